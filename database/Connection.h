@@ -1,0 +1,99 @@
+#pragma once
+
+#include "database/ResultSet.h"
+#include "platform/Error.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+
+namespace mirovex::db {
+
+// A statement the database refused, or a connection that failed; the message is the database's.
+class DatabaseError : public Error {
+public:
+    using Error::Error;
+};
+
+// Statement parameters by name, without the colon: {{"pCodECF", 1}}. Names match
+// case-insensitively; every parameter of a statement must be given.
+using Params = QVariantMap;
+
+struct ConnectionSettings {
+    QString host;     // empty: the database file is opened directly (embedded)
+    QString database; // the database file (on the server when host is given)
+    QString user;
+    QString password;
+    int lockTimeoutSeconds = 10;
+
+    // "host:path", or the bare path for the embedded engine.
+    QString connectionString() const;
+    // The first four lines of MirovexPDV.ini: host, database, user, password.
+    static ConnectionSettings fromIni(const QString& iniPath);
+};
+
+class Transaction;
+class Attachment;
+
+// The one connection of a program. Statements are prepared, run and closed in one
+// call. Outside a Transaction every statement commits on its own (reads included,
+// so a read always sees what other workstations committed). Isolation is read
+// committed (record version) with a lock timeout.
+class Connection {
+public:
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    static std::unique_ptr<Connection> open(const ConnectionSettings& settings);
+    // Creates a new empty database (UTF8, forced writes) and runs the script on it.
+    static std::unique_ptr<Connection> create(const ConnectionSettings& settings, const QString& script = {});
+
+    ResultSet select(const QString& sql, const Params& params = {});
+    // Runs a writing statement; answers the number of rows it touched.
+    qint64 execute(const QString& sql, const Params& params = {});
+    // The first column of the first row, or a null QVariant when there is no row.
+    QVariant scalar(const QString& sql, const Params& params = {});
+    // Runs an isql-style script: statements ended by ";" (or the terminator of
+    // SET TERM), comments, COMMIT lines.
+    void executeScript(const QString& script);
+
+    // Starts a transaction for writes that belong together.
+    Transaction transaction();
+    // True while the server answers.
+    bool isConnected();
+    const ConnectionSettings& settings() const { return settings_; }
+
+private:
+    friend class Transaction;
+    Connection(ConnectionSettings settings, std::unique_ptr<Attachment> attachment);
+
+    ConnectionSettings settings_;
+    std::unique_ptr<Attachment> attachment_;
+};
+
+// Writes that belong together. Rolled back on destruction unless committed, so an
+// error that interrupts them undoes them.
+class Transaction {
+public:
+    Transaction(Transaction&& other) noexcept;
+    Transaction& operator=(Transaction&&) = delete;
+    ~Transaction();
+
+    ResultSet select(const QString& sql, const Params& params = {});
+    qint64 execute(const QString& sql, const Params& params = {});
+    QVariant scalar(const QString& sql, const Params& params = {});
+    void commit();
+    void rollback();
+    bool isActive() const;
+
+private:
+    friend class Connection;
+    struct Handle;
+    explicit Transaction(Connection& connection);
+
+    Connection* connection_;
+    std::unique_ptr<Handle> handle_;
+};
+
+} // namespace mirovex::db

@@ -1,0 +1,2 @@
+/* Store database schema. Run by isql-fb on a new database, and by the programs' set-up. */
+SET SQL DIALECT 3;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+namespace mirovex {
+
+enum class MessageKind { Information, Warning, Error, Confirmation };
+
+// Every message box of the programs goes through this service, so that tests can
+// answer questions and read what was shown. The buttons are "Sim" and "Não"; the
+// captions "Informação", "Atenção", "Erro" and "Confirmação" unless a title is given.
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+
+    virtual void show(MessageKind kind, const QString& text, const QString& title = {}) = 0;
+    // A Sim/Não question; true for "Sim". defaultYes tells which button has the focus.
+    virtual bool ask(const QString& text, MessageKind kind = MessageKind::Confirmation, bool defaultYes = true,
+                     const QString& title = {}) = 0;
+
+    void information(const QString& text) { show(MessageKind::Information, text); }
+    void warning(const QString& text) { show(MessageKind::Warning, text); }
+    void error(const QString& text) { show(MessageKind::Error, text); }
+    // Shows an error's message, except the silent abort.
+    void showError(const std::exception& error);
+
+    static QString caption(MessageKind kind);
+};
+
+// The real message boxes.
+class QtMessageService : public MessageService {
+public:
+    void show(MessageKind kind, const QString& text, const QString& title = {}) override;
+    bool ask(const QString& text, MessageKind kind = MessageKind::Confirmation, bool defaultYes = true,
+             const QString& title = {}) override;
+};
+
+} // namespace mirovex

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "database/Connection.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace mirovex::testing {
+
+// A throw-away embedded database in a temporary folder: empty, with the schema,
+// or with the schema and the demo store. Databases of the same kind are copied
+// from one made once per test program, so each test starts from a clean one.
+class TestDatabase {
+public:
+    enum class Content { Empty, Schema, DemoStore };
+
+    explicit TestDatabase(Content content = Content::DemoStore);
+
+    db::Connection& connection() { return *connection_; }
+    // A second, independent connection to the same database.
+    std::unique_ptr<db::Connection> connectAgain() const;
+    const db::ConnectionSettings& settings() const { return settings_; }
+    QString folder() const { return folder_.path(); }
+
+private:
+    QTemporaryDir folder_;
+    db::ConnectionSettings settings_;
+    std::unique_ptr<db::Connection> connection_;
+};
+
+} // namespace mirovex::testing
