@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "database/Connection.h"
+#include "platform/Error.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "shell/FileViewer.h"
@@ -150,9 +151,12 @@ void TfrmMenu::ativacao()
 void TfrmMenu::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // The bar, frame included, spans the top of the screen.
     const QRect tela = screen()->geometry();
-    setGeometry(tela.left(), tela.top(), tela.width(), sizeHint().height());
-    apresentacao_->mostraAbaixoDe(frameGeometry().height());
+    const int moldura = frameGeometry().width() - width();
+    move(tela.topLeft());
+    resize(tela.width() - moldura, sizeHint().height());
+    apresentacao_->mostraAbaixoDe(frameGeometry().bottom() + 1 - tela.top());
     raise();
 }
 

@@ -151,7 +151,13 @@ void MainWindowMenus::buildToolbar()
     toolbar->addWidget(spacer);
     auto* label = new QLabel(QStringLiteral("F10 - Menu fiscal"), toolbar);
     label->setObjectName(QStringLiteral("lblMenuFiscal"));
-    label->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; padding-right: 8px; }"));
+    QPalette red = label->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(red);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setContentsMargins(0, 0, 8, 0);
     toolbar->addWidget(label);
 }
 
