@@ -1,0 +1,13 @@
+#pragma once
+
+class QKeyEvent;
+class QWidget;
+
+namespace mirovex {
+
+// The keyboard navigation of the forms: Enter or Down arrow moves the focus to the
+// next control of the window, Up arrow to the previous one, and the key is consumed.
+// Returns whether the key was one of these (and so consumed); other keys are left alone.
+bool TeclaNavegacao(QWidget* window, QKeyEvent* key);
+
+} // namespace mirovex
