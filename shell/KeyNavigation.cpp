@@ -5,13 +5,13 @@
 
 namespace mirovex {
 
-namespace {
-
-bool takesTabFocus(const QWidget* widget, const QWidget* window)
+bool takesTabFocus(const QWidget* widget, const QWidget* scope)
 {
-    return window->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
-        && !widget->focusProxy() && widget->isEnabled() && widget->isVisibleTo(window);
+    return scope->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
+        && !widget->focusProxy() && widget->isEnabled() && widget->isVisibleTo(scope);
 }
+
+namespace {
 
 // Moves the focus along the window's tab order, as Tab and Shift+Tab do.
 void moveFocus(QWidget* window, bool forward)

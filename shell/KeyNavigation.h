@@ -10,4 +10,8 @@ namespace mirovex {
 // Returns whether the key was one of these (and so consumed); other keys are left alone.
 bool TeclaNavegacao(QWidget* window, QKeyEvent* key);
 
+// Whether the control, inside the given window or panel, can take the focus by the
+// keyboard now (enabled, shown, accepting Tab focus).
+bool takesTabFocus(const QWidget* widget, const QWidget* scope);
+
 } // namespace mirovex

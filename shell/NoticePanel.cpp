@@ -1,5 +1,7 @@
 #include "shell/NoticePanel.h"
 
+#include "shell/MessageLabel.h"
+
 #include <QLabel>
 #include <QPointer>
 
@@ -19,14 +21,7 @@ void MostraAviso(QWidget* janela, const QString& mensagem)
     notice->setFrameShape(QFrame::Panel);
     notice->setFrameShadow(QFrame::Raised);
     notice->setAutoFillBackground(true);
-    notice->setAlignment(Qt::AlignCenter);
-    notice->setWordWrap(true);
-    QFont font = notice->font();
-    font.setPointSize(18);
-    notice->setFont(font);
-    QPalette palette = notice->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    notice->setPalette(palette);
+    formatMessageLabel(notice, Qt::red);
     notice->setGeometry((janela->width() - 500) / 2, (janela->height() - 100) / 2, 500, 100);
     notice->show();
     notice->raise();

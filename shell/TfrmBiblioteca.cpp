@@ -28,12 +28,6 @@ constexpr int buttonHeight = 30;
 constexpr int buttonBand = 70;
 constexpr int labelSpacing = 3;
 
-bool takesTabFocus(const QWidget* widget)
-{
-    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled()
-        && widget->isVisibleTo(widget->window());
-}
-
 bool isEditOrGrid(const QWidget* widget)
 {
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
@@ -176,7 +170,7 @@ void TfrmBiblioteca::showEvent(QShowEvent* event)
 void TfrmBiblioteca::focusFirstControl()
 {
     for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
-        if (!pnlAux_->isAncestorOf(widget) || !takesTabFocus(widget))
+        if (!takesTabFocus(widget, pnlAux_))
             continue;
         if (widget->parentWidget() == pnlAux_ || isEditOrGrid(widget)) {
             widget->setFocus(Qt::TabFocusReason);

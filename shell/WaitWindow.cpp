@@ -1,5 +1,6 @@
 #include "shell/WaitWindow.h"
 
+#include "shell/MessageLabel.h"
 #include "shell/ScreenArea.h"
 
 #include <QApplication>
@@ -33,14 +34,7 @@ WaitWindow::WaitWindow(const QString& message, int maximum)
     panel->setObjectName(QStringLiteral("pnlAguarde"));
     panel->setFrameShape(QFrame::Panel);
     panel->setAutoFillBackground(true);
-    text_->setAlignment(Qt::AlignCenter);
-    text_->setWordWrap(true);
-    QFont font = text_->font();
-    font.setPointSize(18);
-    text_->setFont(font);
-    QPalette palette = text_->palette();
-    palette.setColor(QPalette::WindowText, Qt::blue);
-    text_->setPalette(palette);
+    formatMessageLabel(text_, Qt::blue);
 
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->addWidget(text_, 1);
