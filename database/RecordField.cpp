@@ -101,6 +101,15 @@ QString formatNumber(double value, const QString& mask)
 
 } // namespace
 
+FieldDef FieldDef::of(const QString& name, QMetaType::Type type, int size)
+{
+    FieldDef field;
+    field.name = name;
+    field.type = type;
+    field.size = size;
+    return field;
+}
+
 bool FieldDef::isNumeric() const
 {
     switch (type) {

@@ -15,7 +15,8 @@ enum class FieldKind {
 // One field of a RecordTable. Fields of a read statement take their name, type and
 // size from the statement; the other settings come from the window (defineField or
 // field()). Fields defined in code only (calculated values, local tables) keep the
-// type given here.
+// type given here. Definitions read as one line:
+//     FieldDef::of("VALITENS", QMetaType::Double).asRequired().withLabel("Vlr.parcial").withFormat("#0.00")
 struct FieldDef {
     QString name;
     QMetaType::Type type = QMetaType::QString;
@@ -34,6 +35,18 @@ struct FieldDef {
     int tag = 0;           // free for the windows
     QString column;        // the column of the written table this field is read from;
                            // filled when the statement is opened, empty for any other field
+
+    static FieldDef of(const QString& name, QMetaType::Type type = QMetaType::QString, int size = 0);
+    FieldDef& asKey() { key = true; return *this; }
+    FieldDef& asRequired() { required = true; return *this; }
+    FieldDef& notWritten() { written = false; return *this; }
+    FieldDef& hidden() { visible = false; return *this; }
+    FieldDef& calculated() { kind = FieldKind::Calculated; return *this; }
+    FieldDef& lookup() { kind = FieldKind::Lookup; return *this; }
+    FieldDef& withLabel(const QString& text) { label = text; return *this; }
+    FieldDef& withFormat(const QString& mask) { format = mask; return *this; }
+    FieldDef& withEditMask(const QString& mask) { editMask = mask; return *this; }
+    FieldDef& withTag(int value) { tag = value; return *this; }
 
     QString displayLabel() const { return label.isEmpty() ? name : label; }
     // Sent to the database by generated statements.

@@ -137,21 +137,24 @@ QStringList RecordTable::readPrimaryKey(const QString& table) const
     return names;
 }
 
+// A field's settings: those it has now, else those defined in code.
+FieldDef RecordTable::settingsOf(const QString& name) const
+{
+    for (const QVector<FieldDef>* list : {&fields_, &definitions_}) {
+        for (const FieldDef& field : *list) {
+            if (sameName(field.name, name))
+                return field;
+        }
+    }
+    FieldDef field;
+    field.name = name;
+    return field;
+}
+
 // The statement's columns, each with the settings the window gave it, then the
 // fields defined in code only.
 QVector<FieldDef> RecordTable::fieldsFor(const ResultSet& result) const
 {
-    auto settingsOf = [this](const QString& name) {
-        for (const QVector<FieldDef>* list : {&fields_, &definitions_}) {
-            for (const FieldDef& field : *list) {
-                if (sameName(field.name, name))
-                    return field;
-            }
-        }
-        FieldDef field;
-        field.name = name;
-        return field;
-    };
     const QString table = tableName();
     const QStringList primaryKey = table.isEmpty() ? QStringList() : readPrimaryKey(table);
     QVector<FieldDef> fields;
@@ -212,10 +215,13 @@ void RecordTable::createTable()
 {
     if (definitions_.isEmpty())
         throw Error(QStringLiteral("A tabela não tem campos definidos!"));
+    QVector<FieldDef> fields;
+    for (const FieldDef& definition : definitions_) {
+        fields.append(settingsOf(definition.name));
+        fields.last().column.clear();
+    }
     Q_EMIT aboutToReset();
-    fields_ = definitions_;
-    for (FieldDef& field : fields_)
-        field.column.clear();
+    fields_ = std::move(fields);
     rows_.clear();
     view_.clear();
     state_ = State::Browse;
@@ -675,6 +681,7 @@ void RecordTable::writeChanges(Transaction& transaction)
 
 void RecordTable::applyUpdates()
 {
+    requireConnection();
     requireActive();
     checkBrowseMode();
     if (!hasChanges())

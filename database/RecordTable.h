@@ -219,6 +219,7 @@ private:
     void checkRequired(const Row& row) const;
     void writeChanges(Transaction& transaction);
     QStringList readPrimaryKey(const QString& table) const;
+    FieldDef settingsOf(const QString& name) const;
     QVector<FieldDef> fieldsFor(const ResultSet& result) const;
     bool matches(const Row& row, const QVector<int>& fields, const QVariantList& values, LocateOptions options) const;
 
