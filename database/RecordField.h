@@ -33,8 +33,9 @@ struct FieldDef {
                            // Qt date/time formats ("dd/MM/yyyy") for dates and times
     QString editMask;      // input mask for the data controls ("99/99/9999")
     int tag = 0;           // free for the windows
-    QString column;        // the column of the written table this field is read from;
-                           // filled when the statement is opened, empty for any other field
+    QString column;        // set on opening: the column of the written table the field is read
+                           // from (the field's own name in a local table); empty for joined,
+                           // computed and code-only fields of a read statement
 
     static FieldDef of(const QString& name, QMetaType::Type type = QMetaType::QString, int size = 0);
     FieldDef& asKey() { key = true; return *this; }
@@ -49,7 +50,7 @@ struct FieldDef {
     FieldDef& withTag(int value) { tag = value; return *this; }
 
     QString displayLabel() const { return label.isEmpty() ? name : label; }
-    // Sent to the database by generated statements.
+    // Its changes count as changes of the record and are sent to the database.
     bool isWritten() const { return kind == FieldKind::Data && written && !column.isEmpty(); }
     bool isBlob() const { return blob || type == QMetaType::QByteArray; }
     bool isNumeric() const;

@@ -218,7 +218,7 @@ void RecordTable::createTable()
     QVector<FieldDef> fields;
     for (const FieldDef& definition : definitions_) {
         fields.append(settingsOf(definition.name));
-        fields.last().column.clear();
+        fields.last().column = definition.name;
     }
     Q_EMIT aboutToReset();
     fields_ = std::move(fields);
@@ -462,8 +462,7 @@ bool RecordTable::isModified(const Row& row) const
     if (row.isNew())
         return false;
     for (int i = 0; i < fields_.size(); ++i) {
-        const FieldDef& field = fields_.at(i);
-        if (field.kind == FieldKind::Data && field.written && row.values.at(i) != row.original.at(i))
+        if (fields_.at(i).isWritten() && row.values.at(i) != row.original.at(i))
             return true;
     }
     return false;
