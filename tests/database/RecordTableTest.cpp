@@ -1,10 +1,12 @@
 #include "database/RecordTable.h"
+#include "database/RecordTableColumnTexts.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace mirovex;
 using namespace mirovex::db;
+using mirovex::testing::columnTexts;
 
 namespace {
 
@@ -30,14 +32,6 @@ protected:
         table.setValue("DESCRICAO", description);
         table.setValue("TOTAL", total);
         table.post();
-    }
-
-    QStringList descriptions()
-    {
-        QStringList all;
-        for (int position = 0; position < table.recordCount(); ++position)
-            all.append(table.valueAt(position, "DESCRICAO").toString());
-        return all;
     }
 
     RecordTable table;
@@ -108,7 +102,7 @@ TEST_F(RecordTableTest, InsertsBeforeTheCurrentRecordAndAppendsAtTheEnd)
     table.setValue("ITEM", 5);
     table.setValue("DESCRICAO", "ACUCAR");
     table.post();
-    EXPECT_EQ(descriptions(), QStringList({"ARROZ", "ACUCAR", "CAFE"}));
+    EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"ARROZ", "ACUCAR", "CAFE"}));
 
     // a new record nobody filled is dropped when leaving it, and the former record is current again
     table.first();
@@ -187,7 +181,7 @@ TEST_F(RecordTableTest, KeepsAChangeLogThatCanBeUndoneOrMerged)
 
     table.moveTo(1);
     table.deleteRecord();
-    EXPECT_EQ(descriptions(), QStringList({"ARROZ", "CAFE"}));
+    EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"ARROZ", "CAFE"}));
     add(4, "LEITE", 5);
     EXPECT_EQ(table.changeCount(), 3);
 
@@ -208,7 +202,7 @@ TEST_F(RecordTableTest, KeepsAChangeLogThatCanBeUndoneOrMerged)
     table.setValue("TOTAL", 99);
     table.post();
     table.cancelUpdates();
-    EXPECT_EQ(descriptions(), QStringList({"ARROZ", "FEIJAO", "CAFE"})); // deleted row back in its place
+    EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"ARROZ", "FEIJAO", "CAFE"})); // deleted row back in its place
     table.first();
     EXPECT_DOUBLE_EQ(table.number("TOTAL"), 10);
     EXPECT_FALSE(table.hasChanges());
@@ -218,7 +212,7 @@ TEST_F(RecordTableTest, KeepsAChangeLogThatCanBeUndoneOrMerged)
     table.mergeChangeLog();
     EXPECT_FALSE(table.hasChanges());
     table.cancelUpdates();
-    EXPECT_EQ(descriptions(), QStringList({"ARROZ", "CAFE"}));
+    EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"ARROZ", "CAFE"}));
 }
 
 TEST_F(RecordTableTest, SortsByIndexesAndReturnsToTheNaturalOrder)
@@ -238,27 +232,27 @@ TEST_F(RecordTableTest, SortsByIndexesAndReturnsToTheNaturalOrder)
 
     table.locate("ITEM", 2);
     table.setIndex("TOTAL");
-    EXPECT_EQ(descriptions(), QStringList({"CAFE", "ARROZ", "BANANA", "SAL"}));
+    EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"CAFE", "ARROZ", "BANANA", "SAL"}));
     EXPECT_EQ(table.integer("ITEM"), 2); // the current record stays current
 
     table.setIndex("descricao");
-    EXPECT_EQ(descriptions(), QStringList({"ARROZ", "BANANA", "CAFE", "SAL"}));
+    EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"ARROZ", "BANANA", "CAFE", "SAL"}));
     // a posted change moves the record to its place and it stays current
     table.first();
     table.edit();
     table.setValue("DESCRICAO", "TRIGO");
     table.post();
-    EXPECT_EQ(descriptions(), QStringList({"BANANA", "CAFE", "SAL", "TRIGO"}));
+    EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"BANANA", "CAFE", "SAL", "TRIGO"}));
     EXPECT_EQ(table.recNo(), 4);
 
     table.setIndex(RecordTable::DefaultOrder);
-    EXPECT_EQ(descriptions(), QStringList({"CAFE", "TRIGO", "BANANA", "SAL"}));
+    EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"CAFE", "TRIGO", "BANANA", "SAL"}));
 
     // dropping the current index goes back to the natural order
     table.setIndex("TOTAL");
     table.deleteIndex("TOTAL");
     EXPECT_EQ(table.indexName(), RecordTable::DefaultOrder);
-    EXPECT_EQ(descriptions(), QStringList({"CAFE", "TRIGO", "BANANA", "SAL"}));
+    EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"CAFE", "TRIGO", "BANANA", "SAL"}));
 }
 
 TEST_F(RecordTableTest, TellsListenersWhatChanged)

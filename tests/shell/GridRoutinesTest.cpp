@@ -2,6 +2,7 @@
 
 #include "database/RecordTableModel.h"
 #include "support/ScriptedMessageService.h"
+#include "database/RecordTableColumnTexts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 
 using namespace mirovex;
 using namespace mirovex::db;
+using mirovex::testing::columnTexts;
 using mirovex::testing::ScriptedMessageService;
 
 namespace {
@@ -41,14 +43,6 @@ protected:
         }
     }
 
-    QStringList descriptions()
-    {
-        QStringList all;
-        for (int position = 0; position < table.recordCount(); ++position)
-            all.append(table.valueAt(position, "DESCRICAO").toString());
-        return all;
-    }
-
     bool isBold(int column) { return model.headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold(); }
 
     RecordTable table;
@@ -63,25 +57,25 @@ TEST_F(OrdenaGradeTest, TogglesTheClickedFieldsOrderAndMakesItsTitleBold)
     fill();
     table.last();
     OrdenaGrade(table, &grid, 1);
-    EXPECT_EQ(descriptions(), QStringList({"ARROZ", "BANANA", "CAFE"}));
+    EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"ARROZ", "BANANA", "CAFE"}));
     EXPECT_EQ(table.indexName(), "DESCRICAO");
     EXPECT_EQ(table.recNo(), 1); // back to the first record
     EXPECT_TRUE(isBold(1));
     EXPECT_FALSE(isBold(0));
 
     OrdenaGrade(table, &grid, 1);
-    EXPECT_EQ(descriptions(), QStringList({"CAFE", "BANANA", "ARROZ"}));
+    EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"CAFE", "BANANA", "ARROZ"}));
     OrdenaGrade(table, &grid, 1);
-    EXPECT_EQ(descriptions(), QStringList({"ARROZ", "BANANA", "CAFE"}));
+    EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"ARROZ", "BANANA", "CAFE"}));
     OrdenaGrade(table, &grid, 1);
 
     // another column takes the bold title; coming back uses the existing index as it is
     OrdenaGrade(table, &grid, 0);
-    EXPECT_EQ(descriptions(), QStringList({"CAFE", "ARROZ", "BANANA"}));
+    EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"CAFE", "ARROZ", "BANANA"}));
     EXPECT_TRUE(isBold(0));
     EXPECT_FALSE(isBold(1));
     OrdenaGrade(table, &grid, 1);
-    EXPECT_EQ(descriptions(), QStringList({"CAFE", "BANANA", "ARROZ"}));
+    EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"CAFE", "BANANA", "ARROZ"}));
     EXPECT_EQ(grid.currentIndex().row(), 0);
 }
 
