@@ -7,8 +7,11 @@
 #include "shell/FileViewer.h"
 #include "shell/MainWindowFiscalKey.h"
 #include "shell/Presentation.h"
+#include "shell/ScreenFitting.h"
 #include "shell/Session.h"
 #include "shell/StoreConfiguration.h"
+#include "shell/TfrmBiblioteca.h"
+#include "shell/WaitWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,6 +74,27 @@ TfrmMenu::TfrmMenu(AppContext& context, QWidget* parent)
             [this](const QPoint& at) { abreMenuFiscal(mapToGlobal(at)); });
     connect(apresentacao_.get(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { abreMenuFiscal(apresentacao_->mapToGlobal(at)); });
+
+    visualizador_->setWindowFitter([this](QWidget& janela) { AjustaTela(&janela, frameGeometry().height()); });
+    biblioteca_ = new TfrmBiblioteca(this);
+    connect(biblioteca_, &TfrmBiblioteca::contextMenuRequested, this, &TfrmMenu::abreMenuFiscal);
+    criaParametros();
+}
+
+void TfrmMenu::criaParametros()
+{
+    using db::FieldDef;
+    cdsParam_.setObjectName(QStringLiteral("cdsParam"));
+    cdsParam_.defineField(FieldDef::of(QStringLiteral("DataIni"), QMetaType::QDate).withEditMask(QStringLiteral("99/99/9999")));
+    cdsParam_.defineField(FieldDef::of(QStringLiteral("DataFin"), QMetaType::QDate).withEditMask(QStringLiteral("99/99/9999")));
+    cdsParam_.defineField(FieldDef::of(QStringLiteral("ReducaoIni"), QMetaType::Int));
+    cdsParam_.defineField(FieldDef::of(QStringLiteral("ReducaoFin"), QMetaType::Int));
+    cdsParam_.defineField(FieldDef::of(QStringLiteral("Tipo"), QMetaType::QString, 1));
+    cdsParam_.defineField(FieldDef::of(QStringLiteral("CodECF"), QMetaType::Int));
+    cdsParam_.defineField(FieldDef::of(QStringLiteral("NomeComp"), QMetaType::QString, 30));
+    cdsParam_.createTable();
+    cdsParam_.append();
+    cdsParam_.post();
 }
 
 TfrmMenu::~TfrmMenu() = default;
@@ -169,8 +193,7 @@ void TfrmMenu::closeEvent(QCloseEvent* event)
 
 void TfrmMenu::encerraImpressora()
 {
-    if (hooks_.showWait)
-        hooks_.showWait(QStringLiteral("Fechando impressora fiscal! Aguarde..."));
+    MostraAguarde(QStringLiteral("Fechando impressora fiscal! Aguarde..."));
     QString falha;
     try {
         if (hooks_.deactivatePrinter)
@@ -178,8 +201,7 @@ void TfrmMenu::encerraImpressora()
     } catch (const Error& error) {
         falha = error.message();
     }
-    if (hooks_.closeWait)
-        hooks_.closeWait();
+    FechaAguarde();
     if (!falha.isEmpty() && !isSilentAbort(falha))
         context_.services.messages->error(falha);
 }

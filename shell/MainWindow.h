@@ -1,8 +1,8 @@
 #pragma once
 
+#include "database/RecordTable.h"
 #include "shell/AppContext.h"
 #include "shell/MainWindowMenus.h"
-#include "shell/MainWindowParam.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -13,6 +13,7 @@ namespace mirovex {
 class FileViewer;
 class FiscalMenuKey;
 class TfrmApresentacao;
+class TfrmBiblioteca;
 
 inline const QString ApplicationTitle = QStringLiteral("Mirovex PDV - Aplicativo emissor de cupom fiscal");
 
@@ -29,17 +30,14 @@ struct MainWindowHooks {
     std::function<void()> openProductSearch;
     // At start, when the TEF marker file exists: create the coupon window now.
     std::function<void()> createCouponWindow;
-    // Program end.
+    // Program end, under the wait window.
     std::function<void()> deactivatePrinter;
-    // The wait window.
-    std::function<void(const QString& message)> showWait;
-    std::function<void()> closeWait;
 };
 
 // The main window: a thin bar across the top of the screen with the main menu, the
 // toolbar and the red "F10 - Menu fiscal"; it owns the fiscal popup menu, the
-// presentation window behind it and the parameter record of the Menu Fiscal
-// dialogs. Closing it ends the program.
+// presentation window behind it, the shared dialog window and the parameter record
+// of the Menu Fiscal dialogs. Closing it ends the program.
 class TfrmMenu : public QMainWindow {
     Q_OBJECT
 public:
@@ -72,10 +70,13 @@ public:
     FileViewer& visualizador() { return *visualizador_; }
 
     TfrmApresentacao& apresentacao() { return *apresentacao_; }
+    TfrmBiblioteca& biblioteca() { return *biblioteca_; }
+    // `cdsParam`: the one record of the Menu Fiscal dialogs' parameters, DataIni and
+    // DataFin (dates typed as "99/99/9999"), ReducaoIni, ReducaoFin, Tipo (one
+    // character), CodECF and NomeComp (30 characters); in memory only.
+    db::RecordTable& cdsParam() { return cdsParam_; }
     // Another copy of the program was started: restore, raise and flash.
     void trazParaFrente();
-
-    ParametrosMenuFiscal cdsParam;
 
 protected:
     bool event(QEvent* event) override;
@@ -83,6 +84,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void criaParametros();
     void carregaConfiguracao();
     void carregaSessao();
     void mostraIndiceTecnico();
@@ -94,6 +96,8 @@ private:
     MainWindowMenus menus_;
     std::unique_ptr<TfrmApresentacao> apresentacao_;
     std::unique_ptr<FileViewer> visualizador_;
+    TfrmBiblioteca* biblioteca_ = nullptr;
+    db::RecordTable cdsParam_;
     FiscalMenuKey* teclaMenuFiscal_ = nullptr;
     bool emAtivacao_ = false;
 };

@@ -2,14 +2,20 @@
 
 #include "platform/Error.h"
 #include "shell/Presentation.h"
+#include "shell/TfrmBiblioteca.h"
 #include "shell/Session.h"
+#include "shell/WaitWindow.h"
 #include "support/FakeSystem.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -132,25 +138,108 @@ TEST_F(MainWindowKeys, FirstActivationRunsOnEveryActivationUntilThePrinterBrandI
 
 TEST_F(MainWindowKeys, ClosingTheWindowDeactivatesThePrinterUnderTheWaitWindow)
 {
-    QStringList steps;
-    menu.hooks().showWait = [&](const QString& message) { steps << "wait: " + message; };
-    menu.hooks().deactivatePrinter = [&] { steps << "deactivate"; };
-    menu.hooks().closeWait = [&] { steps << "close wait"; };
+    QString waitMessage;
+    menu.hooks().deactivatePrinter = [&] { waitMessage = AguardeAberto() ? AguardeAberto()->message() : "none"; };
     menu.show();
 
     menu.acao("menSair")->trigger();
     EXPECT_FALSE(menu.isVisible());
     EXPECT_FALSE(menu.apresentacao().isVisible());
-    EXPECT_EQ(steps, QStringList({"wait: Fechando impressora fiscal! Aguarde...", "deactivate", "close wait"}));
+    EXPECT_EQ(waitMessage, "Fechando impressora fiscal! Aguarde...");
+    EXPECT_EQ(AguardeAberto(), nullptr);
     EXPECT_TRUE(system.messages.shown().isEmpty());
 }
 
 TEST_F(MainWindowKeys, APrinterErrorAtTheEndIsShownAfterTheWaitWindowCloses)
 {
-    QStringList steps;
-    menu.hooks().closeWait = [&] { steps << "close wait"; };
+    // Notes whether the wait window was still open when a message was shown.
+    struct WatchingMessages : ScriptedMessageService {
+        void show(MessageKind kind, const QString& text, const QString& title) override
+        {
+            waitOpen = AguardeAberto() != nullptr;
+            ScriptedMessageService::show(kind, text, title);
+        }
+        bool waitOpen = true;
+    } messages;
+    context.services.messages = &messages;
     menu.hooks().deactivatePrinter = [] { throw Error("Erro ao desativar a impressora!"); };
     menu.close();
-    EXPECT_EQ(steps, QStringList({"close wait"}));
-    EXPECT_EQ(system.messages.texts(), QStringList({"Erro ao desativar a impressora!"}));
+    EXPECT_EQ(messages.texts(), QStringList({"Erro ao desativar a impressora!"}));
+    EXPECT_FALSE(messages.waitOpen);
+}
+
+TEST_F(MainWindowKeys, ParameterRecordHoldsOneRowOfTheMenuFiscalFields)
+{
+    db::RecordTable& cdsParam = menu.cdsParam();
+    ASSERT_EQ(cdsParam.recordCount(), 1);
+    const struct {
+        const char* field;
+        QMetaType::Type type;
+        int size;
+        const char* editMask;
+    } fields[] = {
+        {"DataIni", QMetaType::QDate, 0, "99/99/9999"}, {"DataFin", QMetaType::QDate, 0, "99/99/9999"},
+        {"ReducaoIni", QMetaType::Int, 0, ""},          {"ReducaoFin", QMetaType::Int, 0, ""},
+        {"Tipo", QMetaType::QString, 1, ""},            {"CodECF", QMetaType::Int, 0, ""},
+        {"NomeComp", QMetaType::QString, 30, ""},
+    };
+    ASSERT_EQ(cdsParam.fieldCount(), int(std::size(fields)));
+    for (const auto& f : fields) {
+        EXPECT_EQ(cdsParam.field(f.field).type, f.type) << f.field;
+        EXPECT_EQ(cdsParam.field(f.field).size, f.size) << f.field;
+        EXPECT_EQ(cdsParam.field(f.field).editMask, f.editMask) << f.field;
+        EXPECT_TRUE(cdsParam.isNull(f.field)) << f.field;
+    }
+
+    // a dialog fills it, another reads it
+    cdsParam.edit();
+    cdsParam.setValue("DataIni", "01/12/2026");
+    cdsParam.setValue("CodECF", 2);
+    cdsParam.post();
+    EXPECT_EQ(cdsParam.recordCount(), 1);
+    EXPECT_EQ(cdsParam.value("DataIni").toDate(), QDate(2026, 12, 1));
+    EXPECT_EQ(cdsParam.integer("CodECF"), 2);
+}
+
+TEST_F(MainWindowKeys, ARightClickInTheBarThePresentationOrTheSharedDialogOpensTheFiscalMenuThere)
+{
+    menu.show();
+    const struct {
+        const char* where;
+        std::function<void()> click;
+        QPoint expected;
+    } cases[] = {
+        {"bar", [&] { Q_EMIT menu.customContextMenuRequested(QPoint(30, 10)); }, menu.mapToGlobal(QPoint(30, 10))},
+        {"presentation", [&] { Q_EMIT menu.apresentacao().customContextMenuRequested(QPoint(5, 5)); },
+         menu.apresentacao().mapToGlobal(QPoint(5, 5))},
+        {"shared dialog", [&] { Q_EMIT menu.biblioteca().contextMenuRequested(QPoint(320, 240)); }, QPoint(320, 240)},
+    };
+    for (const auto& c : cases) {
+        menu.menFiscal()->hide();
+        c.click();
+        EXPECT_TRUE(menu.menFiscal()->isVisible()) << c.where;
+        EXPECT_EQ(menu.menFiscal()->pos(), c.expected) << c.where;
+    }
+}
+
+TEST_F(MainWindowKeys, TheFileViewerOpensUnderTheBar)
+{
+    menu.show();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("DavEmitidos.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("D2...\n");
+    file.close();
+
+    QRect shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* viewer = QApplication::activeModalWidget()) {
+            shown = viewer->frameGeometry();
+            viewer->close();
+        }
+    });
+    menu.VisualizaArquivo(QString(), path, "DAV emitidos", false);
+    EXPECT_EQ(shown.top(), menu.frameGeometry().height());
+    EXPECT_EQ(shown.left(), 0);
 }
