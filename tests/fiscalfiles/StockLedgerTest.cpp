@@ -1,71 +1,23 @@
 #include "fiscalfiles/StockLedger.h"
 
-#include "database/Connection.h"
-#include "shell/AppContext.h"
-#include "shell/Session.h"
-#include "support/FakeSystem.h"
-#include "support/TestDatabase.h"
-
-#include <gtest/gtest.h>
+#include "StockLedgerTestFixture.h"
 
 using namespace mirovex;
 using namespace mirovex::testing;
 
 namespace {
 
-class StockLedgerTest : public ::testing::Test {
-protected:
-    StockLedgerTest() : context{system.services(), &database.connection(), &session}
-    {
-        // the ledger and the stamp as the store keeps them: the database numbers
-        // each row and carries the balance forward
-        database.connection().executeScript(QStringLiteral(R"(
-CREATE GENERATOR Gen_ProdutosMov2;
-CREATE TABLE ProdutosMov2 (CodMov INTEGER NOT NULL PRIMARY KEY, CodPro INTEGER NOT NULL, Data TIMESTAMP,
-    Tipo INTEGER, QtdMov DOUBLE PRECISION, QtdAnt DOUBLE PRECISION, QtdAtual DOUBLE PRECISION, Historico VARCHAR(50));
-CREATE TABLE PDVAtualizaEstoque (Data TIMESTAMP, CodECF INTEGER);
-SET TERM ^ ;
-CREATE TRIGGER ProdutosMov2_BI FOR ProdutosMov2 ACTIVE BEFORE INSERT POSITION 0 AS
-BEGIN
-    NEW.CodMov = GEN_ID(Gen_ProdutosMov2, 1);
-    NEW.Data = CURRENT_TIMESTAMP;
-    NEW.QtdAnt = COALESCE((SELECT M.QtdAtual FROM ProdutosMov2 M WHERE M.CodPro = NEW.CodPro
-        AND M.CodMov = (SELECT MAX(L.CodMov) FROM ProdutosMov2 L WHERE L.CodPro = NEW.CodPro)), 0);
-    NEW.QtdAtual = NEW.QtdAnt + COALESCE(NEW.QtdMov, 0);
-END^
-SET TERM ; ^
-)"));
-        session.CodECFAtual = 7;
-    }
-
-    void stampAt(const QVariant& data, int codECF = 1)
-    {
-        database.connection().execute(QStringLiteral("Delete From PDVAtualizaEstoque"));
-        database.connection().execute(QStringLiteral("Insert Into PDVAtualizaEstoque (Data, CodECF) Values (:d, :c)"),
-                                      {{"d", data}, {"c", codECF}});
-    }
-
-    db::Record stamp() { return database.connection().select(QStringLiteral("Select * From PDVAtualizaEstoque")).first(); }
-
-    FakeSystem system;
-    TestDatabase database{TestDatabase::Content::Empty};
-    Session session;
-    AppContext context;
-    StockLedger ledger{context};
-};
-
-TEST_F(StockLedgerTest, AProductWithoutLedgerRowsHasNothing)
-{
+TEST_F(StockLedgerTest, AProductWithoutLedgerRowsHasNothing) {
     ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("ENTRADA"), 5);
     EXPECT_EQ(ledger.SaldoEstoque(11), 0.0);
 }
 
-TEST_F(StockLedgerTest, BalanceIsTheLatestRowOfTheProductKeptToFourDecimals)
-{
+TEST_F(StockLedgerTest, BalanceIsTheLatestRowOfTheProductKeptToFourDecimals) {
     const struct {
         double qtdMov;
         double saldo;
-    } steps[] = {{2.5, 2.5}, {-3, -0.5}, {10.1234, 9.6234}, {0.00004, 9.6234}, {0.00006, 9.6235}, {-9.6235, 0}};
+    } steps[] = {{2.5, 2.5},        {-3, -0.5},        {10.1234, 9.6234},
+                 {0.00004, 9.6234}, {0.00006, 9.6235}, {-9.6235, 0}};
     for (const auto& step : steps) {
         ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("MOV"), step.qtdMov);
         ledger.GravaMovimentoEstoque(2, 20, QStringLiteral("OUTRO PRODUTO"), 1000);
@@ -74,12 +26,11 @@ TEST_F(StockLedgerTest, BalanceIsTheLatestRowOfTheProductKeptToFourDecimals)
     EXPECT_DOUBLE_EQ(ledger.SaldoEstoque(20), 6000);
 }
 
-TEST_F(StockLedgerTest, WritesTheRowWithItsKindHistoryAndSignedQuantity)
-{
+TEST_F(StockLedgerTest, WritesTheRowWithItsKindHistoryAndSignedQuantity) {
     ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("CUPOM FISCAL-COO 001234"), -2.5);
     ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("CANC.ITEM CUPOM-COO 'X'; --"), 1.5);
-    const db::ResultSet rows = database.connection().select(
-        QStringLiteral("Select CodPro, Tipo, QtdAnt, QtdMov, QtdAtual, Historico From ProdutosMov2 Order By CodMov"));
+    const db::ResultSet rows = database.connection().select(QStringLiteral(
+        "Select CodPro, Tipo, QtdAnt, QtdMov, QtdAtual, Historico From ProdutosMov2 Order By CodMov"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0).integer("CodPro"), 10);
     EXPECT_EQ(rows.at(0).integer("Tipo"), 2);
@@ -90,8 +41,7 @@ TEST_F(StockLedgerTest, WritesTheRowWithItsKindHistoryAndSignedQuantity)
     EXPECT_EQ(rows.at(1).number("QtdAtual"), -1.0);
 }
 
-TEST_F(StockLedgerTest, AWriteInsideTheCallersTransactionGoesOrStaysWithIt)
-{
+TEST_F(StockLedgerTest, AWriteInsideTheCallersTransactionGoesOrStaysWithIt) {
     {
         db::Transaction transaction = database.connection().transaction();
         StockLedger::GravaMovimentoEstoque(transaction, 2, 10, QStringLiteral("DESFEITO"), 4);
@@ -103,15 +53,13 @@ TEST_F(StockLedgerTest, AWriteInsideTheCallersTransactionGoesOrStaysWithIt)
     EXPECT_EQ(ledger.SaldoEstoque(10), 4.0);
 }
 
-TEST_F(StockLedgerTest, DatabaseErrorsReachTheCaller)
-{
+TEST_F(StockLedgerTest, DatabaseErrorsReachTheCaller) {
     database.connection().execute(QStringLiteral("Drop Table PDVAtualizaEstoque"));
     EXPECT_THROW(ledger.AtualizaDataEstoque(), db::DatabaseError);
     EXPECT_THROW(ledger.GravaMovimentoEstoque(2, 10, QString(51, QLatin1Char('H')), 1), db::DatabaseError);
 }
 
-TEST_F(StockLedgerTest, StampMovesOnTheFirstCallOfEachDayOnly)
-{
+TEST_F(StockLedgerTest, StampMovesOnTheFirstCallOfEachDayOnly) {
     const QDate today(2026, 12, 15);
     stampAt(QDateTime(today.addDays(-1), QTime(23, 59, 59)));
     system.clock.set(QDateTime(today, QTime(8, 30, 0)));
@@ -131,8 +79,7 @@ TEST_F(StockLedgerTest, StampMovesOnTheFirstCallOfEachDayOnly)
     EXPECT_EQ(stamp().integer("CodECF"), 8);
 }
 
-TEST_F(StockLedgerTest, StampEdgesAroundMidnight)
-{
+TEST_F(StockLedgerTest, StampEdgesAroundMidnight) {
     const QDateTime now(QDate(2026, 12, 15), QTime(10, 0, 0));
     const struct {
         const char* why;

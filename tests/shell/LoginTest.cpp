@@ -14,8 +14,7 @@ namespace {
 class EfetuaLoginTest : public LoginTest {
 protected:
     // Acts on the login window once it is shown modally; counts how often it appeared.
-    void whenShown(std::function<void(TfrmLogin&)> action)
-    {
+    void whenShown(std::function<void(TfrmLogin&)> action) {
         QTimer::singleShot(0, [this, action] {
             auto* window = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
             if (!window) {
@@ -28,8 +27,7 @@ protected:
         });
     }
 
-    static std::function<void(TfrmLogin&)> logIn(const QString& user, const QString& password)
-    {
+    static std::function<void(TfrmLogin&)> logIn(const QString& user, const QString& password) {
         return [user, password](TfrmLogin& window) {
             retype(window, "edtUsuario", user);
             retype(window, "edtSenha", password);
@@ -39,8 +37,7 @@ protected:
 
     static void cancel(TfrmLogin& window) { click(window, "btnCancelar"); }
 
-    void logInAsCaixa()
-    {
+    void logInAsCaixa() {
         session.UsuarioLogado = QStringLiteral("CAIXA");
         session.CodUsuarioLogado = 1;
         session.NomeUsuarioLogado = QStringLiteral("MARIA DA SILVA");
@@ -49,8 +46,7 @@ protected:
     int shown = 0;
 };
 
-TEST_F(EfetuaLoginTest, AnOperatorAlreadyLoggedInPassesWithoutTheWindow)
-{
+TEST_F(EfetuaLoginTest, AnOperatorAlreadyLoggedInPassesWithoutTheWindow) {
     logInAsCaixa();
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, [this] {
@@ -66,8 +62,7 @@ TEST_F(EfetuaLoginTest, AnOperatorAlreadyLoggedInPassesWithoutTheWindow)
     EXPECT_EQ(session.CodUsuarioLogado, 1);
 }
 
-TEST_F(EfetuaLoginTest, ShowsTheWindowAndAnswersWhetherItClosedWithOk)
-{
+TEST_F(EfetuaLoginTest, ShowsTheWindowAndAnswersWhetherItClosedWithOk) {
     whenShown(cancel);
     EXPECT_FALSE(EfetuaLogin(context));
     EXPECT_TRUE(session.UsuarioLogado.isEmpty());
@@ -80,8 +75,7 @@ TEST_F(EfetuaLoginTest, ShowsTheWindowAndAnswersWhetherItClosedWithOk)
     EXPECT_EQ(session.NomeUsuarioLogado, QStringLiteral("JOAO GERENTE"));
 }
 
-TEST_F(EfetuaLoginTest, ThreeRefusalsAnswerFalse)
-{
+TEST_F(EfetuaLoginTest, ThreeRefusalsAnswerFalse) {
     whenShown([](TfrmLogin& window) {
         for (int attempt = 0; attempt < 3; ++attempt)
             logIn(QStringLiteral("CAIXA"), QStringLiteral("0000"))(window);
@@ -91,8 +85,7 @@ TEST_F(EfetuaLoginTest, ThreeRefusalsAnswerFalse)
     EXPECT_TRUE(session.UsuarioLogado.isEmpty());
 }
 
-TEST_F(EfetuaLoginTest, ChangingTheOperatorReplacesItOnOkOnly)
-{
+TEST_F(EfetuaLoginTest, ChangingTheOperatorReplacesItOnOkOnly) {
     logInAsCaixa();
     whenShown(cancel);
     EXPECT_FALSE(AlteraUsuario(context));
