@@ -6,13 +6,15 @@
 
 namespace mirovex {
 
-bool EfetuaLogin(AppContext& context, QWidget* parent) {
+bool EfetuaLogin(AppContext& context, QWidget* parent)
+{
     if (!context.session->UsuarioLogado.isEmpty())
         return true;
     return AlteraUsuario(context, parent);
 }
 
-bool AlteraUsuario(AppContext& context, QWidget* parent) {
+bool AlteraUsuario(AppContext& context, QWidget* parent)
+{
     TfrmLogin login(context, parent);
     return login.exec() == QDialog::Accepted;
 }

@@ -29,7 +29,8 @@ constexpr int MinimoNovaSenha = 4;
 class MaiusculasValidator : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int&) const override
+    {
         input = input.toUpper();
         return Acceptable;
     }
@@ -38,7 +39,8 @@ public:
 } // namespace
 
 TfrmLogin::TfrmLogin(AppContext& context, QWidget* parent)
-    : QDialog(parent), context_(context), senhaSuporte_(LoginSuporte::senhaAutomatica()) {
+    : QDialog(parent), context_(context), senhaSuporte_(LoginSuporte::senhaAutomatica())
+{
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Mirovex PDV - Acesso ao sistema"));
     setModal(true);
@@ -89,7 +91,8 @@ TfrmLogin::TfrmLogin(AppContext& context, QWidget* parent)
     setTabOrder(btnAlterarSenha, btnCancelar);
 }
 
-QLineEdit* TfrmLogin::criaCampo(const QString& name, int maxLength, bool masked) {
+QLineEdit* TfrmLogin::criaCampo(const QString& name, int maxLength, bool masked)
+{
     auto* campo = new QLineEdit(this);
     campo->setObjectName(name);
     campo->setMaxLength(maxLength);
@@ -100,11 +103,13 @@ QLineEdit* TfrmLogin::criaCampo(const QString& name, int maxLength, bool masked)
     return campo;
 }
 
-void TfrmLogin::encerraProgramaPadrao() {
+void TfrmLogin::encerraProgramaPadrao()
+{
     std::exit(EXIT_FAILURE);
 }
 
-QString TfrmLogin::usuarioDigitado() const {
+QString TfrmLogin::usuarioDigitado() const
+{
     return edtUsuario->text().trimmed();
 }
 
@@ -114,7 +119,8 @@ QString TfrmLogin::usuarioDigitado() const {
 // 3. No row: unknown user. 4. Senha "NOVA": the new-password mode, answering false.
 // 5. The password's digest must match Senha.
 // 6. The third refused attempt closes the window with Cancel.
-bool TfrmLogin::VerificaUsuario() {
+bool TfrmLogin::VerificaUsuario()
+{
     MessageService& messages = *context_.services.messages;
     if (usuarioDigitado().isEmpty()) {
         messages.warning(QStringLiteral("Informe o usuário!"));
@@ -157,7 +163,8 @@ bool TfrmLogin::VerificaUsuario() {
     return true;
 }
 
-void TfrmLogin::recusaTentativa(const QString& mensagem, QLineEdit* campo) {
+void TfrmLogin::recusaTentativa(const QString& mensagem, QLineEdit* campo)
+{
     MessageService& messages = *context_.services.messages;
     messages.warning(mensagem);
     campo->setFocus();
@@ -171,7 +178,8 @@ void TfrmLogin::recusaTentativa(const QString& mensagem, QLineEdit* campo) {
 // The user and password fields give way to the new password and its
 // confirmation. A forced change ("NOVA") takes the password just typed as the
 // new one and only asks for the confirmation.
-void TfrmLogin::entraModoNovaSenha(bool voluntaria) {
+void TfrmLogin::entraModoNovaSenha(bool voluntaria)
+{
     modoNovaSenha_ = true;
     edtUsuario->hide();
     edtSenha->hide();
@@ -189,19 +197,22 @@ void TfrmLogin::entraModoNovaSenha(bool voluntaria) {
     }
 }
 
-void TfrmLogin::btnConfirmarClick() {
+void TfrmLogin::btnConfirmarClick()
+{
     if (modoNovaSenha_)
         confirmaNovaSenha();
     else if (VerificaUsuario())
         concluiLogin();
 }
 
-void TfrmLogin::btnAlterarSenhaClick() {
+void TfrmLogin::btnAlterarSenhaClick()
+{
     if (VerificaUsuario())
         entraModoNovaSenha(true);
 }
 
-void TfrmLogin::confirmaNovaSenha() {
+void TfrmLogin::confirmaNovaSenha()
+{
     MessageService& messages = *context_.services.messages;
     const QString novaSenha = edtNovaSenha->text();
     if (novaSenha != edtConfirmacao->text()) {
@@ -234,14 +245,16 @@ void TfrmLogin::confirmaNovaSenha() {
     concluiLogin();
 }
 
-void TfrmLogin::focaNovaSenhaOuConfirmacao() {
+void TfrmLogin::focaNovaSenhaOuConfirmacao()
+{
     QLineEdit* campo = edtNovaSenha->isEnabled() ? edtNovaSenha : edtConfirmacao;
     campo->setFocus();
     campo->selectAll();
 }
 
 // The session's operator changes only here, when the window closes with OK.
-void TfrmLogin::concluiLogin() {
+void TfrmLogin::concluiLogin()
+{
     Session& session = *context_.session;
     session.UsuarioLogado = usuarioDigitado();
     session.CodUsuarioLogado = usuario_->CodUsuario;
@@ -249,7 +262,8 @@ void TfrmLogin::concluiLogin() {
     accept();
 }
 
-void TfrmLogin::showEvent(QShowEvent* event) {
+void TfrmLogin::showEvent(QShowEvent* event)
+{
     QDialog::showEvent(event);
     if (senhaSuporte_) {
         edtUsuario->setText(LoginSuporte::Usuario);
@@ -266,7 +280,8 @@ void TfrmLogin::showEvent(QShowEvent* event) {
 
 // The fields' focus colour and keys: Enter or Down arrow to the next field, Up
 // arrow to the previous one, Enter in the password field confirms.
-bool TfrmLogin::eventFilter(QObject* watched, QEvent* event) {
+bool TfrmLogin::eventFilter(QObject* watched, QEvent* event)
+{
     auto* campo = qobject_cast<QLineEdit*>(watched);
     if (!campo)
         return QDialog::eventFilter(watched, event);

@@ -14,7 +14,8 @@ namespace {
 class EfetuaLoginTest : public LoginTest {
 protected:
     // Acts on the login window once it is shown modally; counts how often it appeared.
-    void whenShown(std::function<void(TfrmLogin&)> action) {
+    void whenShown(std::function<void(TfrmLogin&)> action)
+    {
         QTimer::singleShot(0, [this, action] {
             auto* window = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
             if (!window) {
@@ -27,7 +28,8 @@ protected:
         });
     }
 
-    static std::function<void(TfrmLogin&)> logIn(const QString& user, const QString& password) {
+    static std::function<void(TfrmLogin&)> logIn(const QString& user, const QString& password)
+    {
         return [user, password](TfrmLogin& window) {
             retype(window, "edtUsuario", user);
             retype(window, "edtSenha", password);
@@ -37,16 +39,11 @@ protected:
 
     static void cancel(TfrmLogin& window) { click(window, "btnCancelar"); }
 
-    void logInAsCaixa() {
-        session.UsuarioLogado = QStringLiteral("CAIXA");
-        session.CodUsuarioLogado = 1;
-        session.NomeUsuarioLogado = QStringLiteral("MARIA DA SILVA");
-    }
-
     int shown = 0;
 };
 
-TEST_F(EfetuaLoginTest, AnOperatorAlreadyLoggedInPassesWithoutTheWindow) {
+TEST_F(EfetuaLoginTest, AnOperatorAlreadyLoggedInPassesWithoutTheWindow)
+{
     logInAsCaixa();
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, [this] {
@@ -59,10 +56,11 @@ TEST_F(EfetuaLoginTest, AnOperatorAlreadyLoggedInPassesWithoutTheWindow) {
     EXPECT_TRUE(EfetuaLogin(context));
     QApplication::processEvents();
     EXPECT_EQ(shown, 0);
-    EXPECT_EQ(session.CodUsuarioLogado, 1);
+    EXPECT_TRUE(loggedInAsCaixa());
 }
 
-TEST_F(EfetuaLoginTest, ShowsTheWindowAndAnswersWhetherItClosedWithOk) {
+TEST_F(EfetuaLoginTest, ShowsTheWindowAndAnswersWhetherItClosedWithOk)
+{
     whenShown(cancel);
     EXPECT_FALSE(EfetuaLogin(context));
     EXPECT_TRUE(session.UsuarioLogado.isEmpty());
@@ -70,12 +68,11 @@ TEST_F(EfetuaLoginTest, ShowsTheWindowAndAnswersWhetherItClosedWithOk) {
     whenShown(logIn(QStringLiteral("GERENTE"), QStringLiteral("ABCD")));
     EXPECT_TRUE(EfetuaLogin(context));
     EXPECT_EQ(shown, 2);
-    EXPECT_EQ(session.UsuarioLogado, QStringLiteral("GERENTE"));
-    EXPECT_EQ(session.CodUsuarioLogado, 3);
-    EXPECT_EQ(session.NomeUsuarioLogado, QStringLiteral("JOAO GERENTE"));
+    EXPECT_TRUE(loggedInAsGerente());
 }
 
-TEST_F(EfetuaLoginTest, ThreeRefusalsAnswerFalse) {
+TEST_F(EfetuaLoginTest, ThreeRefusalsAnswerFalse)
+{
     whenShown([](TfrmLogin& window) {
         for (int attempt = 0; attempt < 3; ++attempt)
             logIn(QStringLiteral("CAIXA"), QStringLiteral("0000"))(window);
@@ -85,19 +82,17 @@ TEST_F(EfetuaLoginTest, ThreeRefusalsAnswerFalse) {
     EXPECT_TRUE(session.UsuarioLogado.isEmpty());
 }
 
-TEST_F(EfetuaLoginTest, ChangingTheOperatorReplacesItOnOkOnly) {
+TEST_F(EfetuaLoginTest, ChangingTheOperatorReplacesItOnOkOnly)
+{
     logInAsCaixa();
     whenShown(cancel);
     EXPECT_FALSE(AlteraUsuario(context));
-    EXPECT_EQ(session.UsuarioLogado, QStringLiteral("CAIXA"));
-    EXPECT_EQ(session.CodUsuarioLogado, 1);
+    EXPECT_TRUE(loggedInAsCaixa());
 
     whenShown(logIn(QStringLiteral("gerente"), QStringLiteral("abcd")));
     EXPECT_TRUE(AlteraUsuario(context));
     EXPECT_EQ(shown, 2);
-    EXPECT_EQ(session.UsuarioLogado, QStringLiteral("GERENTE"));
-    EXPECT_EQ(session.CodUsuarioLogado, 3);
-    EXPECT_EQ(session.NomeUsuarioLogado, QStringLiteral("JOAO GERENTE"));
+    EXPECT_TRUE(loggedInAsGerente());
 }
 
 } // namespace
