@@ -3,9 +3,11 @@
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "shell/AppContext.h"
+#include "shell/KeyNavigation.h"
 #include "shell/LoginSuporte.h"
 #include "shell/PasswordHash.h"
 #include "shell/Session.h"
+#include "shell/UpperCaseValidator.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -16,7 +18,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValidator>
 #include <cstdlib>
 
 namespace mirovex {
@@ -25,17 +26,6 @@ namespace {
 
 const QColor CorFoco(192, 192, 192); // silver
 constexpr int MinimoNovaSenha = 4;
-
-// Turns whatever is typed into upper case.
-class MaiusculasValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 } // namespace
 
@@ -97,7 +87,7 @@ QLineEdit* TfrmLogin::criaCampo(const QString& name, int maxLength, bool masked)
     auto* campo = new QLineEdit(this);
     campo->setObjectName(name);
     campo->setMaxLength(maxLength);
-    campo->setValidator(new MaiusculasValidator(campo));
+    campo->setValidator(new UpperCaseValidator(campo));
     if (masked)
         campo->setEchoMode(QLineEdit::Password);
     campo->installEventFilter(this);
@@ -295,19 +285,13 @@ bool TfrmLogin::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && campo == edtSenha) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && campo == edtSenha) {
             btnConfirmarClick();
             return true;
         }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
-            focusNextChild();
+        if (TeclaNavegacao(this, key))
             return true;
-        }
-        if (key == Qt::Key_Up) {
-            focusPreviousChild();
-            return true;
-        }
         break;
     }
     default:
