@@ -41,7 +41,8 @@ TfrmLogin::TfrmLogin(AppContext& context, QWidget* parent)
     lblSenhaConfirmacao = new QLabel(QStringLiteral("Senha"), this);
     lblSenhaConfirmacao->setObjectName(QStringLiteral("lblSenhaConfirmacao"));
     edtUsuario = criaCampo(QStringLiteral("edtUsuario"), 10, false);
-    edtSenha = criaCampo(QStringLiteral("edtSenha"), 6, true);
+    // As long as a new password may be, so that every password set here can be typed.
+    edtSenha = criaCampo(QStringLiteral("edtSenha"), 10, true);
     edtNovaSenha = criaCampo(QStringLiteral("edtNovaSenha"), 10, true);
     edtConfirmacao = criaCampo(QStringLiteral("edtConfirmacao"), 10, true);
     edtNovaSenha->hide();

@@ -57,7 +57,7 @@ TEST_F(LoginWindowTest, HasTheControlsCaptionsAndLimitsOfTheLoginWindow)
         bool shownAtFirst;
     } fields[] = {
         {"edtUsuario", 10, false, true},
-        {"edtSenha", 6, true, true},
+        {"edtSenha", 10, true, true},
         {"edtNovaSenha", 10, true, false},
         {"edtConfirmacao", 10, true, false},
     };
@@ -80,6 +80,14 @@ TEST_F(LoginWindowTest, LoginFillsTheSessionFromTheUsersRowAndTypingInLowerCaseC
     EXPECT_TRUE(closedWith(QDialog::Accepted));
     EXPECT_TRUE(loggedInAsCaixa());
     EXPECT_TRUE(system.messages.shown().isEmpty()) << system.messages.texts().join(" | ").toStdString();
+}
+
+TEST_F(LoginWindowTest, APasswordOfTenCharactersCanBeTypedToLogIn)
+{
+    addUser(5, "LONGA", "SENHA LONGA", PasswordHash::digest(QStringLiteral("ABCDEFGHIJ"), 1000));
+    typeLogin(QStringLiteral("LONGA"), QStringLiteral("ABCDEFGHIJ"));
+    click(login, "btnConfirmar");
+    EXPECT_TRUE(closedWith(QDialog::Accepted)) << system.messages.texts().join(" | ").toStdString();
 }
 
 TEST_F(LoginWindowTest, RefusesAnUnknownUserAndAWrongPasswordFocusingTheFieldToRetype)
