@@ -5,6 +5,7 @@
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "shell/FileViewer.h"
+#include "shell/Login.h"
 #include "shell/MainWindowFiscalKey.h"
 #include "shell/Presentation.h"
 #include "shell/ScreenFitting.h"
@@ -50,6 +51,9 @@ TfrmMenu::TfrmMenu(AppContext& context, QWidget* parent)
     QAction* indiceTecnico = acao(QStringLiteral("menIndiceTecnico"));
     indiceTecnico->setEnabled(true);
     connect(indiceTecnico, &QAction::triggered, this, &TfrmMenu::mostraIndiceTecnico);
+    QAction* alterarUsuario = acao(QStringLiteral("menAlterarUsuario"));
+    alterarUsuario->setEnabled(true);
+    connect(alterarUsuario, &QAction::triggered, this, &TfrmMenu::alteraUsuario);
     QAction* sair = acao(QStringLiteral("menSair"));
     sair->setEnabled(true);
     connect(sair, &QAction::triggered, this, &QWidget::close);
@@ -133,6 +137,15 @@ void TfrmMenu::carregaSessao()
 void TfrmMenu::mostraIndiceTecnico()
 {
     context_.services.messages->information(IndiceTecnicoTexto);
+}
+
+void TfrmMenu::alteraUsuario()
+{
+    try {
+        AlteraUsuario(context_, this);
+    } catch (const std::exception& error) {
+        context_.services.messages->showError(error);
+    }
 }
 
 void TfrmMenu::abreMenuFiscal(const QPoint& posicao)

@@ -88,6 +88,7 @@ private:
     void carregaConfiguracao();
     void carregaSessao();
     void mostraIndiceTecnico();
+    void alteraUsuario();
     void ativacao();
     void encerraImpressora();
 

@@ -5,6 +5,9 @@
 #include "support/FakeSystem.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -153,8 +156,8 @@ TEST_F(MainWindowMenu, OnlyWhatWorksIsEnabledAndEveryActionHasItsOwnName)
     }
     enabled.sort();
     // the submenus are containers; their items wait for the windows that perform them
-    EXPECT_EQ(enabled, QStringList({"menEstoque", "menIndiceTecnico", "menLMFC", "menLMFS", "menSair",
-                                    "menVendasPeriodo"}));
+    EXPECT_EQ(enabled, QStringList({"menAlterarUsuario", "menEstoque", "menIndiceTecnico", "menLMFC", "menLMFS",
+                                    "menSair", "menVendasPeriodo"}));
     EXPECT_FALSE(menu.acao("menCupomFiscal")->isEnabled());
     EXPECT_EQ(menu.acao("naoExiste"), nullptr);
 }
@@ -176,6 +179,21 @@ TEST_F(MainWindowMenu, DesabilitaMenuFiscalDisablesThePrinterItemsInBothMenus)
     // the items under LMFC and LMFS stay as they were; their menu is closed
     EXPECT_TRUE(menu.acao("menLMFCDataImpressao")->isEnabled());
     EXPECT_TRUE(menu.acao("menCupomFiscal")->isEnabled());
+}
+
+TEST_F(MainWindowMenu, AlterarUsuarioShowsTheLoginWindowAndCancellingKeepsTheOperator)
+{
+    session.UsuarioLogado = "MARIA";
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* login = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = login->objectName();
+            login->reject();
+        }
+    });
+    menu.acao("menAlterarUsuario")->trigger();
+    EXPECT_EQ(shown, "frmLogin");
+    EXPECT_EQ(session.UsuarioLogado, "MARIA");
 }
 
 TEST_F(MainWindowMenu, IndiceTecnicoTellsThatTheProgramDoesNotUseProductionIndexes)
