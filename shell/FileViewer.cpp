@@ -17,8 +17,7 @@ namespace mirovex {
 
 namespace {
 
-QFont memoFont()
-{
+QFont memoFont() {
     QFont font(QStringLiteral("Courier New"), 12);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
@@ -29,8 +28,7 @@ QFont memoFont()
     return font;
 }
 
-QString decode(const QByteArray& bytes)
-{
+QString decode(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
@@ -39,8 +37,7 @@ QString decode(const QByteArray& bytes)
 } // namespace
 
 TfrmVisualizaArquivo::TfrmVisualizaArquivo(const QString& titulo, const QString& caminho, QWidget* parent)
-    : QDialog(parent), caminho_(caminho)
-{
+    : QDialog(parent), caminho_(caminho) {
     setObjectName(QStringLiteral("frmVisualizaArquivo"));
     setWindowTitle(titulo);
     resize(780, 540);
@@ -66,27 +63,25 @@ TfrmVisualizaArquivo::TfrmVisualizaArquivo(const QString& titulo, const QString&
     layout->addLayout(buttons);
 }
 
-void TfrmVisualizaArquivo::carrega(const QString& caminho)
-{
+void TfrmVisualizaArquivo::carrega(const QString& caminho) {
     QFile file(caminho);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(caminho, file.errorString()));
+        throw Error(
+            QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(caminho, file.errorString()));
     caminho_ = caminho;
     memArquivo_->setPlainText(decode(file.readAll()));
 }
 
-QString TfrmVisualizaArquivo::texto() const
-{
+QString TfrmVisualizaArquivo::texto() const {
     return memArquivo_->toPlainText();
 }
 
 FileViewer::FileViewer(MessageService& messages, QWidget* parent) : messages_(messages), parent_(parent) {}
 
 void FileViewer::VisualizaArquivo(const QString& pergunta, const QString& caminho, const QString& titulo,
-                                  bool escolhe)
-{
-    if (!pergunta.isEmpty()
-        && !messages_.ask(pergunta + QLatin1Char('\r') + QStringLiteral("Caminho do arquivo: ") + caminho))
+                                  bool escolhe) {
+    if (!pergunta.isEmpty() &&
+        !messages_.ask(pergunta + QLatin1Char('\r') + QStringLiteral("Caminho do arquivo: ") + caminho))
         return;
 
     TfrmVisualizaArquivo viewer(titulo, caminho, parent_);
@@ -102,8 +97,7 @@ void FileViewer::VisualizaArquivo(const QString& pergunta, const QString& caminh
     viewer.exec();
 }
 
-QString FileViewer::escolheArquivoTexto(QWidget* parent, const QString& title, const QString& folder)
-{
+QString FileViewer::escolheArquivoTexto(QWidget* parent, const QString& title, const QString& folder) {
     QFileDialog dialog(parent, title, folder, QStringLiteral("Arquivos texto (*.txt)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

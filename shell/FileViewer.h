@@ -46,7 +46,8 @@ public:
     // With a question, asks it followed by the path and does nothing on "Não". With
     // escolhe set the operator may pick another file; otherwise (or when he gives
     // up) the given file is shown, sized under the main bar. Modal.
-    void VisualizaArquivo(const QString& pergunta, const QString& caminho, const QString& titulo, bool escolhe);
+    void VisualizaArquivo(const QString& pergunta, const QString& caminho, const QString& titulo,
+                          bool escolhe);
 
     // The open-file dialog for text files ("Arquivos texto (*.txt)", default ".txt").
     static QString escolheArquivoTexto(QWidget* parent, const QString& title, const QString& folder);

@@ -1,8 +1,8 @@
 #include "shell/MainWindow.h"
 
 #include "database/Connection.h"
-#include "platform/Error.h"
 #include "platform/Environment.h"
+#include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "shell/FileViewer.h"
 #include "shell/Login.h"
@@ -36,12 +36,9 @@ const QString IndiceTecnicoTexto =
 } // namespace
 
 TfrmMenu::TfrmMenu(AppContext& context, QWidget* parent)
-    : QMainWindow(parent),
-      context_(context),
-      menus_(*this),
+    : QMainWindow(parent), context_(context), menus_(*this),
       apresentacao_(std::make_unique<TfrmApresentacao>()),
-      visualizador_(std::make_unique<FileViewer>(*context.services.messages, this))
-{
+      visualizador_(std::make_unique<FileViewer>(*context.services.messages, this)) {
     setObjectName(QStringLiteral("frmMenu"));
     setWindowTitle(ApplicationTitle);
     auto* nothing = new QWidget(this);
@@ -79,18 +76,20 @@ TfrmMenu::TfrmMenu(AppContext& context, QWidget* parent)
     connect(apresentacao_.get(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { abreMenuFiscal(apresentacao_->mapToGlobal(at)); });
 
-    visualizador_->setWindowFitter([this](QWidget& janela) { AjustaTela(&janela, frameGeometry().height()); });
+    visualizador_->setWindowFitter(
+        [this](QWidget& janela) { AjustaTela(&janela, frameGeometry().height()); });
     biblioteca_ = new TfrmBiblioteca(this);
     connect(biblioteca_, &TfrmBiblioteca::contextMenuRequested, this, &TfrmMenu::abreMenuFiscal);
     criaParametros();
 }
 
-void TfrmMenu::criaParametros()
-{
+void TfrmMenu::criaParametros() {
     using db::FieldDef;
     cdsParam_.setObjectName(QStringLiteral("cdsParam"));
-    cdsParam_.defineField(FieldDef::of(QStringLiteral("DataIni"), QMetaType::QDate).withEditMask(QStringLiteral("99/99/9999")));
-    cdsParam_.defineField(FieldDef::of(QStringLiteral("DataFin"), QMetaType::QDate).withEditMask(QStringLiteral("99/99/9999")));
+    cdsParam_.defineField(
+        FieldDef::of(QStringLiteral("DataIni"), QMetaType::QDate).withEditMask(QStringLiteral("99/99/9999")));
+    cdsParam_.defineField(
+        FieldDef::of(QStringLiteral("DataFin"), QMetaType::QDate).withEditMask(QStringLiteral("99/99/9999")));
     cdsParam_.defineField(FieldDef::of(QStringLiteral("ReducaoIni"), QMetaType::Int));
     cdsParam_.defineField(FieldDef::of(QStringLiteral("ReducaoFin"), QMetaType::Int));
     cdsParam_.defineField(FieldDef::of(QStringLiteral("Tipo"), QMetaType::QString, 1));
@@ -103,8 +102,7 @@ void TfrmMenu::criaParametros()
 
 TfrmMenu::~TfrmMenu() = default;
 
-void TfrmMenu::inicializa()
-{
+void TfrmMenu::inicializa() {
     carregaConfiguracao();
     carregaSessao();
     apresentacao_->setNomeEmpresa(context_.session->NomeEmpresa);
@@ -113,8 +111,7 @@ void TfrmMenu::inicializa()
         hooks_.createCouponWindow();
 }
 
-void TfrmMenu::carregaConfiguracao()
-{
+void TfrmMenu::carregaConfiguracao() {
     StoreConfiguration& configuracao = *context_.configuration;
     configuracao.open(*context_.connection);
     MessageService& messages = *context_.services.messages;
@@ -124,8 +121,7 @@ void TfrmMenu::carregaConfiguracao()
         messages.error(QStringLiteral("Condição de pagamento padrão não está configurada!"));
 }
 
-void TfrmMenu::carregaSessao()
-{
+void TfrmMenu::carregaSessao() {
     const db::Record config =
         context_.connection->select(QStringLiteral("Select MsgCupom, TEF, Empresa From PDVConfig")).first();
     Session& session = *context_.session;
@@ -134,13 +130,11 @@ void TfrmMenu::carregaSessao()
     session.NomeEmpresa = config.text(QStringLiteral("Empresa"));
 }
 
-void TfrmMenu::mostraIndiceTecnico()
-{
+void TfrmMenu::mostraIndiceTecnico() {
     context_.services.messages->information(IndiceTecnicoTexto);
 }
 
-void TfrmMenu::alteraUsuario()
-{
+void TfrmMenu::alteraUsuario() {
     try {
         AlteraUsuario(context_, this);
     } catch (const std::exception& error) {
@@ -148,18 +142,16 @@ void TfrmMenu::alteraUsuario()
     }
 }
 
-void TfrmMenu::abreMenuFiscal(const QPoint& posicao)
-{
+void TfrmMenu::abreMenuFiscal(const QPoint& posicao) {
     menFiscal()->popup(posicao);
 }
 
-void TfrmMenu::VisualizaArquivo(const QString& pergunta, const QString& caminho, const QString& titulo, bool escolhe)
-{
+void TfrmMenu::VisualizaArquivo(const QString& pergunta, const QString& caminho, const QString& titulo,
+                                bool escolhe) {
     visualizador_->VisualizaArquivo(pergunta, caminho, titulo, escolhe);
 }
 
-void TfrmMenu::trazParaFrente()
-{
+void TfrmMenu::trazParaFrente() {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
@@ -167,15 +159,13 @@ void TfrmMenu::trazParaFrente()
     QApplication::alert(this);
 }
 
-bool TfrmMenu::event(QEvent* event)
-{
+bool TfrmMenu::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         ativacao();
     return QMainWindow::event(event);
 }
 
-void TfrmMenu::ativacao()
-{
+void TfrmMenu::ativacao() {
     // The printer's brand is known once the first activation got through; until
     // then every activation tries again. A dialog of that sequence activating
     // this window again does not start it twice.
@@ -185,8 +175,7 @@ void TfrmMenu::ativacao()
     hooks_.firstActivation();
 }
 
-void TfrmMenu::showEvent(QShowEvent* event)
-{
+void TfrmMenu::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The bar, frame included, spans the top of the screen.
     const QRect tela = screen()->geometry();
@@ -197,15 +186,13 @@ void TfrmMenu::showEvent(QShowEvent* event)
     raise();
 }
 
-void TfrmMenu::closeEvent(QCloseEvent* event)
-{
+void TfrmMenu::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     encerraImpressora();
     apresentacao_->close();
 }
 
-void TfrmMenu::encerraImpressora()
-{
+void TfrmMenu::encerraImpressora() {
     MostraAguarde(QStringLiteral("Fechando impressora fiscal! Aguarde..."));
     QString falha;
     try {

@@ -66,7 +66,8 @@ public:
     void setReducaoZVisible(bool visible) { menus_.setReducaoZVisible(visible); }
     void abreMenuFiscal(const QPoint& posicao = PosicaoMenuFiscal);
 
-    void VisualizaArquivo(const QString& pergunta, const QString& caminho, const QString& titulo, bool escolhe);
+    void VisualizaArquivo(const QString& pergunta, const QString& caminho, const QString& titulo,
+                          bool escolhe);
     FileViewer& visualizador() { return *visualizador_; }
 
     TfrmApresentacao& apresentacao() { return *apresentacao_; }

@@ -5,13 +5,11 @@
 
 namespace mirovex {
 
-FiscalMenuKey::FiscalMenuKey(QObject* parent) : QObject(parent)
-{
+FiscalMenuKey::FiscalMenuKey(QObject* parent) : QObject(parent) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-bool FiscalMenuKey::eventFilter(QObject* watched, QEvent* event)
-{
+bool FiscalMenuKey::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F10) {
         event->accept();
         Q_EMIT pressed();

@@ -16,23 +16,22 @@ namespace {
 
 // The items that need the fiscal printer.
 const char* const PrinterDependentItems[] = {
-    "menLX",         "menReducaoZ",   "menLMFC",
-    "menLMFS",       "menEspelhoMFD", "menArqMFD",
+    "menLX",         "menReducaoZ",         "menLMFC",
+    "menLMFS",       "menEspelhoMFD",       "menArqMFD",
     "menMeiosPagto", "menIdentificacaoPAF", "menParametrosConfiguracao",
 };
 
 } // namespace
 
-MainWindowMenus::MainWindowMenus(QMainWindow& window) : window_(window)
-{
+MainWindowMenus::MainWindowMenus(QMainWindow& window) : window_(window) {
     buildMovimentacoes();
     buildMenuFiscal();
     buildUtilitarios();
     buildToolbar();
 }
 
-QAction* MainWindowMenus::addAction(QMenu* menu, const char* objectName, const QString& caption, const QString& hint)
-{
+QAction* MainWindowMenus::addAction(QMenu* menu, const char* objectName, const QString& caption,
+                                    const QString& hint) {
     auto* action = new QAction(caption, &window_);
     action->setObjectName(QString::fromLatin1(objectName));
     action->setToolTip(hint.isEmpty() ? caption : hint);
@@ -44,8 +43,8 @@ QAction* MainWindowMenus::addAction(QMenu* menu, const char* objectName, const Q
     return action;
 }
 
-QMenu* MainWindowMenus::addSubmenu(QMenu* menu, const char* objectName, const QString& caption, const QString& hint)
-{
+QMenu* MainWindowMenus::addSubmenu(QMenu* menu, const char* objectName, const QString& caption,
+                                   const QString& hint) {
     auto* submenu = new QMenu(caption, &window_);
     submenu->setObjectName(QString::fromLatin1(objectName));
     submenu->setToolTipsVisible(true);
@@ -58,32 +57,34 @@ QMenu* MainWindowMenus::addSubmenu(QMenu* menu, const char* objectName, const QS
     return submenu;
 }
 
-void MainWindowMenus::buildMovimentacoes()
-{
+void MainWindowMenus::buildMovimentacoes() {
     QMenu* menu = window_.menuBar()->addMenu(QStringLiteral("Movimentações"));
     menu->setObjectName(QStringLiteral("menMovimentacoes"));
     menu->setToolTipsVisible(true);
-    addAction(menu, "menTelaOrcamentos", QStringLiteral("Tela de orçamentos"), QStringLiteral("Terminal de vendas"));
-    addAction(menu, "menCupomFiscal", QStringLiteral("Cupom fiscal"), QStringLiteral("Emissor de cupom fiscal"));
+    addAction(menu, "menTelaOrcamentos", QStringLiteral("Tela de orçamentos"),
+              QStringLiteral("Terminal de vendas"));
+    addAction(menu, "menCupomFiscal", QStringLiteral("Cupom fiscal"),
+              QStringLiteral("Emissor de cupom fiscal"));
     addAction(menu, "menNFManual", QStringLiteral("Nota fiscal manual"));
 }
 
-void MainWindowMenus::buildMenuFiscal()
-{
+void MainWindowMenus::buildMenuFiscal() {
     menMenuFiscal_ = window_.menuBar()->addMenu(QStringLiteral("Menu fiscal"));
     menMenuFiscal_->setObjectName(QStringLiteral("menMenuFiscal"));
     menMenuFiscal_->setToolTipsVisible(true);
     QMenu* menu = menMenuFiscal_;
 
     addAction(menu, "menLX", QStringLiteral("LX"), QStringLiteral("Leitura X"));
-    QMenu* lmfc = addSubmenu(menu, "menLMFC", QStringLiteral("LMFC"), QStringLiteral("Leitura de memória fiscal completa"));
+    QMenu* lmfc = addSubmenu(menu, "menLMFC", QStringLiteral("LMFC"),
+                             QStringLiteral("Leitura de memória fiscal completa"));
     addAction(lmfc, "menLMFCDataImpressao", QStringLiteral("Por data - Impressão"));
     addAction(lmfc, "menLMFCDataArquivo", QStringLiteral("Por data - Arquivo"));
     addAction(lmfc, "menLMFCReducaoImpressao", QStringLiteral("Por redução - Impressão"));
     addAction(lmfc, "menLMFCReducaoArquivo", QStringLiteral("Por redução - Arquivo"));
     addAction(lmfc, "menLMFCData1704", QStringLiteral("Por data - 17/04"));
     addAction(lmfc, "menLMFCReducao1704", QStringLiteral("Por Redução - 17/04"));
-    QMenu* lmfs = addSubmenu(menu, "menLMFS", QStringLiteral("LMFS"), QStringLiteral("Leitura de memória fiscal serial"));
+    QMenu* lmfs = addSubmenu(menu, "menLMFS", QStringLiteral("LMFS"),
+                             QStringLiteral("Leitura de memória fiscal serial"));
     addAction(lmfs, "menLMFSData", QStringLiteral("Por data"));
     addAction(lmfs, "menLMFSDataMFD", QStringLiteral("Por data MFD"));
     addAction(lmfs, "menLMFSReducao", QStringLiteral("Por redução"));
@@ -94,8 +95,10 @@ void MainWindowMenus::buildMenuFiscal()
     QMenu* estoque = addSubmenu(menu, "menEstoque", QStringLiteral("Estoque"));
     addAction(estoque, "menEstoqueTotal", QStringLiteral("Estoque total"));
     addAction(estoque, "menEstoqueParcial", QStringLiteral("Estoque parcial"));
-    addAction(menu, "menMovimentoECF", QStringLiteral("Movimento por ECF"), QStringLiteral("Movimento por ECF"));
-    addAction(menu, "menMeiosPagto", QStringLiteral("Meios de pagto."), QStringLiteral("Meios de pagamentos"));
+    addAction(menu, "menMovimentoECF", QStringLiteral("Movimento por ECF"),
+              QStringLiteral("Movimento por ECF"));
+    addAction(menu, "menMeiosPagto", QStringLiteral("Meios de pagto."),
+              QStringLiteral("Meios de pagamentos"));
     addAction(menu, "menDavEmitidos", QStringLiteral("Dav emitidos"), QStringLiteral("DAV Emitidos"));
     addAction(menu, "menIdentificacaoPAF", QStringLiteral("Identificação do PAF-ECF"));
     addAction(menu, "menParametrosConfiguracao", QStringLiteral("Parâmetros de Configuração"));
@@ -116,8 +119,7 @@ void MainWindowMenus::buildMenuFiscal()
     menFiscal_->addActions(items);
 }
 
-void MainWindowMenus::buildUtilitarios()
-{
+void MainWindowMenus::buildUtilitarios() {
     QMenu* menu = window_.menuBar()->addMenu(QStringLiteral("Utilitários"));
     menu->setObjectName(QStringLiteral("menUtilitarios"));
     addAction(menu, "menAlterarUsuario", QStringLiteral("Alterar usuário"));
@@ -126,8 +128,7 @@ void MainWindowMenus::buildUtilitarios()
     addAction(menu, "menLeituraFitaDetalhe", QStringLiteral("Leitura da fita detalhe"));
 }
 
-void MainWindowMenus::buildToolbar()
-{
+void MainWindowMenus::buildToolbar() {
     QToolBar* toolbar = window_.addToolBar(QStringLiteral("Barra de ferramentas"));
     toolbar->setObjectName(QStringLiteral("tlbMenu"));
     toolbar->setMovable(false);
@@ -161,22 +162,19 @@ void MainWindowMenus::buildToolbar()
     toolbar->addWidget(label);
 }
 
-QAction* MainWindowMenus::action(const QString& objectName) const
-{
+QAction* MainWindowMenus::action(const QString& objectName) const {
     for (QAction* candidate : actions_)
         if (candidate->objectName() == objectName)
             return candidate;
     return nullptr;
 }
 
-void MainWindowMenus::desabilitaMenuFiscal()
-{
+void MainWindowMenus::desabilitaMenuFiscal() {
     for (const char* name : PrinterDependentItems)
         action(QString::fromLatin1(name))->setEnabled(false);
 }
 
-void MainWindowMenus::setReducaoZVisible(bool visible)
-{
+void MainWindowMenus::setReducaoZVisible(bool visible) {
     action(QStringLiteral("menReducaoZ"))->setVisible(visible);
 }
 

@@ -19,8 +19,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient sky(0, 0, 0, height());
@@ -29,7 +28,8 @@ protected:
         painter.fillRect(rect(), sky);
 
         const int side = qMin(width(), height());
-        const QRectF receipt(width() / 2.0 - side * 0.15, height() / 2.0 - side * 0.3, side * 0.3, side * 0.5);
+        const QRectF receipt(width() / 2.0 - side * 0.15, height() / 2.0 - side * 0.3, side * 0.3,
+                             side * 0.5);
         QPainterPath paper;
         paper.moveTo(receipt.topLeft());
         paper.lineTo(receipt.topRight());
@@ -48,7 +48,8 @@ protected:
         painter.setPen(QPen(QColor(160, 160, 160), qMax(1.0, side / 200.0)));
         for (int line = 1; line <= 8; ++line) {
             const double y = receipt.top() + receipt.height() * line / 10.0;
-            const double end = line % 3 == 0 ? receipt.right() - receipt.width() * 0.35 : receipt.right() - receipt.width() * 0.1;
+            const double end = line % 3 == 0 ? receipt.right() - receipt.width() * 0.35
+                                             : receipt.right() - receipt.width() * 0.1;
             painter.drawLine(QPointF(receipt.left() + receipt.width() * 0.1, y), QPointF(end, y));
         }
 
@@ -65,8 +66,7 @@ protected:
 } // namespace
 
 TfrmApresentacao::TfrmApresentacao(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint)
-{
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint) {
     setObjectName(QStringLiteral("frmApresentacao"));
     setWindowTitle(QStringLiteral("Mirovex PDV"));
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -84,7 +84,8 @@ TfrmApresentacao::TfrmApresentacao(QWidget* parent)
     lblEmpresa_ = new QLabel(pnlEmpresa);
     lblEmpresa_->setObjectName(QStringLiteral("lblEmpresa"));
     lblEmpresa_->setAlignment(Qt::AlignCenter);
-    lblEmpresa_->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 24pt; font-weight: bold; }"));
+    lblEmpresa_->setStyleSheet(
+        QStringLiteral("QLabel { color: white; font-size: 24pt; font-weight: bold; }"));
     panelLayout->addWidget(lblEmpresa_);
     layout->addWidget(pnlEmpresa);
 
@@ -92,18 +93,15 @@ TfrmApresentacao::TfrmApresentacao(QWidget* parent)
     connect(f12, &QShortcut::activated, this, &TfrmApresentacao::pesquisaProdutoSolicitada);
 }
 
-void TfrmApresentacao::setNomeEmpresa(const QString& nome)
-{
+void TfrmApresentacao::setNomeEmpresa(const QString& nome) {
     lblEmpresa_->setText(nome);
 }
 
-QString TfrmApresentacao::nomeEmpresa() const
-{
+QString TfrmApresentacao::nomeEmpresa() const {
     return lblEmpresa_->text();
 }
 
-void TfrmApresentacao::mostraAbaixoDe(int top)
-{
+void TfrmApresentacao::mostraAbaixoDe(int top) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     QRect area = screen->geometry();
     area.setTop(area.top() + top);

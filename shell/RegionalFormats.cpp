@@ -5,13 +5,11 @@
 
 namespace mirovex::RegionalFormats {
 
-void impose()
-{
+void impose() {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
-void keepImposed(QGuiApplication& application)
-{
+void keepImposed(QGuiApplication& application) {
     impose();
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &application,
                      [](Qt::ApplicationState state) {
@@ -20,18 +18,15 @@ void keepImposed(QGuiApplication& application)
                      });
 }
 
-QString formatDate(const QDate& date)
-{
+QString formatDate(const QDate& date) {
     return date.toString(DateFormat);
 }
 
-QString formatTime(const QTime& time)
-{
+QString formatTime(const QTime& time) {
     return time.toString(TimeFormat);
 }
 
-QString formatDateTime(const QDateTime& moment)
-{
+QString formatDateTime(const QDateTime& moment) {
     return moment.toString(DateTimeFormat);
 }
 

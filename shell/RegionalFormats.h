@@ -24,9 +24,9 @@ void impose();
 // Imposes the formats now and again whenever the application becomes active.
 void keepImposed(QGuiApplication& application);
 
-QString formatDate(const QDate& date);             // "05/03/2026"
-QString formatTime(const QTime& time);             // "14:07:09"
-QString formatDateTime(const QDateTime& moment);   // "05/03/2026 14:07:09"
+QString formatDate(const QDate& date);           // "05/03/2026"
+QString formatTime(const QTime& time);           // "14:07:09"
+QString formatDateTime(const QDateTime& moment); // "05/03/2026 14:07:09"
 
 } // namespace RegionalFormats
 

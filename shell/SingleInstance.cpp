@@ -15,8 +15,8 @@ constexpr int SocketTimeoutMs = 1000;
 } // namespace
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent), name_(name), lock_(std::make_unique<QLockFile>(QDir::temp().filePath(name + ".lock")))
-{
+    : QObject(parent), name_(name),
+      lock_(std::make_unique<QLockFile>(QDir::temp().filePath(name + ".lock"))) {
     // Only a lock whose owner process is gone is stale; the running program may
     // hold it for days.
     lock_->setStaleLockTime(0);
@@ -24,8 +24,7 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::acquire()
-{
+bool SingleInstance::acquire() {
     if (held_)
         return true;
     if (!lock_->tryLock(0)) {
@@ -37,8 +36,7 @@ bool SingleInstance::acquire()
     return true;
 }
 
-void SingleInstance::listen()
-{
+void SingleInstance::listen() {
     // A socket left behind by a copy that crashed would refuse the name.
     QLocalServer::removeServer(name_);
     server_ = new QLocalServer(this);
@@ -47,8 +45,7 @@ void SingleInstance::listen()
     server_->listen(name_);
 }
 
-void SingleInstance::acceptConnections()
-{
+void SingleInstance::acceptConnections() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
@@ -57,14 +54,12 @@ void SingleInstance::acceptConnections()
     }
 }
 
-void SingleInstance::readRequest(QLocalSocket* socket)
-{
+void SingleInstance::readRequest(QLocalSocket* socket) {
     if (socket->readAll().contains(RaiseRequest))
         Q_EMIT raiseRequested();
 }
 
-void SingleInstance::askRunningCopyToRaise() const
-{
+void SingleInstance::askRunningCopyToRaise() const {
     QLocalSocket socket;
     socket.connectToServer(name_);
     if (!socket.waitForConnected(SocketTimeoutMs))

@@ -10,8 +10,7 @@
 
 namespace mirovex {
 
-Startup::Startup(Services services, const QString& instanceName) : services_(services), guard_(instanceName)
-{
+Startup::Startup(Services services, const QString& instanceName) : services_(services), guard_(instanceName) {
     context_.services = services_;
     context_.session = &session_;
     context_.configuration = &configuration_;
@@ -19,8 +18,7 @@ Startup::Startup(Services services, const QString& instanceName) : services_(ser
 
 Startup::~Startup() = default;
 
-Startup::Outcome Startup::start()
-{
+Startup::Outcome Startup::start() {
     if (!guard_.acquire()) {
         services_.messages->show(MessageKind::Warning, QStringLiteral("Mirovex PDV já está aberto!"),
                                  QStringLiteral("Mirovex PDV"));
@@ -40,8 +38,7 @@ Startup::Outcome Startup::start()
     return Outcome::Started;
 }
 
-int Startup::run()
-{
+int Startup::run() {
     switch (start()) {
     case Outcome::AlreadyRunning:
         return 0;
@@ -53,15 +50,13 @@ int Startup::run()
     return QApplication::exec();
 }
 
-void Startup::connect()
-{
+void Startup::connect() {
     const QString ini = QDir(services_.environment->programFolder()).filePath(IniFile);
     connection_ = db::Connection::open(db::ConnectionSettings::fromIni(ini));
     context_.connection = connection_.get();
 }
 
-void Startup::createMainWindow()
-{
+void Startup::createMainWindow() {
     menu_ = std::make_unique<TfrmMenu>(context_);
     QObject::connect(&guard_, &SingleInstance::raiseRequested, menu_.get(), &TfrmMenu::trazParaFrente);
     menu_->inicializa();

@@ -19,20 +19,17 @@ const QString ConfigurationQuery = QStringLiteral(
 
 } // namespace
 
-void StoreConfiguration::open(db::Connection& connection)
-{
+void StoreConfiguration::open(db::Connection& connection) {
     const db::ResultSet rows = connection.select(ConfigurationQuery);
     hasRow_ = !rows.isEmpty();
     record_ = rows.first();
 }
 
-QVariant StoreConfiguration::value(const QString& column) const
-{
+QVariant StoreConfiguration::value(const QString& column) const {
     return record_.value(column);
 }
 
-bool StoreConfiguration::isEmpty(const QString& column) const
-{
+bool StoreConfiguration::isEmpty(const QString& column) const {
     const QVariant field = value(column);
     return field.isNull() || field.toString().trimmed().isEmpty();
 }

@@ -4,8 +4,7 @@
 #include "shell/Application.h"
 #include "shell/Startup.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     mirovex::Application application(argc, argv);
     mirovex::QtMessageService messages;
     mirovex::SystemClock clock;

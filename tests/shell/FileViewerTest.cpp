@@ -32,8 +32,7 @@ struct Seen {
 
 class FileViewerTest : public ::testing::Test {
 protected:
-    FileViewerTest() : viewer(system.messages)
-    {
+    FileViewerTest() : viewer(system.messages) {
         viewer.setFileChooser([this](QWidget*, const QString&, const QString& folder) {
             chooserFolders << folder;
             return chosen;
@@ -41,8 +40,7 @@ protected:
         viewer.setWindowFitter([this](QWidget&) { ++fitted; });
     }
 
-    QString write(const QString& name, const QByteArray& bytes)
-    {
+    QString write(const QString& name, const QByteArray& bytes) {
         const QString path = QDir(system.environment.programFolder()).filePath(name);
         QFile file(path);
         file.open(QIODevice::WriteOnly);
@@ -52,8 +50,7 @@ protected:
 
     // Runs VisualizaArquivo, reading and closing the viewer once it is shown.
     std::optional<Seen> view(const QString& question, const QString& path, bool choose,
-                             Qt::Key closeWith = Qt::Key_unknown)
-    {
+                             Qt::Key closeWith = Qt::Key_unknown) {
         std::optional<Seen> seen;
         QTimer watcher;
         watcher.setInterval(10);
@@ -68,8 +65,8 @@ protected:
                         window->caminho(),
                         memo->isReadOnly(),
                         QFontInfo(memo->font()).fixedPitch(),
-                        memo->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
-                            && memo->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn,
+                        memo->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn &&
+                            memo->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn,
                         window->findChild<QPushButton*>("btnOK")->text()};
             if (closeWith == Qt::Key_unknown)
                 window->findChild<QPushButton*>("btnOK")->click();
@@ -90,8 +87,7 @@ protected:
 
 } // namespace
 
-TEST_F(FileViewerTest, AnsweringNaoShowsNothing)
-{
+TEST_F(FileViewerTest, AnsweringNaoShowsNothing) {
     const QString path = write("TABPRODUTOS.TXT", "P1\r\n");
     system.messages.answer(false);
     EXPECT_FALSE(view("Deseja visualizar o arquivo?", path, true).has_value());
@@ -101,8 +97,7 @@ TEST_F(FileViewerTest, AnsweringNaoShowsNothing)
     EXPECT_TRUE(chooserFolders.isEmpty());
 }
 
-TEST_F(FileViewerTest, AnsweringSimShowsTheFileReadOnlyInAFixedFontSizedUnderTheBar)
-{
+TEST_F(FileViewerTest, AnsweringSimShowsTheFileReadOnlyInAFixedFontSizedUnderTheBar) {
     const QString path = write("ESTOQUE.TXT", "E2112223330001810000001\r\nE3 Ação\r\n");
     system.messages.answer(true);
     const auto seen = view("Deseja visualizar o arquivo?", path, false);
@@ -117,8 +112,7 @@ TEST_F(FileViewerTest, AnsweringSimShowsTheFileReadOnlyInAFixedFontSizedUnderThe
     EXPECT_TRUE(chooserFolders.isEmpty());
 }
 
-TEST_F(FileViewerTest, WithoutAQuestionTheFileIsShownAtOnceAndEscClosesIt)
-{
+TEST_F(FileViewerTest, WithoutAQuestionTheFileIsShownAtOnceAndEscClosesIt) {
     const QString path = write("Latin1.txt", QByteArray("Descri\xe7\xe3o\n"));
     const auto seen = view(QString(), path, false, Qt::Key_Escape);
     ASSERT_TRUE(seen.has_value());
@@ -126,8 +120,7 @@ TEST_F(FileViewerTest, WithoutAQuestionTheFileIsShownAtOnceAndEscClosesIt)
     EXPECT_TRUE(system.messages.shown().isEmpty());
 }
 
-TEST_F(FileViewerTest, TheOperatorMayPickAnotherFileOrGiveUpAndSeeTheGivenOne)
-{
+TEST_F(FileViewerTest, TheOperatorMayPickAnotherFileOrGiveUpAndSeeTheGivenOne) {
     const QString given = write("Sintegra.txt", "10 given\n");
     chosen = write("Outro.txt", "10 chosen\n");
     auto seen = view(QString(), given, true);
@@ -144,8 +137,7 @@ TEST_F(FileViewerTest, TheOperatorMayPickAnotherFileOrGiveUpAndSeeTheGivenOne)
     EXPECT_EQ(fitted, 1);
 }
 
-TEST_F(FileViewerTest, AFileThatCannotBeReadIsAnError)
-{
+TEST_F(FileViewerTest, AFileThatCannotBeReadIsAnError) {
     const QString missing = QDir(system.environment.programFolder()).filePath("naoexiste.txt");
     EXPECT_THROW(view(QString(), missing, false), Error);
 }

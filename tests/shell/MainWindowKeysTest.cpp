@@ -2,8 +2,8 @@
 
 #include "platform/Error.h"
 #include "shell/Presentation.h"
-#include "shell/TfrmBiblioteca.h"
 #include "shell/Session.h"
+#include "shell/TfrmBiblioteca.h"
 #include "shell/WaitWindow.h"
 #include "support/FakeSystem.h"
 
@@ -15,8 +15,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace mirovex;
@@ -31,14 +31,12 @@ protected:
     ~MainWindowKeys() override { menu.menFiscal()->hide(); }
 
     // Sends F10 to the widget as the keyboard would; true when someone handled it.
-    static bool pressF10(QWidget* target)
-    {
+    static bool pressF10(QWidget* target) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
         const bool handled = QCoreApplication::sendEvent(target, &press);
         return handled && press.isAccepted();
     }
-    void activate() const
-    {
+    void activate() const {
         QEvent activation(QEvent::WindowActivate);
         QCoreApplication::sendEvent(const_cast<TfrmMenu*>(&menu), &activation);
     }
@@ -51,8 +49,7 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowKeys, F10InAnyWindowPopsTheFiscalMenuAt200By200)
-{
+TEST_F(MainWindowKeys, F10InAnyWindowPopsTheFiscalMenuAt200By200) {
     QLineEdit elsewhere; // a window of its own, not the main window
     elsewhere.show();
     ASSERT_FALSE(menu.menFiscal()->isVisible());
@@ -68,8 +65,7 @@ TEST_F(MainWindowKeys, F10InAnyWindowPopsTheFiscalMenuAt200By200)
     EXPECT_FALSE(menu.menFiscal()->isVisible());
 }
 
-TEST_F(MainWindowKeys, TheFiscalMenuClosesAtOnceWhileACouponIsInProgress)
-{
+TEST_F(MainWindowKeys, TheFiscalMenuClosesAtOnceWhileACouponIsInProgress) {
     bool couponInProgress = true;
     int asked = 0;
     menu.hooks().couponInProgress = [&] {
@@ -90,8 +86,7 @@ TEST_F(MainWindowKeys, TheFiscalMenuClosesAtOnceWhileACouponIsInProgress)
     EXPECT_EQ(asked, 2);
 }
 
-TEST_F(MainWindowKeys, F12InTheMainAndPresentationWindowsOpensTheProductSearch)
-{
+TEST_F(MainWindowKeys, F12InTheMainAndPresentationWindowsOpensTheProductSearch) {
     int searches = 0;
     menu.hooks().openProductSearch = [&] { ++searches; };
     menu.show();
@@ -105,8 +100,7 @@ TEST_F(MainWindowKeys, F12InTheMainAndPresentationWindowsOpensTheProductSearch)
     }
 }
 
-TEST_F(MainWindowKeys, ShowingTheBarShowsThePresentationBelowIt)
-{
+TEST_F(MainWindowKeys, ShowingTheBarShowsThePresentationBelowIt) {
     menu.show();
     TfrmApresentacao& apresentacao = menu.apresentacao();
     ASSERT_TRUE(apresentacao.isVisible());
@@ -119,8 +113,7 @@ TEST_F(MainWindowKeys, ShowingTheBarShowsThePresentationBelowIt)
     EXPECT_TRUE(apresentacao.windowFlags().testFlag(Qt::WindowStaysOnBottomHint));
 }
 
-TEST_F(MainWindowKeys, FirstActivationRunsOnEveryActivationUntilThePrinterBrandIsKnown)
-{
+TEST_F(MainWindowKeys, FirstActivationRunsOnEveryActivationUntilThePrinterBrandIsKnown) {
     int runs = 0;
     menu.hooks().firstActivation = [&] {
         ++runs;
@@ -136,10 +129,11 @@ TEST_F(MainWindowKeys, FirstActivationRunsOnEveryActivationUntilThePrinterBrandI
     EXPECT_EQ(runs, 2);
 }
 
-TEST_F(MainWindowKeys, ClosingTheWindowDeactivatesThePrinterUnderTheWaitWindow)
-{
+TEST_F(MainWindowKeys, ClosingTheWindowDeactivatesThePrinterUnderTheWaitWindow) {
     QString waitMessage;
-    menu.hooks().deactivatePrinter = [&] { waitMessage = AguardeAberto() ? AguardeAberto()->message() : "none"; };
+    menu.hooks().deactivatePrinter = [&] {
+        waitMessage = AguardeAberto() ? AguardeAberto()->message() : "none";
+    };
     menu.show();
 
     menu.acao("menSair")->trigger();
@@ -150,12 +144,10 @@ TEST_F(MainWindowKeys, ClosingTheWindowDeactivatesThePrinterUnderTheWaitWindow)
     EXPECT_TRUE(system.messages.shown().isEmpty());
 }
 
-TEST_F(MainWindowKeys, APrinterErrorAtTheEndIsShownAfterTheWaitWindowCloses)
-{
+TEST_F(MainWindowKeys, APrinterErrorAtTheEndIsShownAfterTheWaitWindowCloses) {
     // Notes whether the wait window was still open when a message was shown.
     struct WatchingMessages : ScriptedMessageService {
-        void show(MessageKind kind, const QString& text, const QString& title) override
-        {
+        void show(MessageKind kind, const QString& text, const QString& title) override {
             waitOpen = AguardeAberto() != nullptr;
             ScriptedMessageService::show(kind, text, title);
         }
@@ -168,8 +160,7 @@ TEST_F(MainWindowKeys, APrinterErrorAtTheEndIsShownAfterTheWaitWindowCloses)
     EXPECT_FALSE(messages.waitOpen);
 }
 
-TEST_F(MainWindowKeys, ParameterRecordHoldsOneRowOfTheMenuFiscalFields)
-{
+TEST_F(MainWindowKeys, ParameterRecordHoldsOneRowOfTheMenuFiscalFields) {
     db::RecordTable& cdsParam = menu.cdsParam();
     ASSERT_EQ(cdsParam.recordCount(), 1);
     const struct {
@@ -178,9 +169,12 @@ TEST_F(MainWindowKeys, ParameterRecordHoldsOneRowOfTheMenuFiscalFields)
         int size;
         const char* editMask;
     } fields[] = {
-        {"DataIni", QMetaType::QDate, 0, "99/99/9999"}, {"DataFin", QMetaType::QDate, 0, "99/99/9999"},
-        {"ReducaoIni", QMetaType::Int, 0, ""},          {"ReducaoFin", QMetaType::Int, 0, ""},
-        {"Tipo", QMetaType::QString, 1, ""},            {"CodECF", QMetaType::Int, 0, ""},
+        {"DataIni", QMetaType::QDate, 0, "99/99/9999"},
+        {"DataFin", QMetaType::QDate, 0, "99/99/9999"},
+        {"ReducaoIni", QMetaType::Int, 0, ""},
+        {"ReducaoFin", QMetaType::Int, 0, ""},
+        {"Tipo", QMetaType::QString, 1, ""},
+        {"CodECF", QMetaType::Int, 0, ""},
         {"NomeComp", QMetaType::QString, 30, ""},
     };
     ASSERT_EQ(cdsParam.fieldCount(), int(std::size(fields)));
@@ -201,18 +195,19 @@ TEST_F(MainWindowKeys, ParameterRecordHoldsOneRowOfTheMenuFiscalFields)
     EXPECT_EQ(cdsParam.integer("CodECF"), 2);
 }
 
-TEST_F(MainWindowKeys, ARightClickInTheBarThePresentationOrTheSharedDialogOpensTheFiscalMenuThere)
-{
+TEST_F(MainWindowKeys, ARightClickInTheBarThePresentationOrTheSharedDialogOpensTheFiscalMenuThere) {
     menu.show();
     const struct {
         const char* where;
         std::function<void()> click;
         QPoint expected;
     } cases[] = {
-        {"bar", [&] { Q_EMIT menu.customContextMenuRequested(QPoint(30, 10)); }, menu.mapToGlobal(QPoint(30, 10))},
+        {"bar", [&] { Q_EMIT menu.customContextMenuRequested(QPoint(30, 10)); },
+         menu.mapToGlobal(QPoint(30, 10))},
         {"presentation", [&] { Q_EMIT menu.apresentacao().customContextMenuRequested(QPoint(5, 5)); },
          menu.apresentacao().mapToGlobal(QPoint(5, 5))},
-        {"shared dialog", [&] { Q_EMIT menu.biblioteca().contextMenuRequested(QPoint(320, 240)); }, QPoint(320, 240)},
+        {"shared dialog", [&] { Q_EMIT menu.biblioteca().contextMenuRequested(QPoint(320, 240)); },
+         QPoint(320, 240)},
     };
     for (const auto& c : cases) {
         menu.menFiscal()->hide();
@@ -222,8 +217,7 @@ TEST_F(MainWindowKeys, ARightClickInTheBarThePresentationOrTheSharedDialogOpensT
     }
 }
 
-TEST_F(MainWindowKeys, TheFileViewerOpensUnderTheBar)
-{
+TEST_F(MainWindowKeys, TheFileViewerOpensUnderTheBar) {
     menu.show();
     QTemporaryDir folder;
     const QString path = folder.filePath("DavEmitidos.txt");

@@ -7,10 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -24,8 +24,7 @@ class MainWindowMenu : public ::testing::Test {
 protected:
     MainWindowMenu() : context{system.services(), nullptr, &session, nullptr}, menu(context) {}
 
-    static QStringList captions(const QWidget* widget)
-    {
+    static QStringList captions(const QWidget* widget) {
         QStringList result;
         for (const QAction* action : widget->actions())
             if (!action->isSeparator())
@@ -34,8 +33,7 @@ protected:
     }
     QMenu* submenu(const char* name) const { return menu.findChild<QMenu*>(QString::fromLatin1(name)); }
     // Caption → enabled, as the menu shows it.
-    static QMap<QString, bool> enabledByCaption(const QMenu* shown)
-    {
+    static QMap<QString, bool> enabledByCaption(const QMenu* shown) {
         QMap<QString, bool> result;
         for (const QAction* action : shown->actions())
             result.insert(action->text(), action->isEnabled());
@@ -48,16 +46,25 @@ protected:
     TfrmMenu menu;
 };
 
-const QStringList FiscalItems = {
-    "LX",         "LMFC",          "LMFS",     "Espelho MFD",       "Arq. MFD",
-    "Tab.Prod.",  "Estoque",       "Movimento por ECF", "Meios de pagto.", "Dav emitidos",
-    "Identificação do PAF-ECF", "Parâmetros de Configuração", "Vendas no período",
-    "Tab. índice técnico de produção", "Anexo IV"};
+const QStringList FiscalItems = {"LX",
+                                 "LMFC",
+                                 "LMFS",
+                                 "Espelho MFD",
+                                 "Arq. MFD",
+                                 "Tab.Prod.",
+                                 "Estoque",
+                                 "Movimento por ECF",
+                                 "Meios de pagto.",
+                                 "Dav emitidos",
+                                 "Identificação do PAF-ECF",
+                                 "Parâmetros de Configuração",
+                                 "Vendas no período",
+                                 "Tab. índice técnico de produção",
+                                 "Anexo IV"};
 
 } // namespace
 
-TEST_F(MainWindowMenu, ShowsEveryMenuAndItemWithItsCaption)
-{
+TEST_F(MainWindowMenu, ShowsEveryMenuAndItemWithItsCaption) {
     EXPECT_EQ(menu.windowTitle(), "Mirovex PDV - Aplicativo emissor de cupom fiscal");
     EXPECT_EQ(captions(menu.menuBar()), QStringList({"Movimentações", "Menu fiscal", "Utilitários"}));
 
@@ -83,8 +90,7 @@ TEST_F(MainWindowMenu, ShowsEveryMenuAndItemWithItsCaption)
     }
 }
 
-TEST_F(MainWindowMenu, FiscalPopupRepeatsTheMenuWithHintsAndAHiddenReducaoZ)
-{
+TEST_F(MainWindowMenu, FiscalPopupRepeatsTheMenuWithHintsAndAHiddenReducaoZ) {
     QStringList popupItems = FiscalItems;
     popupItems.insert(1, "Redução Z");
     EXPECT_EQ(captions(menu.menFiscal()), popupItems);
@@ -106,8 +112,9 @@ TEST_F(MainWindowMenu, FiscalPopupRepeatsTheMenuWithHintsAndAHiddenReducaoZ)
     };
     for (const auto& h : hints) {
         const auto items = menu.menFiscal()->actions();
-        const auto found = std::find_if(items.begin(), items.end(),
-                                        [&](const QAction* a) { return a->text() == QString::fromUtf8(h.caption); });
+        const auto found = std::find_if(items.begin(), items.end(), [&](const QAction* a) {
+            return a->text() == QString::fromUtf8(h.caption);
+        });
         ASSERT_NE(found, items.end()) << h.caption;
         EXPECT_EQ((*found)->toolTip(), QString::fromUtf8(h.hint)) << h.caption;
     }
@@ -120,8 +127,7 @@ TEST_F(MainWindowMenu, FiscalPopupRepeatsTheMenuWithHintsAndAHiddenReducaoZ)
     EXPECT_FALSE(reducaoZ->isVisible());
 }
 
-TEST_F(MainWindowMenu, ToolbarSharesTheSalesItemsAndShowsTheRedF10Label)
-{
+TEST_F(MainWindowMenu, ToolbarSharesTheSalesItemsAndShowsTheRedF10Label) {
     const struct {
         const char* button;
         const char* action;
@@ -143,8 +149,7 @@ TEST_F(MainWindowMenu, ToolbarSharesTheSalesItemsAndShowsTheRedF10Label)
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::red));
 }
 
-TEST_F(MainWindowMenu, OnlyWhatWorksIsEnabledAndEveryActionHasItsOwnName)
-{
+TEST_F(MainWindowMenu, OnlyWhatWorksIsEnabledAndEveryActionHasItsOwnName) {
     QStringList enabled;
     QSet<QString> names;
     for (const QAction* action : menu.acoes()) {
@@ -156,20 +161,26 @@ TEST_F(MainWindowMenu, OnlyWhatWorksIsEnabledAndEveryActionHasItsOwnName)
     }
     enabled.sort();
     // the submenus are containers; their items wait for the windows that perform them
-    EXPECT_EQ(enabled, QStringList({"menAlterarUsuario", "menEstoque", "menIndiceTecnico", "menLMFC", "menLMFS",
-                                    "menSair", "menVendasPeriodo"}));
+    EXPECT_EQ(enabled, QStringList({"menAlterarUsuario", "menEstoque", "menIndiceTecnico", "menLMFC",
+                                    "menLMFS", "menSair", "menVendasPeriodo"}));
     EXPECT_FALSE(menu.acao("menCupomFiscal")->isEnabled());
     EXPECT_EQ(menu.acao("naoExiste"), nullptr);
 }
 
-TEST_F(MainWindowMenu, DesabilitaMenuFiscalDisablesThePrinterItemsInBothMenus)
-{
+TEST_F(MainWindowMenu, DesabilitaMenuFiscalDisablesThePrinterItemsInBothMenus) {
     for (QAction* action : menu.acoes())
         action->setEnabled(true);
     menu.DesabilitaMenuFiscal();
 
-    const QStringList printerItems = {"LX", "Redução Z", "LMFC", "LMFS", "Espelho MFD", "Arq. MFD",
-                                      "Meios de pagto.", "Identificação do PAF-ECF", "Parâmetros de Configuração"};
+    const QStringList printerItems = {"LX",
+                                      "Redução Z",
+                                      "LMFC",
+                                      "LMFS",
+                                      "Espelho MFD",
+                                      "Arq. MFD",
+                                      "Meios de pagto.",
+                                      "Identificação do PAF-ECF",
+                                      "Parâmetros de Configuração"};
     for (const QMenu* shown : {menu.menMenuFiscal(), menu.menFiscal()}) {
         const QMap<QString, bool> items = enabledByCaption(shown);
         for (auto item = items.begin(); item != items.end(); ++item)
@@ -181,8 +192,7 @@ TEST_F(MainWindowMenu, DesabilitaMenuFiscalDisablesThePrinterItemsInBothMenus)
     EXPECT_TRUE(menu.acao("menCupomFiscal")->isEnabled());
 }
 
-TEST_F(MainWindowMenu, AlterarUsuarioShowsTheLoginWindowAndCancellingKeepsTheOperator)
-{
+TEST_F(MainWindowMenu, AlterarUsuarioShowsTheLoginWindowAndCancellingKeepsTheOperator) {
     session.UsuarioLogado = "MARIA";
     QString shown;
     QTimer::singleShot(0, [&] {
@@ -196,8 +206,7 @@ TEST_F(MainWindowMenu, AlterarUsuarioShowsTheLoginWindowAndCancellingKeepsTheOpe
     EXPECT_EQ(session.UsuarioLogado, "MARIA");
 }
 
-TEST_F(MainWindowMenu, IndiceTecnicoTellsThatTheProgramDoesNotUseProductionIndexes)
-{
+TEST_F(MainWindowMenu, IndiceTecnicoTellsThatTheProgramDoesNotUseProductionIndexes) {
     menu.acao("menIndiceTecnico")->trigger();
     ASSERT_EQ(system.messages.shown().size(), 1);
     EXPECT_EQ(system.messages.shown().first().kind, MessageKind::Information);

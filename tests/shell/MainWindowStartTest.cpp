@@ -22,15 +22,13 @@ class MainWindowStart : public ::testing::Test {
 protected:
     MainWindowStart() : context{system.services(), &store.connection(), &session, &configuration} {}
 
-    std::unique_ptr<TfrmMenu> create()
-    {
+    std::unique_ptr<TfrmMenu> create() {
         auto menu = std::make_unique<TfrmMenu>(context);
         menu->hooks().createCouponWindow = [this] { ++couponWindows; };
         menu->inicializa();
         return menu;
     }
-    void update(const QString& assignments, const db::Params& params = {})
-    {
+    void update(const QString& assignments, const db::Params& params = {}) {
         store.connection().execute("Update PDVConfig Set " + assignments, params);
     }
 
@@ -47,8 +45,7 @@ const QString NoPaymentCondition = QStringLiteral("Condição de pagamento padr�
 
 } // namespace
 
-TEST_F(MainWindowStart, ReportsAMissingDefaultClientOrPaymentConditionAndGoesOn)
-{
+TEST_F(MainWindowStart, ReportsAMissingDefaultClientOrPaymentConditionAndGoesOn) {
     store.insertConfig({});
     const struct {
         QVariant codCliente;
@@ -68,8 +65,8 @@ TEST_F(MainWindowStart, ReportsAMissingDefaultClientOrPaymentConditionAndGoesOn)
         system.messages.clear();
         session = Session();
         auto menu = create();
-        EXPECT_EQ(system.messages.texts(), c.errors) << c.codCliente.toString().toStdString() << "/"
-                                                     << c.codCondPag.toString().toStdString();
+        EXPECT_EQ(system.messages.texts(), c.errors)
+            << c.codCliente.toString().toStdString() << "/" << c.codCondPag.toString().toStdString();
         for (const auto& shown : system.messages.shown())
             EXPECT_EQ(shown.kind, MessageKind::Error);
         EXPECT_EQ(session.NomeEmpresa, "MERCADINHO BOA VISTA LTDA");
@@ -77,8 +74,7 @@ TEST_F(MainWindowStart, ReportsAMissingDefaultClientOrPaymentConditionAndGoesOn)
     }
 }
 
-TEST_F(MainWindowStart, LoadsTheCouponMessageTefAndCompanyNameIntoTheSession)
-{
+TEST_F(MainWindowStart, LoadsTheCouponMessageTefAndCompanyNameIntoTheSession) {
     store.insertConfig({});
     const struct {
         QVariant tef;
@@ -95,8 +91,7 @@ TEST_F(MainWindowStart, LoadsTheCouponMessageTefAndCompanyNameIntoTheSession)
     }
 }
 
-TEST_F(MainWindowStart, WithoutAConfigurationRowBothDefaultsAreReportedAndTheSessionStaysEmpty)
-{
+TEST_F(MainWindowStart, WithoutAConfigurationRowBothDefaultsAreReportedAndTheSessionStaysEmpty) {
     auto menu = create();
     EXPECT_FALSE(configuration.hasRow());
     EXPECT_EQ(system.messages.texts(), QStringList({NoClient, NoPaymentCondition}));
@@ -105,8 +100,7 @@ TEST_F(MainWindowStart, WithoutAConfigurationRowBothDefaultsAreReportedAndTheSes
     EXPECT_FALSE(menu->acao("menCupomFiscal")->isEnabled());
 }
 
-TEST_F(MainWindowStart, TheTefMarkerBesideTheProgramCreatesTheCouponWindowAtStart)
-{
+TEST_F(MainWindowStart, TheTefMarkerBesideTheProgramCreatesTheCouponWindowAtStart) {
     store.insertConfig({});
     create();
     EXPECT_EQ(couponWindows, 0);

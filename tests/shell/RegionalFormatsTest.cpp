@@ -5,8 +5,7 @@
 
 using namespace mirovex;
 
-TEST(RegionalFormats, ImposesBrazilianDatesTimesAndDecimalCommaWhateverTheComputerSays)
-{
+TEST(RegionalFormats, ImposesBrazilianDatesTimesAndDecimalCommaWhateverTheComputerSays) {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     RegionalFormats::impose();

@@ -8,15 +8,13 @@ using namespace mirovex;
 
 namespace {
 
-QString uniqueName()
-{
+QString uniqueName() {
     return "MirovexPDVTest-" + QUuid::createUuid().toString(QUuid::Id128);
 }
 
 } // namespace
 
-TEST(SingleInstance, ASecondCopyGivesUpAndAsksTheFirstToShowItself)
-{
+TEST(SingleInstance, ASecondCopyGivesUpAndAsksTheFirstToShowItself) {
     const QString name = uniqueName();
     SingleInstance first(name);
     ASSERT_TRUE(first.acquire());
@@ -35,8 +33,7 @@ TEST(SingleInstance, ASecondCopyGivesUpAndAsksTheFirstToShowItself)
     EXPECT_TRUE(first.isHeld());
 }
 
-TEST(SingleInstance, TheGuardIsFreeAgainOnceTheFirstCopyEndsAndOtherNamesAreApart)
-{
+TEST(SingleInstance, TheGuardIsFreeAgainOnceTheFirstCopyEndsAndOtherNamesAreApart) {
     const QString name = uniqueName();
     {
         SingleInstance first(name);

@@ -24,15 +24,13 @@ namespace {
 
 class StartupTest : public ::testing::Test {
 protected:
-    void writeIni(const QByteArray& content)
-    {
+    void writeIni(const QByteArray& content) {
         QFile ini(QDir(system.environment.programFolder()).filePath("MirovexPDV.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(content);
     }
     // Host empty: the embedded engine opens the file itself.
-    static QByteArray iniFor(const QString& databaseFile)
-    {
+    static QByteArray iniFor(const QString& databaseFile) {
         return "\n" + databaseFile.toUtf8() + "\nSYSDBA\n\n";
     }
 
@@ -42,8 +40,7 @@ protected:
 
 } // namespace
 
-TEST_F(StartupTest, AConnectionProblemEndsTheStartWithTheErrorBeforeAnyWindow)
-{
+TEST_F(StartupTest, AConnectionProblemEndsTheStartWithTheErrorBeforeAnyWindow) {
     const QString missingDatabase = QDir(system.environment.programFolder()).filePath("naoexiste.fdb");
     const struct {
         const char* what;
@@ -66,14 +63,14 @@ TEST_F(StartupTest, AConnectionProblemEndsTheStartWithTheErrorBeforeAnyWindow)
         EXPECT_EQ(startup.run(), Startup::ExitFailed) << c.what;
         ASSERT_EQ(system.messages.shown().size(), 1) << c.what;
         EXPECT_EQ(system.messages.shown().first().kind, MessageKind::Error) << c.what;
-        EXPECT_TRUE(system.messages.last().contains(c.message)) << c.what << ": " << system.messages.last().toStdString();
+        EXPECT_TRUE(system.messages.last().contains(c.message))
+            << c.what << ": " << system.messages.last().toStdString();
         EXPECT_EQ(startup.mainWindow(), nullptr) << c.what;
         EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore) << c.what;
     }
 }
 
-TEST_F(StartupTest, ASecondCopyWarnsAndEndsWithoutReadingTheIniOrTheDatabase)
-{
+TEST_F(StartupTest, ASecondCopyWarnsAndEndsWithoutReadingTheIniOrTheDatabase) {
     SingleInstance running(name);
     ASSERT_TRUE(running.acquire());
     QSignalSpy raised(&running, &SingleInstance::raiseRequested);
@@ -91,8 +88,7 @@ TEST_F(StartupTest, ASecondCopyWarnsAndEndsWithoutReadingTheIniOrTheDatabase)
     EXPECT_TRUE(raised.wait(2000));
 }
 
-TEST_F(StartupTest, StartsConnectedWithTheBarAndThePresentationShownAndRaisesItForASecondCopy)
-{
+TEST_F(StartupTest, StartsConnectedWithTheBarAndThePresentationShownAndRaisesItForASecondCopy) {
     StoreTables store;
     store.insertConfig({});
     writeIni(iniFor(store.database().settings().database));
@@ -121,8 +117,7 @@ TEST_F(StartupTest, StartsConnectedWithTheBarAndThePresentationShownAndRaisesItF
     EXPECT_FALSE(menu->apresentacao().isVisible());
 }
 
-TEST(ApplicationErrors, AreShownExceptTheSilentAbort)
-{
+TEST(ApplicationErrors, AreShownExceptTheSilentAbort) {
     ScriptedMessageService messages;
     reportApplicationError(messages, Error("Cupom não encontrado!"));
     reportApplicationError(messages, Abort());

@@ -8,8 +8,7 @@
 using namespace mirovex;
 using namespace mirovex::testing;
 
-TEST(StoreConfiguration, JoinsTheDefaultsNamesAndTheServersMoment)
-{
+TEST(StoreConfiguration, JoinsTheDefaultsNamesAndTheServersMoment) {
     StoreTables store;
     store.insertConfig({});
     StoreConfiguration configuration;
@@ -31,8 +30,7 @@ TEST(StoreConfiguration, JoinsTheDefaultsNamesAndTheServersMoment)
     EXPECT_LE(configuration.data(), QDateTime::currentDateTime().addSecs(5));
 }
 
-TEST(StoreConfiguration, KeepsTheRowWhenItsDefaultsAreMissingOrPointNowhere)
-{
+TEST(StoreConfiguration, KeepsTheRowWhenItsDefaultsAreMissingOrPointNowhere) {
     StoreTables store;
     StoreTables::Config config;
     config.codCliente = QVariant();
@@ -51,8 +49,7 @@ TEST(StoreConfiguration, KeepsTheRowWhenItsDefaultsAreMissingOrPointNowhere)
     EXPECT_EQ(configuration.text("DescTipoVenda"), "VENDA A CONSUMIDOR");
 }
 
-TEST(StoreConfiguration, WithoutARowEveryFieldIsEmptyAndAnUnknownColumnIsAnError)
-{
+TEST(StoreConfiguration, WithoutARowEveryFieldIsEmptyAndAnUnknownColumnIsAnError) {
     StoreTables store;
     StoreConfiguration configuration;
     configuration.open(store.connection());
