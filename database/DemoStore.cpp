@@ -368,7 +368,7 @@ double initialStock(int code, bool byWeight)
     if (code % 25 == 0)
         return 0.0;
     if (byWeight)
-        return (code * 13 % 40) / 2.0 + 0.5;
+        return code * 13 % 40 + 0.5;
     return code * 37 % 120 + 5;
 }
 
