@@ -111,14 +111,14 @@ constexpr std::array customers{
     Customer{4, "ANA PAULA OLIVEIRA", "", "714602380", "", "", "AVENIDA EPITACIO PESSOA", "TAMBAUZINHO",
              "58042000", 11},
     Customer{5, "CARLOS EDUARDO LIMA", "", "275484389", "", "", "RUA BARAO DE JAGUARA", "CENTRO", "13015001", 2},
-    Customer{6, "PADARIA PAO DOURADO LTDA", "PAO DOURADO", "", "112223330001", "110042490114", "RUA VOLUNTARIOS DA PATRIA",
-             "SANTANA", "02011000", 1},
+    Customer{6, "PADARIA PAO DOURADO LTDA", "PAO DOURADO", "", "112223330001", "110042490114",
+             "RUA VOLUNTARIOS DA PATRIA", "SANTANA", "02011000", 1},
     Customer{7, "RESTAURANTE SABOR DE MINAS LTDA", "SABOR DE MINAS", "", "054321870001", "0623079040081",
              "AVENIDA AFONSO PENA", "FUNCIONARIOS", "30130001", 7},
     Customer{8, "COMERCIAL CARIOCA DE ALIMENTOS LTDA", "CARIOCA ALIMENTOS", "", "339876540001", "86543210",
              "RUA URUGUAIANA", "CENTRO", "20050091", 9},
-    Customer{9, "DISTRIBUIDORA PARAIBANA LTDA", "DISTRIBUIDORA PB", "", "087654320002", "161234560", "RUA DUQUE DE CAXIAS",
-             "CENTRO", "58010821", 11},
+    Customer{9, "DISTRIBUIDORA PARAIBANA LTDA", "DISTRIBUIDORA PB", "", "087654320002", "161234560",
+             "RUA DUQUE DE CAXIAS", "CENTRO", "58010821", 11},
     Customer{10, "CLIENTE SEM DOCUMENTO", "", "", "", "", "RUA SEM NOME", "CENTRO", "01001000", 1},
     Customer{11, "CLIENTE SEM CIDADE", "", "631789045", "", "", "", "", "", 0},
 };
@@ -160,19 +160,20 @@ void insertUsers(Transaction& t)
 
 // ------------------------------------------------------------------ commercial tables
 
+// Rows numbered from 1 in the order of the names.
+void insertNumbered(Transaction& t, const QString& table, const QString& codeColumn, const QString& nameColumn,
+                    const QStringList& names)
+{
+    for (int i = 0; i < names.size(); ++i)
+        insert(t, table, {{codeColumn, i + 1}, {nameColumn, names[i]}});
+}
+
 void insertCommercialTables(Transaction& t)
 {
-    const QStringList payments{"DINHEIRO", "CHEQUE", "CARTAO", "A PRAZO"};
-    for (int i = 0; i < payments.size(); ++i)
-        insert(t, "PDVFormaPagto", {{"CodFormaPag", i + 1}, {"DescFormaPag", payments[i]}});
-
-    const QStringList conditions{"A VISTA", "30 DIAS", "30/60 DIAS", "30/60/90 DIAS"};
-    for (int i = 0; i < conditions.size(); ++i)
-        insert(t, "CondPag", {{"CodCondPag", i + 1}, {"DesCondPag", conditions[i]}});
-
-    const QStringList saleTypes{"VENDA A VISTA", "VENDA A PRAZO", "VENDA PARA ENTREGA"};
-    for (int i = 0; i < saleTypes.size(); ++i)
-        insert(t, "TipoVenda", {{"CodTipoVenda", i + 1}, {"DescTipoVenda", saleTypes[i]}});
+    insertNumbered(t, "PDVFormaPagto", "CodFormaPag", "DescFormaPag", {"DINHEIRO", "CHEQUE", "CARTAO", "A PRAZO"});
+    insertNumbered(t, "CondPag", "CodCondPag", "DesCondPag", {"A VISTA", "30 DIAS", "30/60 DIAS", "30/60/90 DIAS"});
+    insertNumbered(t, "TipoVenda", "CodTipoVenda", "DescTipoVenda",
+                   {"VENDA A VISTA", "VENDA A PRAZO", "VENDA PARA ENTREGA"});
 
     struct Nature {
         int cfop;
@@ -340,7 +341,8 @@ constexpr std::array kinds{
     Kind{"SACOLA RETORNAVEL", "UN", 42022200, "NN", 4.90, 0, false, "BAZAR"},
 };
 
-constexpr std::array variants{"", " TRADICIONAL", " PREMIUM", " ECONOMICO", " FAMILIA", " ESPECIAL", " SELECAO", " CLASSICO"};
+constexpr std::array variants{"",         " TRADICIONAL", " PREMIUM", " ECONOMICO",
+                              " FAMILIA", " ESPECIAL",    " SELECAO", " CLASSICO"};
 
 constexpr std::array makers{"ALVORADA ALIMENTOS", "BOM GOSTO", "CAMPO VERDE", "DOCE LAR", "ESTRELA DO SUL",
                             "FAZENDA FELIZ", "GIRASSOL", "HORIZONTE", "IPE INDUSTRIAL", "JANGADA",
@@ -376,8 +378,7 @@ void insertCatalogueTables(Transaction& t)
 {
     for (const auto& [code, description] : units)
         insert(t, "Unidades", {{"CodUn", code}, {"DesUn", description}});
-    for (int i = 0; i < int(makers.size()); ++i)
-        insert(t, "Fabricantes", {{"CodFabr", i + 1}, {"DesFabr", makers[size_t(i)]}});
+    insertNumbered(t, "Fabricantes", "CodFabr", "DesFabr", QStringList(makers.begin(), makers.end()));
 
     // Approximate taxes by NCM prefix: some chapters by their four digits, some
     // positions by six, some items by all eight.

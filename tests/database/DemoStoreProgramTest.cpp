@@ -1,5 +1,6 @@
 #include "database/Connection.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,14 @@ using namespace mirovex::db;
 
 namespace {
 
+// The programs are built beside the test programs.
+QString demoProgram()
+{
+    const QString folder = qEnvironmentVariableIsSet("MIROVEX_BIN_DIR") ? qEnvironmentVariable("MIROVEX_BIN_DIR")
+                                                                         : QCoreApplication::applicationDirPath();
+    return QDir(folder).filePath("mirovex-demo");
+}
+
 struct DemoRun {
     int exitCode = -1;
     QString output;
@@ -19,9 +28,8 @@ struct DemoRun {
 
 DemoRun runDemo(const QStringList& arguments)
 {
-    const QString program = QDir(qEnvironmentVariable("MIROVEX_BIN_DIR")).filePath("mirovex-demo");
     QProcess process;
-    process.start(program, arguments);
+    process.start(demoProgram(), arguments);
     EXPECT_TRUE(process.waitForFinished(120000));
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
@@ -37,7 +45,7 @@ QByteArray contentsOf(const QString& path)
 
 TEST(DemoStoreProgram, PreparesAFolderOnceAndLeavesItAloneAfterwards)
 {
-    if (!QFileInfo::exists(QDir(qEnvironmentVariable("MIROVEX_BIN_DIR")).filePath("mirovex-demo")))
+    if (!QFileInfo::exists(demoProgram()))
         GTEST_SKIP() << "mirovex-demo is not built";
     QTemporaryDir folder;
     const QString ini = folder.filePath("MirovexPDV.ini");
@@ -63,7 +71,7 @@ TEST(DemoStoreProgram, PreparesAFolderOnceAndLeavesItAloneAfterwards)
 
 TEST(DemoStoreProgram, RefusesMissingArgumentsAndALeftoverDatabase)
 {
-    if (!QFileInfo::exists(QDir(qEnvironmentVariable("MIROVEX_BIN_DIR")).filePath("mirovex-demo")))
+    if (!QFileInfo::exists(demoProgram()))
         GTEST_SKIP() << "mirovex-demo is not built";
     QTemporaryDir folder;
     for (const QStringList& arguments :
