@@ -1,9 +1,9 @@
 #include "database/Connection.h"
 #include "database/DemoStore.h"
+#include "shell/CheckDigits.h"
 #include "shell/Scrambling.h"
 #include "support/TestDatabase.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -13,24 +13,10 @@ using mirovex::testing::TestDatabase;
 
 namespace {
 
-// CPF (11 digits) and CNPJ (14 digits) check digits: each is the weighted sum of
-// the digits before it times ten, modulo 11, modulo 10. CPF weights rise from 2 at
-// the right; CNPJ weights run 2 to 9 from the right and start again.
+// A CPF or a CNPJ, told apart by their lengths, with the right check digits.
 bool validDocument(const QString& digits)
 {
-    const bool isCpf = digits.size() == 11;
-    if ((!isCpf && digits.size() != 14) || !digits.contains(QRegularExpression("^[0-9]+$")))
-        return false;
-    for (int checked = digits.size() - 2; checked < digits.size(); ++checked) {
-        int sum = 0;
-        for (int i = 0; i < checked; ++i) {
-            const int fromRight = checked - i; // 1 for the digit just before the check digit
-            sum += digits.at(i).digitValue() * (isCpf ? fromRight + 1 : 2 + (fromRight - 1) % 8);
-        }
-        if (sum * 10 % 11 % 10 != digits.at(checked).digitValue())
-            return false;
-    }
-    return true;
+    return digits.size() == 11 ? CPFConfere(digits) : CNPJConfere(digits);
 }
 
 class DemoStoreTest : public ::testing::Test {
@@ -42,20 +28,6 @@ protected:
 };
 
 } // namespace
-
-TEST(DocumentCheck, KnowsValidAndInvalidCpfAndCnpj)
-{
-    const struct {
-        const char* digits;
-        bool valid;
-    } cases[] = {
-        {"52998224725", true},     {"52998224726", false}, {"11144477735", true},  {"11144477753", false},
-        {"11222333000181", true},  {"11222333000182", false}, {"11444777000161", true},
-        {"1122233300018", false}, {"", false},           {"5299822472A", false},
-    };
-    for (const auto& testCase : cases)
-        EXPECT_EQ(validDocument(testCase.digits), testCase.valid) << testCase.digits;
-}
 
 TEST_F(DemoStoreTest, TheStoreIsConfiguredForTheCounter)
 {
