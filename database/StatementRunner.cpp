@@ -1,0 +1,117 @@
+#include "database/StatementRunner.h"
+
+#include "database/FirebirdClient.h"
+#include "database/MessageCodec.h"
+#include "database/SqlText.h"
+
+using namespace Firebird;
+
+namespace mirovex::db {
+
+namespace {
+
+// A prepared statement freed at the end of the scope.
+class Prepared {
+public:
+    Prepared(IAttachment* attachment, ITransaction* transaction, const QByteArray& text)
+    {
+        Status status;
+        statement_ = attachment->prepare(&status, transaction, 0, text.constData(), SQL_DIALECT_V6,
+                                         IStatement::PREPARE_PREFETCH_METADATA);
+    }
+    ~Prepared()
+    {
+        if (!statement_)
+            return;
+        try {
+            Status status;
+            statement_->free(&status);
+        } catch (const FbException&) {
+            statement_->release();
+        }
+    }
+    IStatement* operator->() const { return statement_; }
+    IStatement* get() const { return statement_; }
+
+private:
+    IStatement* statement_ = nullptr;
+};
+
+QVariant parameterValue(const Params& params, const QString& name)
+{
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        QString key = it.key();
+        if (key.startsWith(QLatin1Char(':')))
+            key.remove(0, 1);
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return it.value();
+    }
+    throw DatabaseError(QStringLiteral("Parâmetro :%1 não informado!").arg(name));
+}
+
+QVector<QVariant> orderedValues(const PositionalSql& sql, const Params& params)
+{
+    QVector<QVariant> values;
+    values.reserve(sql.names.size());
+    for (const QString& name : sql.names)
+        values.append(parameterValue(params, name));
+    return values;
+}
+
+} // namespace
+
+ResultSet StatementRunner::select(const QString& sql, const Params& params)
+{
+    const PositionalSql positional = toPositional(sql);
+    const QVector<QVariant> values = orderedValues(positional, params);
+    try {
+        Prepared statement(attachment_, transaction_, positional.text);
+        Status status;
+        InputMessage input(statement->getInputMetadata(&status), values);
+        OutputMessage output(statement->getOutputMetadata(&status), attachment_, transaction_);
+        IResultSet* cursor = statement->openCursor(&status, transaction_, input.metadata(), input.buffer(),
+                                                   output.metadata(), 0);
+        QVector<Record> rows;
+        try {
+            while (cursor->fetchNext(&status, output.buffer()) == IStatus::RESULT_OK)
+                rows.append(Record(output.columns(), output.values()));
+            cursor->close(&status);
+        } catch (const FbException&) {
+            cursor->release();
+            throw;
+        }
+        return ResultSet(output.columns(), std::move(rows));
+    } catch (const FbException& error) {
+        FirebirdClient::instance().raise(error);
+    }
+}
+
+qint64 StatementRunner::execute(const QString& sql, const Params& params)
+{
+    const PositionalSql positional = toPositional(sql);
+    const QVector<QVariant> values = orderedValues(positional, params);
+    try {
+        Prepared statement(attachment_, transaction_, positional.text);
+        Status status;
+        InputMessage input(statement->getInputMetadata(&status), values);
+        OutputMessage output(statement->getOutputMetadata(&status), attachment_, transaction_);
+        statement->execute(&status, transaction_, input.metadata(), input.buffer(), output.metadata(),
+                           output.buffer());
+        return qint64(statement->getAffectedRecords(&status));
+    } catch (const FbException& error) {
+        FirebirdClient::instance().raise(error);
+    }
+}
+
+void StatementRunner::executeRaw(const QString& sql)
+{
+    try {
+        Status status;
+        attachment_->execute(&status, transaction_, 0, sql.toUtf8().constData(), SQL_DIALECT_V6, nullptr, nullptr,
+                             nullptr, nullptr);
+    } catch (const FbException& error) {
+        FirebirdClient::instance().raise(error);
+    }
+}
+
+} // namespace mirovex::db

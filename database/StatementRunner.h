@@ -1,0 +1,27 @@
+#pragma once
+
+#include "database/Connection.h"
+#include "database/ResultSet.h"
+
+#include <firebird/Interface.h>
+
+namespace mirovex::db {
+
+// Prepares, runs and frees one statement inside a transaction, binding its named
+// parameters and reading its rows.
+class StatementRunner {
+public:
+    StatementRunner(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction)
+        : attachment_(attachment), transaction_(transaction) {}
+
+    ResultSet select(const QString& sql, const Params& params);
+    qint64 execute(const QString& sql, const Params& params);
+    // Runs a statement as it stands, with no parameters (scripts, DDL).
+    void executeRaw(const QString& sql);
+
+private:
+    Firebird::IAttachment* attachment_;
+    Firebird::ITransaction* transaction_;
+};
+
+} // namespace mirovex::db
