@@ -102,6 +102,26 @@ QString hexOf(const BIGNUM* number)
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
+// One raw RSA operation without padding on a 128-byte input; empty when OpenSSL
+// refuses it (an input not below the modulus, for one).
+QByteArray rawTransform(EVP_PKEY* key, int (*init)(EVP_PKEY_CTX*),
+                        int (*operation)(EVP_PKEY_CTX*, unsigned char*, size_t*, const unsigned char*, size_t),
+                        const QByteArray& input)
+{
+    Context context(EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr));
+    QByteArray result(RsaKey::BlockSize, '\0');
+    size_t length = size_t(result.size());
+    if (input.size() != RsaKey::BlockSize || !context || init(context.get()) <= 0 ||
+        EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_NO_PADDING) <= 0 ||
+        operation(context.get(), reinterpret_cast<unsigned char*>(result.data()), &length,
+                  reinterpret_cast<const unsigned char*>(input.constData()), size_t(input.size())) <= 0 ||
+        length != size_t(RsaKey::BlockSize)) {
+        ERR_clear_error();
+        return {};
+    }
+    return result;
+}
+
 } // namespace
 
 RsaKey RsaKey::fromPublic(const QString& modulusHex)
@@ -136,33 +156,15 @@ KeyPair RsaKey::generate()
 
 QByteArray RsaKey::privateTransform(const QByteArray& block) const
 {
-    Context context(EVP_PKEY_CTX_new_from_pkey(nullptr, key_.get(), nullptr));
-    QByteArray result(BlockSize, '\0');
-    size_t length = size_t(result.size());
-    if (block.size() != BlockSize || !context || EVP_PKEY_sign_init(context.get()) <= 0 ||
-        EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_NO_PADDING) <= 0 ||
-        EVP_PKEY_sign(context.get(), reinterpret_cast<unsigned char*>(result.data()), &length,
-                      reinterpret_cast<const unsigned char*>(block.constData()), size_t(block.size())) <= 0 ||
-        length != size_t(BlockSize))
+    const QByteArray result = rawTransform(key_.get(), EVP_PKEY_sign_init, EVP_PKEY_sign, block);
+    if (result.isEmpty())
         throw Error(QStringLiteral("Falha ao calcular a assinatura digital."));
     return result;
 }
 
 QByteArray RsaKey::publicTransform(const QByteArray& signature) const
 {
-    Context context(EVP_PKEY_CTX_new_from_pkey(nullptr, key_.get(), nullptr));
-    QByteArray result(BlockSize, '\0');
-    size_t length = size_t(result.size());
-    if (signature.size() != BlockSize || !context || EVP_PKEY_verify_recover_init(context.get()) <= 0 ||
-        EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_NO_PADDING) <= 0 ||
-        EVP_PKEY_verify_recover(context.get(), reinterpret_cast<unsigned char*>(result.data()), &length,
-                                reinterpret_cast<const unsigned char*>(signature.constData()),
-                                size_t(signature.size())) <= 0 ||
-        length != size_t(BlockSize)) {
-        ERR_clear_error(); // a signature not below the modulus leaves its reason queued
-        return {};
-    }
-    return result;
+    return rawTransform(key_.get(), EVP_PKEY_verify_recover_init, EVP_PKEY_verify_recover, signature);
 }
 
 } // namespace mirovex::signing

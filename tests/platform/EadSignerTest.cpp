@@ -1,5 +1,6 @@
 #include "platform/Error.h"
 #include "platform/signing/EadSigner.h"
+#include "support/TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -14,6 +15,7 @@
 
 using namespace mirovex;
 using namespace mirovex::signing;
+using namespace mirovex::testing;
 
 namespace {
 
@@ -26,19 +28,6 @@ const QString PrivateExponent = QStringLiteral(
     "2ED3BB7639F7E27BD1CD9ECC3F2166B2BA9FCF823169BC078D8D671E93ADA204094EC2F9B431E94659A673A0FD5C5AF4"
     "699D7639926FDC68C39546D2817BD334268ABF7D0D2766472DD5D2B853C018F4DF919C70EE926765B2D51C737C81BD83"
     "64C9172D14CF5C9090E1081D3FC23CEF548DEB4A4643F4E371324D7C663307D5");
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // The public key as PEM, built from the modulus and 65537 alone.
 QByteArray publicKeyPem(const QString& modulusHex)
@@ -84,7 +73,7 @@ protected:
     QString path(const QString& name) const { return folder.filePath(name); }
     QString fileWith(const QByteArray& bytes, const QString& name = QStringLiteral("arquivo.txt"))
     {
-        writeBytes(path(name), bytes);
+        writeFile(path(name), bytes);
         return path(name);
     }
     QTemporaryDir folder;
@@ -115,27 +104,27 @@ TEST_F(EadSignerTest, SignatureRecoversWithTheOpenSslCommandLineFromTheModulusAl
         {"ultima linha sem quebra", "ultima linha sem quebra\r\n"},
         {"", ""},
     };
-    writeBytes(path("publica.pem"), publicKeyPem(Modulus));
+    writeFile(path("publica.pem"), publicKeyPem(Modulus));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.original.toStdString());
         const QString file = fileWith(c.original);
         generateEAD(file, Modulus, PrivateExponent);
 
-        const Signed result = split(readBytes(file));
+        const Signed result = split(readFile(file));
         ASSERT_EQ(result.content, c.signedContent);
         ASSERT_TRUE(result.eadLine.startsWith("EAD"));
         const QByteArray digits = result.eadLine.mid(3);
         ASSERT_EQ(digits, digits.toUpper());
-        writeBytes(path("conteudo.bin"), result.content);
-        writeBytes(path("assinatura.bin"), QByteArray::fromHex(digits));
+        writeFile(path("conteudo.bin"), result.content);
+        writeFile(path("assinatura.bin"), QByteArray::fromHex(digits));
         ASSERT_EQ(QByteArray::fromHex(digits).size(), 128);
 
         ASSERT_EQ(runOpenSsl({"pkeyutl", "-verifyrecover", "-pubin", "-inkey", path("publica.pem"), "-pkeyopt",
                               "rsa_padding_mode:none", "-in", path("assinatura.bin"), "-out", path("bloco.bin")}),
                   0);
         ASSERT_EQ(runOpenSsl({"dgst", "-md5", "-binary", "-out", path("md5.bin"), path("conteudo.bin")}), 0);
-        const QByteArray block = readBytes(path("bloco.bin"));
-        const QByteArray digest = readBytes(path("md5.bin"));
+        const QByteArray block = readFile(path("bloco.bin"));
+        const QByteArray digest = readFile(path("md5.bin"));
         ASSERT_EQ(block.size(), 128);
         ASSERT_EQ(digest.size(), 16);
         EXPECT_EQ(block.at(0), char(0x10));
@@ -149,14 +138,14 @@ TEST_F(EadSignerTest, AnyChangedByteFailsValidation)
 {
     const QString file = fileWith("E01ABC\r\nE02\r\n");
     generateEAD(file, Modulus, PrivateExponent);
-    const QByteArray good = readBytes(file);
+    const QByteArray good = readFile(file);
     ASSERT_TRUE(validateFile(file, Modulus));
 
     for (qsizetype i = 0; i < good.size(); ++i) {
         for (char flip : {char(0x01), char(0x20), char(0x80)}) {
             QByteArray changed = good;
             changed[i] = char(changed[i] ^ flip);
-            writeBytes(file, changed);
+            writeFile(file, changed);
             EXPECT_FALSE(validateFile(file, Modulus)) << "byte " << i << " flip " << int(uchar(flip));
         }
     }
@@ -167,7 +156,7 @@ TEST_F(EadSignerTest, AnyChangedByteFailsValidation)
         QByteArray(good).insert(good.size() - 259, "E03\r\n"),
     };
     for (const QByteArray& changed : otherShapes) {
-        writeBytes(file, changed);
+        writeFile(file, changed);
         EXPECT_FALSE(validateFile(file, Modulus)) << changed.left(20).toStdString();
     }
 }
@@ -177,19 +166,19 @@ TEST_F(EadSignerTest, SigningAgainReplacesTheEadLine)
     const QByteArray content = "N1123\r\nN9456\r\n";
     const QString file = fileWith(content);
     generateEAD(file, Modulus, PrivateExponent);
-    const QByteArray once = readBytes(file);
+    const QByteArray once = readFile(file);
     generateEAD(file, Modulus, PrivateExponent);
-    EXPECT_EQ(readBytes(file), once);
+    EXPECT_EQ(readFile(file), once);
 
     // An EAD line followed by a line break (an editor's touch) is replaced as well.
-    writeBytes(file, once + "\r\n");
+    writeFile(file, once + "\r\n");
     generateEAD(file, Modulus, PrivateExponent);
-    EXPECT_EQ(readBytes(file), once);
+    EXPECT_EQ(readFile(file), once);
 
     // A new key pair replaces the old signature; only the new public key accepts it.
     const KeyPair other = generateKeyPair();
     generateEAD(file, other.publicKey, other.privateKey);
-    const QByteArray bytes = readBytes(file);
+    const QByteArray bytes = readFile(file);
     EXPECT_EQ(bytes.size(), content.size() + 259);
     EXPECT_EQ(bytes.count("EAD"), 1);
     EXPECT_TRUE(bytes.startsWith(content));
@@ -203,9 +192,9 @@ TEST_F(EadSignerTest, SignatureWithLeadingZeroBytesKeepsAll256Digits)
     const QString file = path("zeros.txt");
     bool found = false;
     for (int i = 0; i < 5000 && !found; ++i) {
-        writeBytes(file, QStringLiteral("R%1\r\n").arg(i).toLatin1());
+        writeFile(file, QStringLiteral("R%1\r\n").arg(i).toLatin1());
         generateEAD(file, Modulus, PrivateExponent);
-        const Signed result = split(readBytes(file));
+        const Signed result = split(readFile(file));
         found = result.eadLine.startsWith("EAD00");
         if (found) {
             EXPECT_EQ(result.eadLine.size(), 259);
@@ -250,7 +239,7 @@ TEST_F(EadSignerTest, MalformedOrMismatchedKeysLeaveTheFileUntouched)
         } catch (const Error& error) {
             EXPECT_EQ(error.message(), c.message) << c.what;
         }
-        EXPECT_EQ(readBytes(file), content) << c.what;
+        EXPECT_EQ(readFile(file), content) << c.what;
     }
 
     // Surrounding blanks and lower-case digits are still the same key.
@@ -275,7 +264,7 @@ TEST_F(EadSignerTest, ValidationNeedsAnExactEadLineAtTheEnd)
 {
     const QString file = fileWith("A1\r\nA2\r\n");
     generateEAD(file, Modulus, PrivateExponent);
-    const QByteArray good = readBytes(file);
+    const QByteArray good = readFile(file);
     const Signed parts = split(good);
     struct Case {
         const char* what;
@@ -292,7 +281,7 @@ TEST_F(EadSignerTest, ValidationNeedsAnExactEadLineAtTheEnd)
         {"public key of another pair", good, generateKeyPair().publicKey},
     };
     for (const Case& c : cases) {
-        writeBytes(file, c.bytes);
+        writeFile(file, c.bytes);
         EXPECT_FALSE(validateFile(file, c.publicKey)) << c.what;
     }
 }
@@ -309,7 +298,7 @@ TEST(EadSigner, Md5FromFileGivesUpperCaseDigitsOrNothing)
              QCryptographicHash::hash(QByteArray(200000, 'x'), QCryptographicHash::Md5).toHex().toUpper())},
     };
     for (const auto& [bytes, md5] : cases) {
-        writeBytes(file, bytes);
+        writeFile(file, bytes);
         EXPECT_EQ(md5FromFile(file), md5);
     }
     EXPECT_EQ(md5FromFile(folder.filePath("nao-existe.txt")), QString());
@@ -332,7 +321,7 @@ TEST(EadSigner, GeneratedPairsAreFreshAndSign)
 
     QTemporaryDir folder;
     const QString file = folder.filePath("f.txt");
-    writeBytes(file, "linha\r\n");
+    writeFile(file, "linha\r\n");
     generateEAD(file, first.publicKey, first.privateKey);
     EXPECT_TRUE(validateFile(file, first.publicKey));
     EXPECT_FALSE(validateFile(file, second.publicKey));

@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,15 +38,8 @@ protected:
 
     QString write(const QString& name, const QByteArray& bytes) const
     {
-        QFile file(folder.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        return file.fileName();
-    }
-
-    static QByteArray read(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        mirovex::testing::writeFile(folder.filePath(name), bytes);
+        return folder.filePath(name);
     }
 
     QString program;
@@ -72,7 +67,7 @@ TEST_F(MirovexEadTest, KeygenSignAndVerify)
     EXPECT_EQ(signedByArgument.exitCode, 0) << signedByArgument.err.toStdString();
     const ToolRun signedByFile = run({"sign", file, "--private-file", keys, "--public", publicKey});
     EXPECT_EQ(signedByFile.exitCode, 0) << signedByFile.err.toStdString();
-    const QByteArray bytes = read(file);
+    const QByteArray bytes = mirovex::testing::readFile(file);
     EXPECT_EQ(bytes.size(), 15 + 259);
     EXPECT_EQ(bytes.count("EAD"), 1);
     for (const ToolRun& r : {signedByArgument, signedByFile})
@@ -116,5 +111,5 @@ TEST_F(MirovexEadTest, FailuresAndMisuseHaveTheirExitCodes)
         EXPECT_EQ(r.exitCode, c.exitCode) << c.what;
         EXPECT_TRUE(r.err.startsWith(c.message)) << c.what << ": " << r.err.toStdString();
     }
-    EXPECT_EQ(read(file), "linha\r\n");
+    EXPECT_EQ(mirovex::testing::readFile(file), "linha\r\n");
 }
