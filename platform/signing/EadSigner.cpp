@@ -94,8 +94,7 @@ QByteArray blockFor(const QByteArray& digest)
 
 void generateEAD(const QString& path, const QString& publicKeyHex, const QString& privateKeyHex)
 {
-    const RsaKey publicKey = RsaKey::fromPublic(publicKeyHex);
-    const RsaKey privateKey = RsaKey::fromPrivate(publicKeyHex, privateKeyHex);
+    const RsaKey key = RsaKey::fromPrivate(publicKeyHex, privateKeyHex);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
@@ -103,8 +102,8 @@ void generateEAD(const QString& path, const QString& publicKeyHex, const QString
     const SignedLayout layout = layoutOf(file, true);
     const QByteArray lineBreak = layout.contentEndsLine ? QByteArray() : QByteArrayLiteral("\r\n");
     const QByteArray block = blockFor(digestOf(file, layout.contentLength, lineBreak));
-    const QByteArray signature = privateKey.privateTransform(block);
-    if (publicKey.publicTransform(signature) != block)
+    const QByteArray signature = key.privateTransform(block);
+    if (key.publicTransform(signature) != block)
         throw Error(QStringLiteral("A chave privada da assinatura digital não corresponde à chave pública."));
 
     const QByteArray ending = lineBreak + EadPrefix + signature.toHex().toUpper();

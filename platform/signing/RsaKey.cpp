@@ -94,11 +94,16 @@ Bignum checkedModulus(const QString& modulusHex)
     return modulus;
 }
 
+QString keyGenerationFailed()
+{
+    return QStringLiteral("Falha ao gerar as chaves da assinatura digital.");
+}
+
 QString hexOf(const BIGNUM* number)
 {
     QByteArray bytes(RsaKey::BlockSize, '\0');
     if (BN_bn2binpad(number, reinterpret_cast<unsigned char*>(bytes.data()), RsaKey::BlockSize) != RsaKey::BlockSize)
-        throw Error(QStringLiteral("Falha ao gerar as chaves da assinatura digital."));
+        throw Error(keyGenerationFailed());
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
@@ -140,16 +145,15 @@ RsaKey RsaKey::fromPrivate(const QString& modulusHex, const QString& privateExpo
 
 KeyPair RsaKey::generate()
 {
-    const QString failure = QStringLiteral("Falha ao gerar as chaves da assinatura digital.");
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
         EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t(BlockSize * 8)), EVP_PKEY_free);
     BIGNUM* modulus = nullptr;
     BIGNUM* exponent = nullptr;
     if (!key || !EVP_PKEY_get_bn_param(key.get(), OSSL_PKEY_PARAM_RSA_N, &modulus))
-        throw Error(failure);
+        throw Error(keyGenerationFailed());
     const Bignum ownedModulus(modulus);
     if (!EVP_PKEY_get_bn_param(key.get(), OSSL_PKEY_PARAM_RSA_D, &exponent))
-        throw Error(failure);
+        throw Error(keyGenerationFailed());
     const Bignum ownedExponent(exponent);
     return KeyPair{hexOf(modulus), hexOf(exponent)};
 }
