@@ -5,6 +5,7 @@
 #include "fiscalfiles/CifraMD5.h"
 #include "platform/MessageService.h"
 #include "shell/Scrambling.h"
+#include "shell/TextRoutines.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,10 +17,10 @@ namespace {
 const QString NomePrograma = QStringLiteral("Mirovex-PDV");
 const QString VersaoPrograma = QStringLiteral("3.0");
 
-// The value trimmed, cut to the width, trimmed again and filled with blanks on the right.
+// The value trimmed, cut to the width and filled with blanks on the right.
 QString campo(const QString& value, int width)
 {
-    return value.trimmed().left(width).trimmed().leftJustified(width, QLatin1Char(' '));
+    return FormataCampo(value, width, QStringLiteral("D"));
 }
 
 void gravaLinhas(const QString& path, const QStringList& linhas)
@@ -74,7 +75,7 @@ QStringList RelacaoMD5::linhas(const Desenvolvedor& desenvolvedor, const QString
     for (const ArquivoMD5& arquivo : arquivos)
         result << QStringLiteral("N3") + campo(arquivo.nome.toUpper(), 50) + arquivo.md5.toUpper();
     result << QStringLiteral("N9") + desenvolvedor.cnpj + campo(desenvolvedor.inscricaoEstadual, 14) +
-                  QString::number(arquivos.size()).rightJustified(6, QLatin1Char('0'));
+                  ZerosAEsquerda(QString::number(arquivos.size()), 6);
     return result;
 }
 
