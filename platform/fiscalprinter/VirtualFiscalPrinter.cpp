@@ -116,7 +116,9 @@ void VirtualFiscalPrinter::comando(Impressao impressao, const std::function<void
     encerrados_.clear();
     try {
         acao();
+        // The fiscal and detail memories first: a command repeated after a failure here writes its records again.
         arquivos_.acrescentaDocumentos(encerrados_);
+        arquivos_.acrescentaReducoes(estado_.memoriaFiscal.mid(anterior.memoriaFiscal.size()));
         arquivos_.grava(estado_);
     } catch (...) {
         estado_ = anterior;

@@ -19,6 +19,8 @@ namespace {
 
 void acrescentaAoArquivo(const QString& caminho, const QByteArray& conteudo)
 {
+    if (conteudo.isEmpty())
+        return;
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
         falhaGravacao(caminho, arquivo.errorString());
@@ -26,10 +28,44 @@ void acrescentaAoArquivo(const QString& caminho, const QByteArray& conteudo)
         falhaGravacao(caminho, arquivo.errorString());
 }
 
+template <typename T>
+void acrescentaRegistros(const QString& caminho, const QList<T>& registros)
+{
+    QByteArray conteudo;
+    for (const T& registro : registros)
+        conteudo += QJsonDocument(registro.toJson()).toJson(QJsonDocument::Compact) + '\n';
+    acrescentaAoArquivo(caminho, conteudo);
+}
+
+// The records of an append-only file by their key, in its order. A record
+// written again after an interrupted command replaces the first copy.
+template <typename T, typename Chave>
+QList<T> leRegistros(const QString& caminho, Chave chave)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.exists())
+        return {};
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw FiscalPrinterError(QStringLiteral("Memória da impressora fiscal inacessível: %1").arg(arquivo.errorString()));
+    std::map<int, T> porChave;
+    while (!arquivo.atEnd()) {
+        const QJsonDocument json = QJsonDocument::fromJson(arquivo.readLine().trimmed());
+        if (json.isObject()) {
+            T registro = T::fromJson(json.object());
+            porChave[chave(registro)] = std::move(registro);
+        }
+    }
+    QList<T> lista;
+    for (auto& [numero, registro] : porChave)
+        lista.append(std::move(registro));
+    return lista;
+}
+
 } // namespace
 
 VirtualPrinterFiles::VirtualPrinterFiles(const QString& caminhoMemoria, const QString& caminhoBobina)
     : caminhoMemoria_(caminhoMemoria),
+      caminhoFiscal_(caminhoMemoria + QStringLiteral(".mf")),
       caminhoDetalhe_(caminhoMemoria + QStringLiteral(".mfd")),
       caminhoBobina_(caminhoBobina.isEmpty() ? caminhoMemoria + QStringLiteral(".bobina.txt") : caminhoBobina)
 {
@@ -63,7 +99,9 @@ EstadoImpressora VirtualPrinterFiles::carrega() const
     const QJsonDocument json = QJsonDocument::fromJson(arquivo.readAll(), &erro);
     if (erro.error != QJsonParseError::NoError || !json.isObject())
         throw FiscalPrinterError(QStringLiteral("Memória da impressora fiscal danificada: %1").arg(caminhoMemoria_));
-    return EstadoImpressora::fromJson(json.object());
+    EstadoImpressora estado = EstadoImpressora::fromJson(json.object());
+    estado.memoriaFiscal = leRegistros<RegistroReducaoZ>(caminhoFiscal_, [](const RegistroReducaoZ& z) { return z.crz; });
+    return estado;
 }
 
 void VirtualPrinterFiles::grava(const EstadoImpressora& estado) const
@@ -76,43 +114,25 @@ void VirtualPrinterFiles::grava(const EstadoImpressora& estado) const
         falhaGravacao(caminhoMemoria_, arquivo.errorString());
 }
 
+void VirtualPrinterFiles::acrescentaReducoes(const QList<RegistroReducaoZ>& reducoes) const
+{
+    acrescentaRegistros(caminhoFiscal_, reducoes);
+}
+
 void VirtualPrinterFiles::acrescentaDocumentos(const QList<Documento>& documentos) const
 {
-    QByteArray conteudo;
-    for (const Documento& documento : documentos)
-        conteudo += QJsonDocument(documento.toJson()).toJson(QJsonDocument::Compact) + '\n';
-    if (!conteudo.isEmpty())
-        acrescentaAoArquivo(caminhoDetalhe_, conteudo);
+    acrescentaRegistros(caminhoDetalhe_, documentos);
 }
 
 QList<Documento> VirtualPrinterFiles::documentos() const
 {
-    QFile arquivo(caminhoDetalhe_);
-    if (!arquivo.exists())
-        return {};
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw FiscalPrinterError(QStringLiteral("Memória de fita detalhe inacessível: %1").arg(arquivo.errorString()));
-    // A document written again after an interrupted command replaces the first copy.
-    std::map<int, Documento> porCoo;
-    while (!arquivo.atEnd()) {
-        const QByteArray linha = arquivo.readLine().trimmed();
-        const QJsonDocument json = QJsonDocument::fromJson(linha);
-        if (json.isObject()) {
-            Documento documento = Documento::fromJson(json.object());
-            porCoo[documento.coo] = std::move(documento);
-        }
-    }
-    QList<Documento> lista;
-    for (auto& [coo, documento] : porCoo)
-        lista.append(std::move(documento));
-    return lista;
+    return leRegistros<Documento>(caminhoDetalhe_, [](const Documento& d) { return d.coo; });
 }
 
 void VirtualPrinterFiles::imprime(const QStringList& linhas) const
 {
-    if (linhas.isEmpty())
-        return;
-    acrescentaAoArquivo(caminhoBobina_, (linhas.join(u'\n') + u'\n').toUtf8());
+    if (!linhas.isEmpty())
+        acrescentaAoArquivo(caminhoBobina_, (linhas.join(u'\n') + u'\n').toUtf8());
 }
 
 } // namespace mirovex::virtualprinter

@@ -412,10 +412,7 @@ QJsonObject EstadoImpressora::toJson() const
                      {"aliquotas", listaParaJson(aliquotas, aliquotaParaJson)},
                      {"formas", listaParaJson(formas, formaParaJson)},
                      {"relatorios", listaParaJson(relatorios, relatorioParaJson)},
-                     {"naoFiscais", QJsonArray::fromStringList(naoFiscais)},
-                     {"memoriaFiscal", listaParaJson(memoriaFiscal, [](const RegistroReducaoZ& r) {
-                          return r.toJson();
-                      })}};
+                     {"naoFiscais", QJsonArray::fromStringList(naoFiscais)}};
     if (aberto)
         json.insert("aberto", aberto->toJson());
     if (ultimoCupom)
@@ -440,7 +437,6 @@ EstadoImpressora EstadoImpressora::fromJson(const QJsonObject& json)
     e.relatorios = listaDeJson<RelatorioProgramado>(json["relatorios"], relatorioDeJson);
     for (const QJsonValue& descricao : json["naoFiscais"].toArray())
         e.naoFiscais.append(descricao.toString());
-    e.memoriaFiscal = listaDeJson<RegistroReducaoZ>(json["memoriaFiscal"], RegistroReducaoZ::fromJson);
     if (json.contains("aberto"))
         e.aberto = Documento::fromJson(json["aberto"].toObject());
     if (json.contains("ultimoCupom"))

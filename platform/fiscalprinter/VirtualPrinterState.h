@@ -195,7 +195,7 @@ struct EstadoImpressora {
     std::optional<Documento> aberto;
     // The last coupon or non-fiscal voucher while only its credit/debit vouchers followed it.
     std::optional<Documento> ultimoCupom;
-    QList<RegistroReducaoZ> memoriaFiscal;
+    QList<RegistroReducaoZ> memoriaFiscal; // kept in a file of its own, not in toJson()
 
     static EstadoImpressora novo(const Identidade& identidade);
     QJsonObject toJson() const;
