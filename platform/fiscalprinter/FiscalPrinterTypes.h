@@ -53,11 +53,11 @@ QString marcaDoModelo(ModeloECF modelo);
 
 // A tax rate programmed in the printer.
 struct AliquotaECF {
-    int Posicao = 0;      // place in the printer's table, from 0
-    QString Indice;       // the printer's register, "01" for the first
-    QChar Tipo = u'T';    // 'T' ICMS, 'S' ISSQN
-    double Aliquota = 0;  // percent
-    double Total = 0;     // sold today under this rate
+    int Posicao = 0;     // place in the printer's table, from 0
+    QString Indice;      // the printer's register, "01" for the first
+    QChar Tipo = u'T';   // 'T' ICMS, 'S' ISSQN
+    double Aliquota = 0; // percent
+    double Total = 0;    // sold today under this rate
 
     // The register, the kind and the rate in hundredths: "01T1800".
     QString Codigo() const;
@@ -121,8 +121,8 @@ enum TipoDocumento {
 
 // Which memory the Ato COTEPE 17/04 file is taken from.
 enum TipoArquivoMFD {
-    tamMFD,            // the detail memory: every document with its items and payments
-    tamMemoriaFiscal,  // the fiscal memory: the Z reductions only
+    tamMFD,           // the detail memory: every document with its items and payments
+    tamMemoriaFiscal, // the fiscal memory: the Z reductions only
 };
 
 } // namespace mirovex

@@ -12,15 +12,19 @@ namespace {
 
 constexpr int maximoDescricaoTabela = 16;
 
-QString indiceSeguinte(qsizetype quantidade) { return texto::numero(quantidade + 1, 2); }
+QString indiceSeguinte(qsizetype quantidade)
+{
+    return texto::numero(quantidade + 1, 2);
+}
 
 void validaDescricaoTabela(const QString& descricao, const QString& nomeTabela)
 {
     if (descricao.isEmpty())
         throw FiscalPrinterError(QStringLiteral("Descrição de %1 não informada").arg(nomeTabela));
     if (descricao.size() > maximoDescricaoTabela)
-        throw FiscalPrinterError(
-            QStringLiteral("Descrição de %1 excede %2 caracteres").arg(nomeTabela).arg(maximoDescricaoTabela));
+        throw FiscalPrinterError(QStringLiteral("Descrição de %1 excede %2 caracteres")
+                                     .arg(nomeTabela)
+                                     .arg(maximoDescricaoTabela));
 }
 
 } // namespace
@@ -28,8 +32,7 @@ void validaDescricaoTabela(const QString& descricao, const QString& nomeTabela)
 VirtualFiscalPrinter::VirtualFiscalPrinter(const Clock& relogio, const QString& caminhoMemoria,
                                            const QString& caminhoBobina)
     : relogio_(relogio), arquivos_(caminhoMemoria, caminhoBobina)
-{
-}
+{}
 
 VirtualFiscalPrinter::~VirtualFiscalPrinter() = default;
 
@@ -38,7 +41,8 @@ VirtualFiscalPrinter::~VirtualFiscalPrinter() = default;
 void VirtualFiscalPrinter::Configura(const FiscalPrinterSettings& configuracao)
 {
     if (ativo_)
-        throw FiscalPrinterError(QStringLiteral("Não é possível alterar a configuração com a impressora ativa"));
+        throw FiscalPrinterError(
+            QStringLiteral("Não é possível alterar a configuração com a impressora ativa"));
     configuracao_ = configuracao;
 }
 
@@ -47,13 +51,15 @@ void VirtualFiscalPrinter::Ativar()
     if (ativo_)
         return;
     if (desligada_)
-        throw FiscalPrinterError(QStringLiteral("Impressora fiscal não encontrada na porta %1").arg(configuracao_.Porta));
+        throw FiscalPrinterError(
+            QStringLiteral("Impressora fiscal não encontrada na porta %1").arg(configuracao_.Porta));
     arquivos_.reserva();
     try {
         if (arquivos_.existeMemoria()) {
             estado_ = arquivos_.carrega();
         } else {
-            estado_ = EstadoImpressora::novo(identidadeInicial_.value_or(Identidade::padrao(configuracao_.Modelo)));
+            estado_ =
+                EstadoImpressora::novo(identidadeInicial_.value_or(Identidade::padrao(configuracao_.Modelo)));
             arquivos_.grava(estado_);
         }
     } catch (...) {
@@ -69,11 +75,20 @@ void VirtualFiscalPrinter::Desativar()
     arquivos_.libera();
 }
 
-bool VirtualFiscalPrinter::EmLinha(int /*timeoutSeconds*/) { return ativo_ && !desligada_; }
+bool VirtualFiscalPrinter::EmLinha(int /*timeoutSeconds*/)
+{
+    return ativo_ && !desligada_;
+}
 
-void VirtualFiscalPrinter::simulaDesligada(bool desligada) { desligada_ = desligada; }
+void VirtualFiscalPrinter::simulaDesligada(bool desligada)
+{
+    desligada_ = desligada;
+}
 
-void VirtualFiscalPrinter::simulaFimDePapel(int aposComandos) { comandosAteFimDePapel_ = qMax(0, aposComandos); }
+void VirtualFiscalPrinter::simulaFimDePapel(int aposComandos)
+{
+    comandosAteFimDePapel_ = qMax(0, aposComandos);
+}
 
 void VirtualFiscalPrinter::repoePapel()
 {
@@ -81,14 +96,18 @@ void VirtualFiscalPrinter::repoePapel()
     comandosAteFimDePapel_ = 0;
 }
 
-void VirtualFiscalPrinter::recusaProximoComando(const QString& mensagem) { recusa_ = mensagem; }
+void VirtualFiscalPrinter::recusaProximoComando(const QString& mensagem)
+{
+    recusa_ = mensagem;
+}
 
 void VirtualFiscalPrinter::exigeConexao() const
 {
     if (!ativo_)
         throw FiscalPrinterError(QStringLiteral("Impressora fiscal não está ativa"));
     if (desligada_)
-        throw FiscalPrinterError(QStringLiteral("Impressora fiscal não responde: desligada ou sem comunicação"));
+        throw FiscalPrinterError(
+            QStringLiteral("Impressora fiscal não responde: desligada ou sem comunicação"));
 }
 
 const EstadoImpressora& VirtualFiscalPrinter::memoria()
@@ -116,7 +135,8 @@ void VirtualFiscalPrinter::comando(Impressao impressao, const std::function<void
     encerrados_.clear();
     try {
         acao();
-        // The fiscal and detail memories first: a command repeated after a failure here writes its records again.
+        // The fiscal and detail memories first: a command repeated after a failure here writes its records
+        // again.
         arquivos_.acrescentaDocumentos(encerrados_);
         arquivos_.acrescentaReducoes(estado_.memoriaFiscal.mid(anterior.memoriaFiscal.size()));
         arquivos_.grava(estado_);
@@ -133,16 +153,23 @@ void VirtualFiscalPrinter::comando(Impressao impressao, const std::function<void
 
 // ---- identity ----
 
-void VirtualFiscalPrinter::defineIdentidadeInicial(const Identidade& identidade) { identidadeInicial_ = identidade; }
+void VirtualFiscalPrinter::defineIdentidadeInicial(const Identidade& identidade)
+{
+    identidadeInicial_ = identidade;
+}
 
-Identidade VirtualFiscalPrinter::identidade() { return memoria().identidade; }
+Identidade VirtualFiscalPrinter::identidade()
+{
+    return memoria().identidade;
+}
 
 void VirtualFiscalPrinter::intervencaoTecnica(const Identidade& identidade)
 {
     comando(Impressao::NaoImprime, [&] {
         exigeNenhumDocumentoAberto();
         if (estado_.dataMovimento.isValid())
-            throw FiscalPrinterError(QStringLiteral("Intervenção técnica só é permitida sem movimento no dia"));
+            throw FiscalPrinterError(
+                QStringLiteral("Intervenção técnica só é permitida sem movimento no dia"));
         estado_.identidade = identidade;
         ++estado_.contadores.cro;
     });
@@ -150,7 +177,10 @@ void VirtualFiscalPrinter::intervencaoTecnica(const Identidade& identidade)
 
 // ---- state ----
 
-QDateTime VirtualFiscalPrinter::agora() const { return relogio_.now().addSecs(estado_.ajusteRelogio); }
+QDateTime VirtualFiscalPrinter::agora() const
+{
+    return relogio_.now().addSecs(estado_.ajusteRelogio);
+}
 
 mirovex::Estado VirtualFiscalPrinter::estadoAtual() const
 {
@@ -189,7 +219,8 @@ void VirtualFiscalPrinter::exigeLivre(bool aceitaRequerX) const
     case estNaoFiscal:
         throw FiscalPrinterError(QStringLiteral("Comprovante não fiscal aberto"));
     case estRelatorio:
-        throw FiscalPrinterError(QStringLiteral("Relatório gerencial ou comprovante de crédito ou débito aberto"));
+        throw FiscalPrinterError(
+            QStringLiteral("Relatório gerencial ou comprovante de crédito ou débito aberto"));
     case estBloqueada:
         throw FiscalPrinterError(QStringLiteral("Redução Z já emitida: ECF bloqueado até 00:00"));
     case estRequerZ:
@@ -221,20 +252,62 @@ QDateTime VirtualFiscalPrinter::DataHora()
     return agora();
 }
 
-QDate VirtualFiscalPrinter::DataMovimento() { return memoria().dataMovimento; }
-double VirtualFiscalPrinter::GrandeTotal() { return double(memoria().grandeTotal) / 100.0; }
-QString VirtualFiscalPrinter::NumSerie() { return memoria().identidade.numSerie; }
-int VirtualFiscalPrinter::NumCupom() { return memoria().contadores.coo; }
-int VirtualFiscalPrinter::NumCCF() { return memoria().contadores.ccf; }
-int VirtualFiscalPrinter::NumGNF() { return memoria().contadores.gnf; }
-int VirtualFiscalPrinter::NumGRG() { return memoria().contadores.grg; }
-int VirtualFiscalPrinter::NumCDC() { return memoria().contadores.cdc; }
-int VirtualFiscalPrinter::NumCRZ() { return memoria().contadores.crz; }
-int VirtualFiscalPrinter::NumCRO() { return memoria().contadores.cro; }
-QString VirtualFiscalPrinter::NumVersao() { return memoria().identidade.versaoSB; }
-QDateTime VirtualFiscalPrinter::DataHoraSB() { return memoria().identidade.dataHoraSB; }
-QString VirtualFiscalPrinter::ModeloStr() { return memoria().identidade.modelo; }
-bool VirtualFiscalPrinter::HorarioVerao() { return memoria().horarioVerao; }
+QDate VirtualFiscalPrinter::DataMovimento()
+{
+    return memoria().dataMovimento;
+}
+double VirtualFiscalPrinter::GrandeTotal()
+{
+    return double(memoria().grandeTotal) / 100.0;
+}
+QString VirtualFiscalPrinter::NumSerie()
+{
+    return memoria().identidade.numSerie;
+}
+int VirtualFiscalPrinter::NumCupom()
+{
+    return memoria().contadores.coo;
+}
+int VirtualFiscalPrinter::NumCCF()
+{
+    return memoria().contadores.ccf;
+}
+int VirtualFiscalPrinter::NumGNF()
+{
+    return memoria().contadores.gnf;
+}
+int VirtualFiscalPrinter::NumGRG()
+{
+    return memoria().contadores.grg;
+}
+int VirtualFiscalPrinter::NumCDC()
+{
+    return memoria().contadores.cdc;
+}
+int VirtualFiscalPrinter::NumCRZ()
+{
+    return memoria().contadores.crz;
+}
+int VirtualFiscalPrinter::NumCRO()
+{
+    return memoria().contadores.cro;
+}
+QString VirtualFiscalPrinter::NumVersao()
+{
+    return memoria().identidade.versaoSB;
+}
+QDateTime VirtualFiscalPrinter::DataHoraSB()
+{
+    return memoria().identidade.dataHoraSB;
+}
+QString VirtualFiscalPrinter::ModeloStr()
+{
+    return memoria().identidade.modelo;
+}
+bool VirtualFiscalPrinter::HorarioVerao()
+{
+    return memoria().horarioVerao;
+}
 
 double VirtualFiscalPrinter::Subtotal()
 {
@@ -265,7 +338,8 @@ QList<FormaPagamentoECF> VirtualFiscalPrinter::FormasPagamento()
     const EstadoImpressora& estado = memoria();
     QList<FormaPagamentoECF> lista;
     for (const FormaProgramada& f : estado.formas)
-        lista.append({f.indice, f.descricao, f.permiteVinculado, double(estado.dia.pagamentos.value(f.indice)) / 100.0});
+        lista.append({f.indice, f.descricao, f.permiteVinculado,
+                      double(estado.dia.pagamentos.value(f.indice)) / 100.0});
     return lista;
 }
 
@@ -293,7 +367,8 @@ std::optional<RelatorioGerencialECF> VirtualFiscalPrinter::AchaRGDescricao(const
     return std::nullopt;
 }
 
-FormaPagamentoECF VirtualFiscalPrinter::ProgramaFormaPagamento(const QString& descricao, bool permiteVinculado)
+FormaPagamentoECF VirtualFiscalPrinter::ProgramaFormaPagamento(const QString& descricao,
+                                                               bool permiteVinculado)
 {
     FormaProgramada nova;
     comando(Impressao::NaoImprime, [&] {
@@ -394,8 +469,9 @@ VirtualFiscalPrinter::Documento& VirtualFiscalPrinter::abreDocumento(Documento d
     const TipoDocumento tipo = documento.tipo;
     const QDateTime momento = agora();
     if (estado_.ultimoDocumento.isValid() && momento < estado_.ultimoDocumento)
-        throw FiscalPrinterError(QStringLiteral("Data e hora do ECF anteriores às do último documento emitido (%1)")
-                                     .arg(texto::dataHora(estado_.ultimoDocumento)));
+        throw FiscalPrinterError(
+            QStringLiteral("Data e hora do ECF anteriores às do último documento emitido (%1)")
+                .arg(texto::dataHora(estado_.ultimoDocumento)));
     Contadores& c = estado_.contadores;
     documento.inicio = momento;
     documento.coo = ++c.coo;

@@ -6,7 +6,10 @@
 
 namespace mirovex::virtualprinter::texto {
 
-QString traco(QChar caractere) { return QString(colunas, caractere); }
+QString traco(QChar caractere)
+{
+    return QString(colunas, caractere);
+}
 
 QString centro(const QString& texto)
 {
@@ -37,17 +40,35 @@ QStringList quebra(const QString& texto)
     return linhas;
 }
 
-QString valor(Centavos centavos) { return money::format(double(centavos) / 100.0); }
+QString valor(Centavos centavos)
+{
+    return money::format(double(centavos) / 100.0);
+}
 
-QString quantidade(qint64 milesimos) { return money::format(double(milesimos) / 1000.0, 3); }
+QString quantidade(qint64 milesimos)
+{
+    return money::format(double(milesimos) / 1000.0, 3);
+}
 
-QString percentual(int centesimos) { return money::format(double(centesimos) / 100.0).rightJustified(5, u'0'); }
+QString percentual(int centesimos)
+{
+    return money::format(double(centesimos) / 100.0).rightJustified(5, u'0');
+}
 
-QString numero(qint64 numero, int digitos) { return QString::number(numero).rightJustified(digitos, u'0'); }
+QString numero(qint64 numero, int digitos)
+{
+    return QString::number(numero).rightJustified(digitos, u'0');
+}
 
-QString dataHora(const QDateTime& momento) { return momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); }
+QString dataHora(const QDateTime& momento)
+{
+    return momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
 
-QString data(const QDate& dia) { return dia.toString(QStringLiteral("dd/MM/yyyy")); }
+QString data(const QDate& dia)
+{
+    return dia.toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 QString ascii(const QString& texto)
 {
