@@ -1,11 +1,13 @@
 #include "shell/Startup.h"
 
-#include "StoreTables.h"
 #include "platform/Error.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "shell/Presentation.h"
+#include "shell/Session.h"
+#include "shell/StoreConfiguration.h"
 #include "support/FakeSystem.h"
+#include "support/TestDatabase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,22 +91,23 @@ TEST_F(StartupTest, ASecondCopyWarnsAndEndsWithoutReadingTheIniOrTheDatabase) {
 }
 
 TEST_F(StartupTest, StartsConnectedWithTheBarAndThePresentationShownAndRaisesItForASecondCopy) {
-    StoreTables store;
-    store.insertConfig({});
-    writeIni(iniFor(store.database().settings().database));
+    TestDatabase store(TestDatabase::Content::DemoStore);
+    writeIni(iniFor(store.settings().database));
 
     Startup startup(system.services(), name);
     ASSERT_EQ(startup.start(), Startup::Outcome::Started) << system.messages.last().toStdString();
-    EXPECT_TRUE(system.messages.shown().isEmpty());
+    // the demo store's default client is the consumer, code 0: configured
+    EXPECT_TRUE(system.messages.shown().isEmpty()) << system.messages.last().toStdString();
     TfrmMenu* menu = startup.mainWindow();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->windowTitle(), "Mirovex PDV - Aplicativo emissor de cupom fiscal");
     EXPECT_TRUE(menu->apresentacao().isVisible());
-    EXPECT_EQ(menu->apresentacao().findChild<QLabel*>("lblEmpresa")->text(), "MERCADINHO BOA VISTA LTDA");
+    EXPECT_EQ(menu->apresentacao().findChild<QLabel*>("lblEmpresa")->text(), "MERCADINHO MIROVEX LTDA");
     ASSERT_NE(startup.context().connection, nullptr);
     EXPECT_TRUE(startup.context().connection->isConnected());
-    EXPECT_EQ(startup.context().configuration->text("NomeCli"), "CONSUMIDOR FINAL");
+    EXPECT_EQ(startup.context().configuration->integer("CodCliente"), 0);
+    EXPECT_EQ(startup.context().session->MensagemCupom, "OBRIGADO PELA PREFERENCIA");
     EXPECT_FALSE(menu->acao("menCupomFiscal")->isEnabled());
 
     menu->setWindowState(Qt::WindowMinimized);
