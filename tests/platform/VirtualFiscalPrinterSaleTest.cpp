@@ -183,7 +183,8 @@ TEST_F(VirtualPrinterTest, CommandsOutOfSequenceAreRefusedAndChangeNothing)
         {"cancelar sem cupom", nada, [](auto& e) { e.CancelaCupom(); }, "não é um cupom fiscal"},
         {"alíquota com movimento", [](auto& e) { e.LeituraX(); }, [](auto& e) { e.ProgramaAliquota(17); },
          "sem movimento"},
-        {"forma repetida", nada, [](auto& e) { e.ProgramaFormaPagamento("cheque"); }, "já programada"},
+        {"forma repetida", nada, [](auto& e) { e.ProgramaFormaPagamento("cheque"); },
+         "Já existe forma de pagamento com a descrição cheque"},
     };
     int n = 0;
     for (const Caso& caso : casos) {
