@@ -146,9 +146,8 @@ DadosReducaoZClass VirtualFiscalPrinter::DadosReducaoZ()
     dados.GrandeTotal = reais(dia.grandeTotal);
     dados.DataHoraEmissao = dia.emissao;
     dados.DataMovimento = dia.dataMovimento;
-    dados.SubstituicaoTributaria = reais(t.parciais.value("FF"));
-    dados.Isencao = reais(t.parciais.value("II"));
-    dados.NaoIncidencia = reais(t.parciais.value("NN"));
+    for (const char* codigo : {"FF", "II", "NN"})
+        dados.TotalizadoresNaoTributados.append({codigo, reais(t.parciais.value(codigo))});
     dados.CancelamentoICMS = reais(t.cancelamentoICMS);
     dados.DescontoICMS = reais(t.descontoICMS);
     dados.AcrescimoICMS = reais(t.acrescimoICMS);
