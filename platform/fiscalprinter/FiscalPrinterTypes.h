@@ -76,6 +76,12 @@ struct RelatorioGerencialECF {
     int Contador = 0; // reports of this kind issued so far
 };
 
+// A day's total outside the taxed rates.
+struct TotalizadorNaoTributado {
+    QString Codigo; // "FF" tax substitution, "II" exempt, "NN" not subject
+    double Total = 0;
+};
+
 // What the printer would record if the Z reduction ran now. The counters are
 // the current ones: the Z document itself will take COO + 1 and CRZ + 1.
 struct DadosReducaoZClass {
@@ -90,11 +96,9 @@ struct DadosReducaoZClass {
     QDateTime DataHoraEmissao; // the printer's clock
     QDate DataMovimento;       // invalid when the day has no movement
 
-    // Totals outside the ICMS rates, by their totalizer codes.
-    double SubstituicaoTributaria = 0; // "FF"
-    double Isencao = 0;                // "II"
-    double NaoIncidencia = 0;          // "NN"
-    double CancelamentoICMS = 0;       // "Can-T"
+    // "FF", "II" and "NN", in this order.
+    QList<TotalizadorNaoTributado> TotalizadoresNaoTributados;
+    double CancelamentoICMS = 0; // "Can-T"
     double DescontoICMS = 0;
     double AcrescimoICMS = 0;
     double CancelamentoISSQN = 0;

@@ -11,20 +11,31 @@ using namespace virtualprinter;
 namespace {
 
 constexpr int maximoDescricaoTabela = 16;
+constexpr int maximoRegistrosTabela = 20;
 
-QString indiceSeguinte(qsizetype quantidade)
+// A new entry at the end of a payment form or management report table, whose
+// descriptions are unique regardless of case.
+template <typename Registro>
+Registro& novoNaTabela(QList<Registro>& tabela, const QString& descricao, const QString& nomeTabela)
 {
-    return texto::numero(quantidade + 1, 2);
-}
-
-void validaDescricaoTabela(const QString& descricao, const QString& nomeTabela)
-{
-    if (descricao.isEmpty())
+    const QString texto = descricao.trimmed();
+    if (texto.isEmpty())
         throw FiscalPrinterError(QStringLiteral("Descrição de %1 não informada").arg(nomeTabela));
-    if (descricao.size() > maximoDescricaoTabela)
+    if (texto.size() > maximoDescricaoTabela)
         throw FiscalPrinterError(QStringLiteral("Descrição de %1 excede %2 caracteres")
                                      .arg(nomeTabela)
                                      .arg(maximoDescricaoTabela));
+    for (const Registro& registro : tabela)
+        if (registro.descricao.compare(texto, Qt::CaseInsensitive) == 0)
+            throw FiscalPrinterError(
+                QStringLiteral("Já existe %1 com a descrição %2").arg(nomeTabela, texto));
+    if (tabela.size() >= maximoRegistrosTabela)
+        throw FiscalPrinterError(QStringLiteral("Não há posição livre para nova %1").arg(nomeTabela));
+    Registro novo;
+    novo.indice = texto::numero(tabela.size() + 1, 2);
+    novo.descricao = texto;
+    tabela.append(novo);
+    return tabela.last();
 }
 
 } // namespace
@@ -370,20 +381,14 @@ std::optional<RelatorioGerencialECF> VirtualFiscalPrinter::AchaRGDescricao(const
 FormaPagamentoECF VirtualFiscalPrinter::ProgramaFormaPagamento(const QString& descricao,
                                                                bool permiteVinculado)
 {
-    FormaProgramada nova;
+    FormaPagamentoECF programada;
     comando(Impressao::NaoImprime, [&] {
         exigeNenhumDocumentoAberto();
-        const QString texto = descricao.trimmed();
-        validaDescricaoTabela(texto, QStringLiteral("forma de pagamento"));
-        for (const FormaProgramada& forma : estado_.formas)
-            if (forma.descricao.compare(texto, Qt::CaseInsensitive) == 0)
-                throw FiscalPrinterError(QStringLiteral("Forma de pagamento já programada: %1").arg(texto));
-        if (estado_.formas.size() >= 20)
-            throw FiscalPrinterError(QStringLiteral("Tabela de formas de pagamento cheia"));
-        nova = {indiceSeguinte(estado_.formas.size()), texto, permiteVinculado};
-        estado_.formas.append(nova);
+        FormaProgramada& nova = novoNaTabela(estado_.formas, descricao, QStringLiteral("forma de pagamento"));
+        nova.permiteVinculado = permiteVinculado;
+        programada = {nova.indice, nova.descricao, nova.permiteVinculado, 0};
     });
-    return {nova.indice, nova.descricao, nova.permiteVinculado, 0};
+    return programada;
 }
 
 AliquotaECF VirtualFiscalPrinter::ProgramaAliquota(double aliquota, QChar tipo)
@@ -404,7 +409,7 @@ AliquotaECF VirtualFiscalPrinter::ProgramaAliquota(double aliquota, QChar tipo)
                                              .arg(a.indice + a.tipo + texto::percentual(centesimos)));
         if (estado_.aliquotas.size() >= 16)
             throw FiscalPrinterError(QStringLiteral("Tabela de alíquotas cheia"));
-        const AliquotaProgramada nova{indiceSeguinte(estado_.aliquotas.size()), letra, centesimos};
+        const AliquotaProgramada nova{texto::numero(estado_.aliquotas.size() + 1, 2), letra, centesimos};
         programada = {int(estado_.aliquotas.size()), nova.indice, letra, double(centesimos) / 100.0, 0};
         estado_.aliquotas.append(nova);
     });
@@ -413,20 +418,14 @@ AliquotaECF VirtualFiscalPrinter::ProgramaAliquota(double aliquota, QChar tipo)
 
 RelatorioGerencialECF VirtualFiscalPrinter::ProgramaRelatorioGerencial(const QString& descricao)
 {
-    RelatorioProgramado novo;
+    RelatorioGerencialECF programado;
     comando(Impressao::NaoImprime, [&] {
         exigeNenhumDocumentoAberto();
-        const QString texto = descricao.trimmed();
-        validaDescricaoTabela(texto, QStringLiteral("relatório gerencial"));
-        for (const RelatorioProgramado& relatorio : estado_.relatorios)
-            if (relatorio.descricao.compare(texto, Qt::CaseInsensitive) == 0)
-                throw FiscalPrinterError(QStringLiteral("Relatório gerencial já programado: %1").arg(texto));
-        if (estado_.relatorios.size() >= 20)
-            throw FiscalPrinterError(QStringLiteral("Tabela de relatórios gerenciais cheia"));
-        novo = {indiceSeguinte(estado_.relatorios.size()), texto, 0};
-        estado_.relatorios.append(novo);
+        const RelatorioProgramado& novo =
+            novoNaTabela(estado_.relatorios, descricao, QStringLiteral("relatório gerencial"));
+        programado = {novo.indice, novo.descricao, 0};
     });
-    return {novo.indice, novo.descricao, 0};
+    return programado;
 }
 
 QString VirtualFiscalPrinter::formaPorCodigo(const QString& codFormaPagto) const

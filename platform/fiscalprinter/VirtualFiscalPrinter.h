@@ -167,6 +167,8 @@ private:
     bool totalizadorISSQN(const QString& totalizador) const;
     // Moves a cancelled document's amounts out of the day's totals (into the cancellations).
     void estornaTotais(const Documento& documento);
+    // The open coupon or non-fiscal voucher, or else the last one.
+    void cancelaDocumento(TipoDocumento tipo);
     void cancelaDocumentoAberto();
     // The cancellation document of the last coupon or non-fiscal voucher.
     void cancelaUltimoDocumento(TipoDocumento tipo);

@@ -59,22 +59,46 @@ QString intervaloNumeros(int inicial, int final)
     return QStringLiteral("%1 A %2").arg(texto::numero(inicial, 6), texto::numero(final, 6));
 }
 
-template <typename Condicao>
-QList<RegistroReducaoZ> reducoesOnde(const QList<RegistroReducaoZ>& memoriaFiscal, Condicao condicao)
+QList<RegistroReducaoZ> reducoesDoPeriodo(const QList<RegistroReducaoZ>& memoriaFiscal, const QDate& inicial,
+                                          const QDate& final)
 {
+    validaPeriodo(inicial, final);
     QList<RegistroReducaoZ> selecionadas;
     for (const RegistroReducaoZ& z : memoriaFiscal)
-        if (condicao(z))
+        if (z.dataMovimento >= inicial && z.dataMovimento <= final)
             selecionadas.append(z);
     return selecionadas;
 }
 
-template <typename Condicao>
-QList<Documento> documentosOnde(const QList<Documento>& todos, int tipos, Condicao condicao)
+QList<RegistroReducaoZ> reducoesDoIntervalo(const QList<RegistroReducaoZ>& memoriaFiscal, int inicial,
+                                            int final)
 {
+    validaIntervalo(inicial, final, QStringLiteral("reduções"));
+    QList<RegistroReducaoZ> selecionadas;
+    for (const RegistroReducaoZ& z : memoriaFiscal)
+        if (z.contadores.crz >= inicial && z.contadores.crz <= final)
+            selecionadas.append(z);
+    return selecionadas;
+}
+
+QList<Documento> documentosDoPeriodo(const QList<Documento>& todos, int tipos, const QDate& inicial,
+                                     const QDate& final)
+{
+    validaPeriodo(inicial, final);
     QList<Documento> selecionados;
     for (const Documento& documento : todos)
-        if ((documento.tipo & tipos) && condicao(documento))
+        if ((documento.tipo & tipos) && documento.inicio.date() >= inicial &&
+            documento.inicio.date() <= final)
+            selecionados.append(documento);
+    return selecionados;
+}
+
+QList<Documento> documentosDoIntervalo(const QList<Documento>& todos, int tipos, int cooInicial, int cooFinal)
+{
+    validaIntervalo(cooInicial, cooFinal, QStringLiteral("COO"));
+    QList<Documento> selecionados;
+    for (const Documento& documento : todos)
+        if ((documento.tipo & tipos) && documento.coo >= cooInicial && documento.coo <= cooFinal)
             selecionados.append(documento);
     return selecionados;
 }
@@ -122,9 +146,8 @@ DadosReducaoZClass VirtualFiscalPrinter::DadosReducaoZ()
     dados.GrandeTotal = reais(dia.grandeTotal);
     dados.DataHoraEmissao = dia.emissao;
     dados.DataMovimento = dia.dataMovimento;
-    dados.SubstituicaoTributaria = reais(t.parciais.value("FF"));
-    dados.Isencao = reais(t.parciais.value("II"));
-    dados.NaoIncidencia = reais(t.parciais.value("NN"));
+    for (const char* codigo : {"FF", "II", "NN"})
+        dados.TotalizadoresNaoTributados.append({codigo, reais(t.parciais.value(codigo))});
     dados.CancelamentoICMS = reais(t.cancelamentoICMS);
     dados.DescontoICMS = reais(t.descontoICMS);
     dados.AcrescimoICMS = reais(t.acrescimoICMS);
@@ -288,12 +311,7 @@ void VirtualFiscalPrinter::LeituraMemoriaFiscal(const QDate& dataInicial, const 
                                                 bool simplificada)
 {
     comando(Impressao::Imprime, [&] {
-        validaPeriodo(dataInicial, dataFinal);
-        emiteLeituraMemoriaFiscal(reducoesOnde(estado_.memoriaFiscal,
-                                               [&](const RegistroReducaoZ& z) {
-                                                   return z.dataMovimento >= dataInicial &&
-                                                          z.dataMovimento <= dataFinal;
-                                               }),
+        emiteLeituraMemoriaFiscal(reducoesDoPeriodo(estado_.memoriaFiscal, dataInicial, dataFinal),
                                   intervaloDatas(dataInicial, dataFinal), simplificada);
     });
 }
@@ -301,12 +319,7 @@ void VirtualFiscalPrinter::LeituraMemoriaFiscal(const QDate& dataInicial, const 
 void VirtualFiscalPrinter::LeituraMemoriaFiscal(int reducaoInicial, int reducaoFinal, bool simplificada)
 {
     comando(Impressao::Imprime, [&] {
-        validaIntervalo(reducaoInicial, reducaoFinal, QStringLiteral("reduções"));
-        emiteLeituraMemoriaFiscal(reducoesOnde(estado_.memoriaFiscal,
-                                               [&](const RegistroReducaoZ& z) {
-                                                   return z.contadores.crz >= reducaoInicial &&
-                                                          z.contadores.crz <= reducaoFinal;
-                                               }),
+        emiteLeituraMemoriaFiscal(reducoesDoIntervalo(estado_.memoriaFiscal, reducaoInicial, reducaoFinal),
                                   intervaloNumeros(reducaoInicial, reducaoFinal), simplificada);
     });
 }
@@ -315,12 +328,7 @@ void VirtualFiscalPrinter::LeituraMemoriaFiscalSerial(const QDate& dataInicial, 
                                                       const QString& arquivo, bool simplificada)
 {
     comando(Impressao::NaoImprime, [&] {
-        validaPeriodo(dataInicial, dataFinal);
-        gravaLeituraMemoriaFiscal(reducoesOnde(estado_.memoriaFiscal,
-                                               [&](const RegistroReducaoZ& z) {
-                                                   return z.dataMovimento >= dataInicial &&
-                                                          z.dataMovimento <= dataFinal;
-                                               }),
+        gravaLeituraMemoriaFiscal(reducoesDoPeriodo(estado_.memoriaFiscal, dataInicial, dataFinal),
                                   intervaloDatas(dataInicial, dataFinal), arquivo, simplificada);
     });
 }
@@ -329,12 +337,7 @@ void VirtualFiscalPrinter::LeituraMemoriaFiscalSerial(int reducaoInicial, int re
                                                       const QString& arquivo, bool simplificada)
 {
     comando(Impressao::NaoImprime, [&] {
-        validaIntervalo(reducaoInicial, reducaoFinal, QStringLiteral("reduções"));
-        gravaLeituraMemoriaFiscal(reducoesOnde(estado_.memoriaFiscal,
-                                               [&](const RegistroReducaoZ& z) {
-                                                   return z.contadores.crz >= reducaoInicial &&
-                                                          z.contadores.crz <= reducaoFinal;
-                                               }),
+        gravaLeituraMemoriaFiscal(reducoesDoIntervalo(estado_.memoriaFiscal, reducaoInicial, reducaoFinal),
                                   intervaloNumeros(reducaoInicial, reducaoFinal), arquivo, simplificada);
     });
 }
@@ -362,11 +365,7 @@ void VirtualFiscalPrinter::EspelhoMFD_DLL(const QDate& dataInicial, const QDate&
                                           const QString& arquivo, int documentos)
 {
     comando(Impressao::NaoImprime, [&] {
-        validaPeriodo(dataInicial, dataFinal);
-        gravaEspelho(documentosOnde(arquivos_.documentos(), documentos,
-                                    [&](const Documento& d) {
-                                        return d.inicio.date() >= dataInicial && d.inicio.date() <= dataFinal;
-                                    }),
+        gravaEspelho(documentosDoPeriodo(arquivos_.documentos(), documentos, dataInicial, dataFinal),
                      intervaloDatas(dataInicial, dataFinal), arquivo);
     });
 }
@@ -375,11 +374,8 @@ void VirtualFiscalPrinter::EspelhoMFD_DLL(int cooInicial, int cooFinal, const QS
                                           int documentos)
 {
     comando(Impressao::NaoImprime, [&] {
-        validaIntervalo(cooInicial, cooFinal, QStringLiteral("COO"));
-        gravaEspelho(
-            documentosOnde(arquivos_.documentos(), documentos,
-                           [&](const Documento& d) { return d.coo >= cooInicial && d.coo <= cooFinal; }),
-            QStringLiteral("COO ") + intervaloNumeros(cooInicial, cooFinal), arquivo);
+        gravaEspelho(documentosDoIntervalo(arquivos_.documentos(), documentos, cooInicial, cooFinal),
+                     QStringLiteral("COO ") + intervaloNumeros(cooInicial, cooFinal), arquivo);
     });
 }
 
@@ -387,19 +383,14 @@ void VirtualFiscalPrinter::ArquivoMFD_DLL(const QDate& dataInicial, const QDate&
                                           const QString& arquivo, int documentos, TipoArquivoMFD tipo)
 {
     comando(Impressao::NaoImprime, [&] {
-        validaPeriodo(dataInicial, dataFinal);
-        const QList<Documento> todos = arquivos_.documentos();
         ArquivoCotepe::Selecao selecao;
         selecao.comando = tipo == tamMemoriaFiscal ? QStringLiteral("LMF") : QStringLiteral("TDM");
         selecao.dataInicial = dataInicial;
         selecao.dataFinal = dataFinal;
-        selecao.reducoes = reducoesOnde(estado_.memoriaFiscal, [&](const RegistroReducaoZ& z) {
-            return z.dataMovimento >= dataInicial && z.dataMovimento <= dataFinal;
-        });
+        selecao.reducoes = reducoesDoPeriodo(estado_.memoriaFiscal, dataInicial, dataFinal);
         if (tipo == tamMFD) {
-            selecao.documentos = documentosOnde(todos, documentos, [&](const Documento& d) {
-                return d.inicio.date() >= dataInicial && d.inicio.date() <= dataFinal;
-            });
+            const QList<Documento> todos = arquivos_.documentos();
+            selecao.documentos = documentosDoPeriodo(todos, documentos, dataInicial, dataFinal);
             selecao.coosCancelados = coosCancelados(todos);
         }
         gravaArquivo(arquivo, ArquivoCotepe(estado_, agora()).linhas(selecao));
@@ -410,22 +401,19 @@ void VirtualFiscalPrinter::ArquivoMFD_DLL(int cooInicial, int cooFinal, const QS
                                           int documentos, TipoArquivoMFD tipo)
 {
     comando(Impressao::NaoImprime, [&] {
-        validaIntervalo(cooInicial, cooFinal, QStringLiteral("COO"));
         const QList<Documento> todos = arquivos_.documentos();
+        const QList<Documento> noIntervalo = documentosDoIntervalo(todos, docTodos, cooInicial, cooFinal);
         ArquivoCotepe::Selecao selecao;
         selecao.comando = tipo == tamMemoriaFiscal ? QStringLiteral("LMF") : QStringLiteral("MFD");
-        selecao.reducoes = reducoesOnde(estado_.memoriaFiscal, [&](const RegistroReducaoZ& z) {
-            return z.contadores.coo >= cooInicial && z.contadores.coo <= cooFinal;
-        });
-        const QList<Documento> noIntervalo = documentosOnde(
-            todos, docTodos, [&](const Documento& d) { return d.coo >= cooInicial && d.coo <= cooFinal; });
         if (!noIntervalo.isEmpty()) {
             selecao.dataInicial = noIntervalo.first().inicio.date();
             selecao.dataFinal = noIntervalo.last().inicio.date();
         }
+        for (const RegistroReducaoZ& z : estado_.memoriaFiscal)
+            if (z.contadores.coo >= cooInicial && z.contadores.coo <= cooFinal)
+                selecao.reducoes.append(z);
         if (tipo == tamMFD) {
-            selecao.documentos =
-                documentosOnde(noIntervalo, documentos, [](const Documento&) { return true; });
+            selecao.documentos = documentosDoIntervalo(noIntervalo, documentos, cooInicial, cooFinal);
             selecao.coosCancelados = coosCancelados(todos);
         }
         gravaArquivo(arquivo, ArquivoCotepe(estado_, agora()).linhas(selecao));

@@ -276,17 +276,19 @@ void VirtualFiscalPrinter::cancelaUltimoDocumento(TipoDocumento tipo)
     encerraDocumento();
 }
 
+void VirtualFiscalPrinter::cancelaDocumento(TipoDocumento tipo)
+{
+    if (!estado_.aberto)
+        cancelaUltimoDocumento(tipo);
+    else if (estado_.aberto->tipo == tipo)
+        cancelaDocumentoAberto();
+    else
+        exigeLivre(); // says which other document is open
+}
+
 void VirtualFiscalPrinter::CancelaCupom()
 {
-    comando(Impressao::Imprime, [&] {
-        if (!estado_.aberto) {
-            cancelaUltimoDocumento(docCupomFiscal);
-            return;
-        }
-        if (estado_.aberto->tipo != docCupomFiscal)
-            exigeLivre();
-        cancelaDocumentoAberto();
-    });
+    comando(Impressao::Imprime, [&] { cancelaDocumento(docCupomFiscal); });
 }
 
 // ---- non-fiscal vouchers ----
@@ -393,15 +395,7 @@ void VirtualFiscalPrinter::FechaNaoFiscal(const QString& observacao)
 
 void VirtualFiscalPrinter::CancelaNaoFiscal()
 {
-    comando(Impressao::Imprime, [&] {
-        if (!estado_.aberto) {
-            cancelaUltimoDocumento(docComprovanteNaoFiscal);
-            return;
-        }
-        if (estado_.aberto->tipo != docComprovanteNaoFiscal)
-            exigeLivre();
-        cancelaDocumentoAberto();
-    });
+    comando(Impressao::Imprime, [&] { cancelaDocumento(docComprovanteNaoFiscal); });
 }
 
 } // namespace mirovex

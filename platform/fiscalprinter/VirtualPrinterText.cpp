@@ -28,15 +28,16 @@ QString ladoALado(const QString& esquerda, const QString& direita)
 QStringList quebra(const QString& texto)
 {
     static const QRegularExpression separadores(QStringLiteral("\r\n|\n|\r|\\|"));
+    QStringList partes = texto.split(separadores);
+    if (partes.last().isEmpty())
+        partes.removeLast(); // the break ending the last line
     QStringList linhas;
-    for (const QString& linha : texto.split(separadores)) {
+    for (const QString& linha : partes) {
         if (linha.isEmpty())
             linhas.append(QString());
         for (int inicio = 0; inicio < linha.size(); inicio += colunas)
             linhas.append(linha.mid(inicio, colunas));
     }
-    while (!linhas.isEmpty() && linhas.last().trimmed().isEmpty())
-        linhas.removeLast();
     return linhas;
 }
 

@@ -15,6 +15,14 @@ double totalDaAliquota(const DadosReducaoZClass& dados, const QString& indice)
     return -1;
 }
 
+double naoTributado(const DadosReducaoZClass& dados, const QString& codigo)
+{
+    for (const TotalizadorNaoTributado& totalizador : dados.TotalizadoresNaoTributados)
+        if (totalizador.Codigo == codigo)
+            return totalizador.Total;
+    return -1;
+}
+
 } // namespace
 
 TEST_F(VirtualPrinterTest, ADayOfSalesCountsTotalsAndPrintsTheCoupon)
@@ -49,11 +57,12 @@ TEST_F(VirtualPrinterTest, ADayOfSalesCountsTotalsAndPrintsTheCoupon)
     EXPECT_DOUBLE_EQ(dados.GrandeTotal, dados.VendaBruta);
     EXPECT_DOUBLE_EQ(dados.CancelamentoICMS, 4.50);
     EXPECT_DOUBLE_EQ(dados.DescontoICMS, 1.00 + 5.99);
-    EXPECT_DOUBLE_EQ(dados.Isencao, 0);
+    EXPECT_DOUBLE_EQ(naoTributado(dados, "II"), 0) << "the exempt item was cancelled";
+    EXPECT_DOUBLE_EQ(naoTributado(dados, "NN"), 0);
     // The coupon discount is shared in proportion among the totalizers; they add up to what was paid.
     EXPECT_DOUBLE_EQ(totalDaAliquota(dados, "01"), 17.39);
     EXPECT_DOUBLE_EQ(totalDaAliquota(dados, "02"), 12.18);
-    EXPECT_DOUBLE_EQ(dados.SubstituicaoTributaria, 10.43);
+    EXPECT_DOUBLE_EQ(naoTributado(dados, "FF"), 10.43);
     EXPECT_DOUBLE_EQ(dados.VendaLiquida, 40.00);
     EXPECT_DOUBLE_EQ(impressora->AchaFPGDescricao("DINHEIRO")->Total, 30.00);
     EXPECT_DOUBLE_EQ(impressora->AchaFPGDescricao("CARTAO")->Total, 15.00);
@@ -183,7 +192,8 @@ TEST_F(VirtualPrinterTest, CommandsOutOfSequenceAreRefusedAndChangeNothing)
         {"cancelar sem cupom", nada, [](auto& e) { e.CancelaCupom(); }, "não é um cupom fiscal"},
         {"alíquota com movimento", [](auto& e) { e.LeituraX(); }, [](auto& e) { e.ProgramaAliquota(17); },
          "sem movimento"},
-        {"forma repetida", nada, [](auto& e) { e.ProgramaFormaPagamento("cheque"); }, "já programada"},
+        {"forma repetida", nada, [](auto& e) { e.ProgramaFormaPagamento("cheque"); },
+         "Já existe forma de pagamento com a descrição cheque"},
     };
     int n = 0;
     for (const Caso& caso : casos) {
