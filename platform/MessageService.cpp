@@ -11,6 +11,8 @@ namespace mirovex {
 QString MessageService::caption(MessageKind kind)
 {
     switch (kind) {
+    case MessageKind::Plain:
+        return QStringLiteral("Mirovex PDV");
     case MessageKind::Information:
         return QStringLiteral("Informação");
     case MessageKind::Warning:
@@ -36,6 +38,8 @@ namespace {
 QMessageBox::Icon iconOf(MessageKind kind)
 {
     switch (kind) {
+    case MessageKind::Plain:
+        return QMessageBox::NoIcon;
     case MessageKind::Information:
         return QMessageBox::Information;
     case MessageKind::Warning:

@@ -5,7 +5,8 @@
 
 namespace mirovex {
 
-enum class MessageKind { Information, Warning, Error, Confirmation };
+// Plain: a message without icon, titled with the program's name.
+enum class MessageKind { Plain, Information, Warning, Error, Confirmation };
 
 // Every message box of the programs goes through this service, so that tests can
 // answer questions and read what was shown. The buttons are "Sim" and "Não"; the
