@@ -1,8 +1,6 @@
 #include "registration/DbzLookupEdit.h"
 
 #include "platform/MessageService.h"
-#include "registration/DbzLookupEditForm.h"
-#include "registration/DisplayFormat.h"
 #include "registration/LikePattern.h"
 
 #include <QDateTime>
@@ -57,6 +55,12 @@ QVariant dateTimeParameter(const QString& text)
     return text;
 }
 
+// A value as the control and its companion show it: unformatted, with the decimal comma.
+QString plainText(const QVariant& value)
+{
+    return db::FieldDef::of(QString(), QMetaType::Type(value.typeId())).displayText(value);
+}
+
 } // namespace
 
 TDBZLookUpEdit::TDBZLookUpEdit(MessageService& messages, QWidget* parent) : QLineEdit(parent), messages_(messages)
@@ -70,6 +74,7 @@ TDBZLookUpEdit::TDBZLookUpEdit(MessageService& messages, QWidget* parent) : QLin
 void TDBZLookUpEdit::setZConection(db::Connection* connection)
 {
     connection_ = connection;
+    dataSet_ = connection ? std::make_unique<db::RecordTable>(*connection) : std::make_unique<db::RecordTable>();
     probeReturnField();
 }
 
@@ -183,14 +188,27 @@ void TDBZLookUpEdit::runQuery(const QString& method, QVariant pattern)
 {
     if (OnSendQuery)
         OnSendQuery(this, method, query_, pattern);
-    if (!connection_)
-        throw Error(QStringLiteral("Conexão com o banco de dados não informada!"));
     db::Params params = QueryParams;
     params.insert(strParam, pattern);
-    dataSet_.open(connection_->select(query_.join(QLatin1Char('\n')), params), displayFormats_, colTitles_);
-    found_ = !dataSet_.isEmpty();
+    dataSet_->close();
+    dataSet_->setStatement(query_.join(QLatin1Char('\n')), params);
+    dataSet_->open();
+    applyColumnSettings();
+    found_ = !dataSet_->isEmpty();
     if (AfterOpen)
-        AfterOpen(dataSet_);
+        AfterOpen(*dataSet_);
+}
+
+// DisplayFormats and ColTitles by column position; formats only for numbers, dates and times.
+void TDBZLookUpEdit::applyColumnSettings()
+{
+    for (int column = 0; column < dataSet_->fieldCount(); ++column) {
+        db::FieldDef& field = dataSet_->field(column);
+        if (column < displayFormats_.size() && (field.isNumeric() || isDateOrTime(field.type)))
+            field.format = displayFormats_.at(column);
+        if (column < colTitles_.size())
+            field.label = colTitles_.at(column);
+    }
 }
 
 void TDBZLookUpEdit::DoLookUp(const QString& text)
@@ -205,10 +223,10 @@ void TDBZLookUpEdit::DoLookUp(const QString& text)
         query_.append(QStringLiteral(" order by ") + sortField_);
     try {
         runQuery(DoLookUpMethod, pattern(text));
-        if (!alwaysShowWindow_ && dataSet_.recordCount() == 1)
+        if (!alwaysShowWindow_ && dataSet_->recordCount() == 1)
             takeCurrentRow(DoLookUpMethod);
         if (OnEndQuery)
-            OnEndQuery(this, dataSet_);
+            OnEndQuery(this, *dataSet_);
         if (!found_)
             showNotFound();
     } catch (const std::exception& error) {
@@ -235,13 +253,13 @@ bool TDBZLookUpEdit::SearchByReturnField()
         runQuery(SearchByReturnFieldMethod, parameter);
         QVariant lookUpValue;
         if (found_) {
-            lookUpValue = dataSet_.value(resultColumn(lookUpField_));
-            QVariant returnValue = dataSet_.value(resultColumn(returnField_));
+            lookUpValue = dataSet_->value(resultColumn(lookUpField_));
+            QVariant returnValue = dataSet_->value(resultColumn(returnField_));
             if (OnSelect)
                 OnSelect(this, SearchByReturnFieldMethod, lookUpValue, returnValue);
         }
         if (OnEndQuery)
-            OnEndQuery(this, dataSet_);
+            OnEndQuery(this, *dataSet_);
         if (!found_)
             showNotFound();
         setText(plainText(lookUpValue));
@@ -249,14 +267,14 @@ bool TDBZLookUpEdit::SearchByReturnField()
         found_ = false;
         showFailure(error);
     }
-    dataSet_.close();
+    dataSet_->close();
     return found_;
 }
 
 void TDBZLookUpEdit::takeCurrentRow(const QString& method)
 {
-    QVariant lookUpValue = dataSet_.value(resultColumn(lookUpField_));
-    QVariant returnValue = returnField_.isEmpty() ? QVariant() : dataSet_.value(resultColumn(returnField_));
+    QVariant lookUpValue = dataSet_->value(resultColumn(lookUpField_));
+    QVariant returnValue = returnField_.isEmpty() ? QVariant() : dataSet_->value(resultColumn(returnField_));
     if (OnSelect)
         OnSelect(this, method, lookUpValue, returnValue);
     setText(plainText(lookUpValue));
@@ -306,7 +324,7 @@ void TDBZLookUpEdit::OpenLookUp()
         return;
     opening_ = true;
     list_ = TfrmDbzLookupEditForm::recreate(window());
-    list_->setDataSet(&dataSet_);
+    list_->setDataSet(*dataSet_);
     list_->setSearchMode(mode_);
     const bool modal = !(mode_ == mdSearchOnChange && style_ == stDropDown);
     connect(list_, &QDialog::finished, this,
@@ -317,7 +335,7 @@ void TDBZLookUpEdit::OpenLookUp()
         aborted_ = false;
         list_->setWindowTitle(windowCaption_);
         DoLookUp(text());
-        const bool opens = alwaysShowWindow_ ? executed_ : dataSet_.recordCount() > 1;
+        const bool opens = alwaysShowWindow_ ? executed_ : dataSet_->recordCount() > 1;
         if (opens) {
             configureList();
             if (modal) {
@@ -358,9 +376,9 @@ void TDBZLookUpEdit::listClosed(bool accepted, bool modal)
 {
     try {
         if (accepted) {
-            QVariant lookUpValue = dataSet_.value(resultColumn(lookUpField_));
+            QVariant lookUpValue = dataSet_->value(resultColumn(lookUpField_));
             QVariant returnValue =
-                returnField_.isEmpty() ? QVariant() : dataSet_.value(resultColumn(returnField_));
+                returnField_.isEmpty() ? QVariant() : dataSet_->value(resultColumn(returnField_));
             if (found_ && OnSelect)
                 OnSelect(this, DoLookUpMethod, lookUpValue, returnValue);
             setText(plainText(lookUpValue));
@@ -372,7 +390,7 @@ void TDBZLookUpEdit::listClosed(bool accepted, bool modal)
     } catch (const std::exception& error) {
         showFailure(error);
     }
-    dataSet_.close();
+    dataSet_->close();
     if (!accepted && modal && OnAbort)
         OnAbort(this);
 }

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "database/Connection.h"
+#include "database/RecordTable.h"
+#include "registration/DbzLookupEditForm.h"
 #include "registration/LookUpOptions.h"
-#include "registration/LookUpResult.h"
 
 #include <QLineEdit>
 #include <QMetaType>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace mirovex {
 class MessageService;
@@ -16,7 +18,6 @@ class MessageService;
 
 namespace mirovex::registration {
 
-class TfrmDbzLookupEditForm;
 
 // A text edit for choosing a row of a table by typing the start (or any part) of a
 // descriptive column. Enter runs a LIKE search: one row is taken at once, several open a
@@ -38,12 +39,12 @@ public:
     // May rewrite the statement lines and the value bound to StrParam.
     using TSendQueryEvent =
         std::function<void(TDBZLookUpEdit* sender, const QString& method, QStringList& query, QVariant& pattern)>;
-    using TEndQueryEvent = std::function<void(TDBZLookUpEdit* sender, LookUpResult& query)>;
+    using TEndQueryEvent = std::function<void(TDBZLookUpEdit* sender, db::RecordTable& query)>;
     using TNotifyEvent = std::function<void(TDBZLookUpEdit* sender)>;
     using TErrorEvent = std::function<void(TDBZLookUpEdit* sender, const std::exception& error)>;
     using TSelectEvent = std::function<void(TDBZLookUpEdit* sender, const QString& method, QVariant& lookUpValue,
                                             QVariant& returnValue)>;
-    using TDataSetEvent = std::function<void(LookUpResult& dataSet)>;
+    using TDataSetEvent = std::function<void(db::RecordTable& dataSet)>;
 
     explicit TDBZLookUpEdit(MessageService& messages, QWidget* parent = nullptr);
 
@@ -109,7 +110,8 @@ public:
     // Searches with the text and opens the list when the rows call for it, as Enter does.
     void OpenLookUp();
 
-    LookUpResult& LookUpDataSet() { return dataSet_; }
+    // The rows found; during OnSelect its current record is the chosen row.
+    db::RecordTable& LookUpDataSet() { return *dataSet_; }
     QStringList QueryLines() const { return query_; }
     bool Found() const { return found_; }
     bool Aborted() const { return aborted_; }
@@ -135,6 +137,7 @@ private:
     void setCompanionText(const QVariant& value);
     void probeReturnField();
     void configureList();
+    void applyColumnSettings();
     void listClosed(bool accepted, bool modal);
     void cancelDropDown();
 
@@ -159,7 +162,7 @@ private:
     QStringList colTitles_;
     QString messageNotFound_;
 
-    LookUpResult dataSet_;
+    std::unique_ptr<db::RecordTable> dataSet_;
     QStringList query_;
     bool found_ = false;
     bool aborted_ = false;

@@ -1,6 +1,6 @@
 #include "registration/DbzLookupEditForm.h"
 
-#include "registration/LookUpResult.h"
+#include "database/RecordTableModel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -94,23 +94,11 @@ TfrmDbzLookupEditForm::TfrmDbzLookupEditForm(QWidget* owner) : QDialog(owner)
     edLookUp->installEventFilter(this);
 }
 
-void TfrmDbzLookupEditForm::setDataSet(LookUpResult* dataSet)
+void TfrmDbzLookupEditForm::setDataSet(db::RecordTable& dataSet)
 {
-    dataSet_ = dataSet;
-    dbgrList->setModel(dataSet);
-    connect(dbgrList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    dataSet_->setRecNo(current.row());
-            });
-    connect(dataSet, &QAbstractItemModel::modelReset, this, &TfrmDbzLookupEditForm::selectCurrentRow);
-    selectCurrentRow();
-}
-
-void TfrmDbzLookupEditForm::selectCurrentRow()
-{
-    if (dataSet_ && dataSet_->recNo() >= 0)
-        dbgrList->setCurrentIndex(dataSet_->index(dataSet_->recNo(), 0));
+    delete model_;
+    model_ = new db::RecordTableModel(dataSet, this);
+    model_->attachTo(dbgrList);
 }
 
 void TfrmDbzLookupEditForm::showBars(bool buttons, bool edit, const QString& text)

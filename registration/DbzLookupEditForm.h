@@ -8,9 +8,13 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
+namespace mirovex::db {
+class RecordTable;
+class RecordTableModel;
+} // namespace mirovex::db
+
 namespace mirovex::registration {
 
-class LookUpResult;
 
 // The list a lookup edit opens to pick one of the rows it found: a read-only grid
 // between an edit bar for searching again (top) and the Ok/Cancelar bar (bottom), both
@@ -24,7 +28,8 @@ public:
     // The list now in use, if any.
     static TfrmDbzLookupEditForm* instance();
 
-    void setDataSet(LookUpResult* dataSet);
+    // Shows the rows in the grid, whose current row follows the table's current record.
+    void setDataSet(db::RecordTable& dataSet);
     // Which bars show; the edit bar starts with the given text.
     void showBars(bool buttons, bool edit, const QString& text);
     void setDropDown(bool dropDown);
@@ -51,10 +56,9 @@ protected:
 
 private:
     explicit TfrmDbzLookupEditForm(QWidget* owner);
-    void selectCurrentRow();
     void fitOnScreen();
 
-    LookUpResult* dataSet_ = nullptr;
+    db::RecordTableModel* model_ = nullptr;
     TLookUpMode mode_ = mdSearchOnEnterKey;
 };
 

@@ -123,7 +123,7 @@ TEST_F(DbzLookupEditTest, APrefixOfOneRowIsTakenAtOnceAndOneOfSeveralOpensTheLis
     EXPECT_EQ(listed, QStringList({"ACME FERRAMENTAS", "ACME INDUSTRIAL"}));
     EXPECT_EQ(edit->text(), "ACME INDUSTRIAL");
     EXPECT_EQ(companion->text(), "2");
-    EXPECT_FALSE(edit->LookUpDataSet().active());
+    EXPECT_FALSE(edit->LookUpDataSet().isActive());
 }
 
 TEST_F(DbzLookupEditTest, TheEditBarOfTheListSearchesAgain)
@@ -271,7 +271,7 @@ TEST_F(DbzLookupEditTest, PassesTheMethodNamesAndLetsTheEventsChangeTheChoice)
 {
     QStringList calls;
     edit->OnStart = [&](TDBZLookUpEdit*, const QString& method, bool&) { calls.append("start " + method); };
-    edit->AfterOpen = [&](LookUpResult& result) { calls.append(QStringLiteral("open %1").arg(result.recordCount())); };
+    edit->AfterOpen = [&](db::RecordTable& result) { calls.append(QStringLiteral("open %1").arg(result.recordCount())); };
     edit->OnSelect = [&](TDBZLookUpEdit* sender, const QString& method, QVariant& lookUp, QVariant& code) {
         calls.append("select " + method);
         // the result stands on the chosen row for further columns
@@ -279,7 +279,7 @@ TEST_F(DbzLookupEditTest, PassesTheMethodNamesAndLetsTheEventsChangeTheChoice)
         lookUp = lookUp.toString() + QStringLiteral(" *");
         code = 42;
     };
-    edit->OnEndQuery = [&](TDBZLookUpEdit*, LookUpResult&) { calls.append(QStringLiteral("end")); };
+    edit->OnEndQuery = [&](TDBZLookUpEdit*, db::RecordTable&) { calls.append(QStringLiteral("end")); };
 
     edit->DoLookUp(QStringLiteral("BETA"));
     EXPECT_EQ(edit->text(), "BETA LTDA *");
@@ -289,7 +289,7 @@ TEST_F(DbzLookupEditTest, PassesTheMethodNamesAndLetsTheEventsChangeTheChoice)
     EXPECT_TRUE(edit->SearchByReturnField());
     EXPECT_EQ(edit->text(), "O'BRIEN TOOLS *");
     EXPECT_EQ(companion->text(), " 4 ");
-    EXPECT_FALSE(edit->LookUpDataSet().active());
+    EXPECT_FALSE(edit->LookUpDataSet().isActive());
     EXPECT_EQ(calls, QStringList({"start DoLookUp", "open 1", "select DoLookUp", "end", "start SearchByReturnField",
                                   "open 1", "select SearchByReturnField", "end"}));
 }
@@ -433,21 +433,21 @@ TEST_F(DbzLookupEditTest, AppliesDisplayFormatsAndTitlesByColumnPosition)
     prices.setReturnField(QStringLiteral("Codigo"));
     prices.setSortField(QStringLiteral("Codigo"));
     prices.setDisplayFormats({QStringLiteral("000000"), QStringLiteral("#0.00"), QStringLiteral("#,##0.00"),
-                              QStringLiteral("dd/mm/yyyy")});
+                              QStringLiteral("dd/MM/yyyy")});
     prices.setColTitles({QStringLiteral("Código"), QStringLiteral("Nome"), QString()});
     prices.setZConection(&db.connection());
     prices.setAlwaysShowWindow(true);
     prices.DoLookUp(QStringLiteral("P"));
 
-    const LookUpResult& result = prices.LookUpDataSet();
-    auto cell = [&](int row, int column) { return result.index(row, column).data().toString(); };
+    const db::RecordTable& result = prices.LookUpDataSet();
+    auto cell = [&](int row, int column) { return result.displayTextAt(row, column); };
     // a text column ignores its format
     EXPECT_EQ(QStringList({cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3)}),
               QStringList({"000007", "PARAFUSO", "1.234,50", "15/12/2026"}));
     EXPECT_EQ(QStringList({cell(1, 2), cell(1, 3)}), QStringList({"0,13", ""}));
-    EXPECT_EQ(result.headerData(0, Qt::Horizontal).toString(), "Código");
-    EXPECT_EQ(result.headerData(2, Qt::Horizontal).toString(), "VALOR");
-    EXPECT_EQ(result.headerData(3, Qt::Horizontal).toString(), "DIA");
+    EXPECT_EQ(result.field(0).displayLabel(), "Código");
+    EXPECT_EQ(result.field(2).displayLabel(), "VALOR");
+    EXPECT_EQ(result.field(3).displayLabel(), "DIA");
 }
 
 TEST_F(DbzLookupEditTest, SizesTheListWindowAndTheDropDown)
