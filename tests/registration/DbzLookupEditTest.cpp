@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -520,4 +521,38 @@ TEST_F(DbzLookupEditTest, TypingOpensAFreeDropDownThatEscCancels)
     pressKey(edit, Qt::Key_F, QStringLiteral("F"));
     EXPECT_EQ(edit->text(), "ACME FERRAMENTAS");
     EXPECT_EQ(companion->text(), "1");
+}
+
+TEST_F(DbzLookupEditTest, OpensTheListOnDoubleClickAndOnLeavingWhenSoConfigured)
+{
+    auto doubleClick = [this] {
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), edit->mapToGlobal(QPointF(2, 2)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &click);
+    };
+    auto leave = [this] {
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &focusOut);
+    };
+    const struct {
+        const char* name;
+        TLookUpMode mode;
+        bool readOnly;
+        std::function<void()> action;
+        bool opens;
+    } cases[] = {
+        {"double click", mdSearchOnEnterKey, false, doubleClick, true},
+        {"double click on a read-only control", mdSearchOnEnterKey, true, doubleClick, false},
+        {"leaving, searching on exit", mdSearchOnExit, false, leave, true},
+        {"leaving, searching on Enter", mdSearchOnEnterKey, false, leave, false},
+    };
+    for (const auto& c : cases) {
+        edit->setMode(c.mode);
+        edit->setReadOnly(c.readOnly);
+        edit->setText(QStringLiteral("ACME"));
+        ModalDriver driver([](QWidget* modal) { pressKey(asList(modal)->dbgrList, Qt::Key_Return); });
+        c.action();
+        EXPECT_EQ(driver.ran(), c.opens) << c.name;
+        EXPECT_EQ(edit->text(), c.opens ? "ACME FERRAMENTAS" : "ACME") << c.name;
+    }
 }
