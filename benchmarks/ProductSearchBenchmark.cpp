@@ -54,28 +54,33 @@ int main(int argc, char** argv)
 
     // a product from the middle of the catalogue gives the values searched for
     const db::Record sample = database.connection()
-                                  .select(QStringLiteral("SELECT CODPRO, CODPROFABR, CODDESCPRO, CODFABR FROM PRODUTOS"
+                                  .select(QStringLiteral("SELECT CODPRO, CODPROFABR, CODDESCPRO, CODFABR, INFCOMPL"
+                                                         " FROM PRODUTOS"
                                                          " WHERE CODPRO >= :pCodPro ORDER BY CODPRO ROWS 1"),
                                           {{QStringLiteral("pCodPro"), products / 2}})
                                   .first();
     const QString code = sample.text(QStringLiteral("CODPRO"));
-    const QString makerCode = sample.text(QStringLiteral("CODPROFABR")).left(4);
+    // all of the manufacturer code but its last digit, as an operator who knows it types it
+    const QString makerCode = sample.text(QStringLiteral("CODPROFABR")).chopped(1);
     const QString description = sample.text(QStringLiteral("CODDESCPRO"));
     const QString maker = sample.text(QStringLiteral("CODFABR"));
+    const QString information = sample.text(QStringLiteral("INFCOMPL"));
 
     const Search searches[] = {
         {"internal code", [&](TfrmPesquisaProduto& f) { f.edtCodPro->setText(code); }},
         {"manufacturer code start", [&](TfrmPesquisaProduto& f) { f.dbleCodProFabr->setText(makerCode); }},
         {"description", [&](TfrmPesquisaProduto& f) { f.edtCodDescPro->setText(description); }},
         {"manufacturer", [&](TfrmPesquisaProduto& f) { f.edtCodFabr->setText(maker); }},
-        {"complementary information", [&](TfrmPesquisaProduto& f) { f.edtInfCompl[1]->setText(QStringLiteral("A")); }},
+        {"complementary information", [&](TfrmPesquisaProduto& f) { f.edtInfCompl[1]->setText(information); }},
         {"no parameter (whole catalogue)", [](TfrmPesquisaProduto&) {}},
     };
 
     bool allWithinGoal = true;
-    std::printf("%-32s %8s %12s\n", "search", "rows", "ms/search");
+    // window: F4 as the operator sees it; statement: the database's share of it
+    std::printf("%-32s %8s %12s %12s\n", "search", "rows", "window ms", "statement ms");
     for (const Search& search : searches) {
         std::vector<double> times;
+        std::vector<double> statementTimes;
         int rows = 0;
         for (int i = 0; i < repetitions; ++i) {
             TfrmPesquisaProduto form(context);
@@ -87,12 +92,16 @@ int main(int argc, char** argv)
             form.Pesquisa();
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
             rows = form.cdsConsulta.recordCount();
+            timer.restart();
+            database.connection().select(form.cdsConsulta.statement(), form.cdsConsulta.params());
+            statementTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         const double ms = medianMs(times);
         const bool bounded = std::string(search.name).find("whole") == std::string::npos;
         if (bounded && ms >= goalMs)
             allWithinGoal = false;
-        std::printf("%-32s %8d %12.2f%s\n", search.name, rows, ms, bounded ? "" : "  (informative)");
+        std::printf("%-32s %8d %12.2f %12.2f%s\n", search.name, rows, ms, medianMs(statementTimes),
+                    bounded ? "" : "  (informative)");
     }
     std::printf("goal: under %.0f ms per search: %s\n", goalMs, allWithinGoal ? "met" : "NOT MET");
     return 0;
