@@ -31,7 +31,6 @@ protected:
     void SetUp() override
     {
         db.connection().executeScript(QStringLiteral(
-            "CREATE TABLE Fabricantes (CodFabr INTEGER NOT NULL PRIMARY KEY, DesFabr VARCHAR(40));"
             "INSERT INTO Fabricantes VALUES (1, 'ACME FERRAMENTAS');"
             "INSERT INTO Fabricantes VALUES (2, 'ACME INDUSTRIAL');"
             "INSERT INTO Fabricantes VALUES (3, 'BETA LTDA');"
@@ -40,7 +39,6 @@ protected:
             "INSERT INTO Fabricantes VALUES (6, '100 PECAS');"
             "INSERT INTO Fabricantes VALUES (7, 'C_D METAIS');"
             "INSERT INTO Fabricantes VALUES (8, 'CXD METAIS');"
-            "CREATE TABLE Unidades (CodUn VARCHAR(5) NOT NULL PRIMARY KEY, DesUn VARCHAR(30));"
             "INSERT INTO Unidades VALUES ('UN', 'UNIDADE');"
             "INSERT INTO Unidades VALUES ('CX', 'CAIXA');"));
         companion = new QLineEdit(&window);
@@ -61,7 +59,7 @@ protected:
         pressKey(edit, Qt::Key_Return);
     }
 
-    TestDatabase db{TestDatabase::Content::Empty};
+    TestDatabase db{TestDatabase::Content::Schema};
     FakeSystem system;
     QWidget window;
     TDBZLookUpEdit* edit = nullptr;
