@@ -472,6 +472,28 @@ TEST_F(DbzLookupEditTest, SizesTheListWindowAndTheDropDown)
     EXPECT_EQ(windowSize, QSize(225, 200));
     EXPECT_TRUE(barsShown);
 
+    // auto-sized: as wide as the columns, the indicator and a margin
+    edit->setLookUpWindowOptions(lwoShowButtons | lwoAutoSize);
+    edit->setGridOptions(goIndicator | goRowSelect);
+    edit->setListFields({QStringLiteral("DesFabr"), QStringLiteral("DesFabr"), QStringLiteral("DesFabr"),
+                         QStringLiteral("CodFabr")});
+    int autoWidth = 0;
+    int expectedWidth = 0;
+    {
+        ModalDriver driver([&](QWidget* modal) {
+            TfrmDbzLookupEditForm* list = asList(modal);
+            EXPECT_FALSE(list->pnEdit->isVisible());
+            autoWidth = list->width();
+            expectedWidth = list->columnsWidth() + 12 + 30;
+            list->reject();
+        });
+        typeAndEnter(QStringLiteral("ACME"));
+        ASSERT_TRUE(driver.ran());
+    }
+    EXPECT_GT(expectedWidth, 225);
+    EXPECT_EQ(autoWidth, expectedWidth);
+    edit->setLookUpWindowOptions(lwoShowButtons | lwoShowLookUpEdit);
+
     window.resize(400, 100);
     edit->setGeometry(10, 20, 180, 24);
     window.show();
