@@ -1,10 +1,15 @@
 #include "shell/Startup.h"
 
 #include "database/Connection.h"
+#include "ecf/ImpressoraDoPrograma.h"
+#include "ecf/RotinasECF.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
+#include "platform/fiscalprinter/VirtualFiscalPrinter.h"
+#include "registration/PesquisaProduto.h"
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
+#include "shell/PrimeiraAtivacao.h"
 
 #include <QDir>
 
@@ -59,7 +64,24 @@ void Startup::connect() {
 void Startup::createMainWindow() {
     menu_ = std::make_unique<TfrmMenu>(context_);
     QObject::connect(&guard_, &SingleInstance::raiseRequested, menu_.get(), &TfrmMenu::trazParaFrente);
+    wirePrinter();
     menu_->inicializa();
+}
+
+void Startup::wirePrinter() {
+    printer_ = criaImpressoraDoPrograma(*services_.clock, services_.environment->programFolder());
+    rotinas_ = std::make_unique<TfrmRotinasECF>(context_, *printer_);
+    rotinas_->desabilitaMenuFiscal = [this] { menu_->DesabilitaMenuFiscal(); };
+    primeiraAtivacao_ = std::make_unique<PrimeiraAtivacao>(context_, *menu_, *rotinas_);
+    MainWindowHooks& hooks = menu_->hooks();
+    if (login_)
+        primeiraAtivacao_->efetuaLogin = [this] { return login_(context_); };
+    hooks.firstActivation = [this] { primeiraAtivacao_->executa(); };
+    hooks.deactivatePrinter = [this] {
+        if (printer_->Ativo())
+            printer_->Desativar();
+    };
+    hooks.openProductSearch = [this] { registration::AbrePesquisaProduto(context_, nullptr, {}, menu_.get()); };
 }
 
 } // namespace mirovex

@@ -6,6 +6,7 @@
 #include "shell/SingleInstance.h"
 #include "shell/StoreConfiguration.h"
 
+#include <functional>
 #include <memory>
 
 namespace mirovex {
@@ -14,6 +15,9 @@ namespace db {
 class Connection;
 }
 class TfrmMenu;
+class TfrmRotinasECF;
+class PrimeiraAtivacao;
+class VirtualFiscalPrinter;
 
 // The point of sale from start to end: the single-instance guard, the connection
 // from MirovexPDV.ini in the program folder, the main window (and the presentation
@@ -32,6 +36,9 @@ public:
     explicit Startup(Services services, const QString& instanceName = InstanceName);
     ~Startup();
 
+    // The login of the first activation; the login window unless a test chooses otherwise.
+    void setLogin(std::function<bool(AppContext&)> login) { login_ = std::move(login); }
+
     Outcome start();
     // start(), then the event loop; answers the program's exit code.
     int run();
@@ -42,14 +49,20 @@ public:
 private:
     void connect();
     void createMainWindow();
+    // The printer, its routines and the first activation, hooked to the main window.
+    void wirePrinter();
 
     Services services_;
+    std::function<bool(AppContext&)> login_;
     SingleInstance guard_;
     std::unique_ptr<db::Connection> connection_;
     Session session_;
     StoreConfiguration configuration_;
     AppContext context_;
+    std::unique_ptr<VirtualFiscalPrinter> printer_;
+    std::unique_ptr<TfrmRotinasECF> rotinas_;
     std::unique_ptr<TfrmMenu> menu_;
+    std::unique_ptr<PrimeiraAtivacao> primeiraAtivacao_;
 };
 
 } // namespace mirovex

@@ -95,9 +95,14 @@ TEST_F(StartupTest, StartsConnectedWithTheBarAndThePresentationShownAndRaisesItF
     writeIni(iniFor(store.settings().database));
 
     Startup startup(system.services(), name);
+    int logins = 0;
+    startup.setLogin([&](AppContext&) { return ++logins > 0; });
     ASSERT_EQ(startup.start(), Startup::Outcome::Started) << system.messages.last().toStdString();
-    // the demo store's default client is the consumer, code 0: configured
-    EXPECT_TRUE(system.messages.shown().isEmpty()) << system.messages.last().toStdString();
+    // the demo store's default client is the consumer, code 0: configured; this
+    // computer has no printer row in it, so the first activation says so and asks for the login
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logins > 0; }, 2000));
+    EXPECT_EQ(system.messages.texts(), QStringList({"Nenhuma impressora fiscal configurada!"}));
+    system.messages.clear();
     TfrmMenu* menu = startup.mainWindow();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+
+namespace mirovex {
+
+struct AppContext;
+class TfrmMenu;
+class TfrmRotinasECF;
+
+// What the main window does when it is first activated: opens this workstation's
+// fiscal printer and checks it against the configuration (serial number, grand
+// total, clock, day closed), writes the signed MD5 list, decides which sales
+// actions stay open, and requires a login. Also the guards of the sales actions.
+class PrimeiraAtivacao {
+public:
+    PrimeiraAtivacao(AppContext& context, TfrmMenu& menu, TfrmRotinasECF& rotinas);
+
+    // Set by the coupon window's owner: cancels a coupon the printer holds open.
+    std::function<void()> cancelaCupomDeixadoAberto;
+    // The login (the login window by default); false ends the program.
+    std::function<bool()> efetuaLogin;
+    // Ends the program (login refused). Quits the event loop by default.
+    std::function<void()> encerraPrograma;
+
+    // The whole sequence; run on every activation while the printer brand is unknown.
+    void executa();
+
+    // Warns and abandons silently when the day was closed by a Z reduction.
+    void VerificaBloqueioZ();
+    bool ReducaoZPendente();
+    // The checks made before the coupon window opens; false or a silent abort stops it.
+    bool podeAbrirCupomFiscal();
+
+private:
+    void abreImpressora();
+    // False when the printer's clock is not the computer's (after telling so).
+    bool confereRelogio();
+    void habilitaCupomFiscal(bool habilita);
+    void exigeLogin();
+
+    AppContext& context_;
+    TfrmMenu& menu_;
+    TfrmRotinasECF& rotinas_;
+};
+
+} // namespace mirovex
