@@ -15,6 +15,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -77,7 +79,8 @@ TfrmCupomFiscal::TfrmCupomFiscal(AppContext& contexto, TfrmRotinasECF& rotinas, 
         tmrSair->stop();
         close();
     });
-    for (QLineEdit* caixa : {edtQtd, edtDescontoItem, edtDesconto, edtAcrescimo})
+    for (QLineEdit* caixa : {edtCodPro, edtCodProFabr, edtNomeDescricao, edtDescMarca, edtEstoque, edtPreVenda,
+                             edtQtd, edtDescontoItem, edtTotalItem, edtDesconto, edtAcrescimo})
         caixa->installEventFilter(this);
     dbgItens->installEventFilter(this);
     previa_ = new KeyPreview(this, [this](QKeyEvent* tecla) { return teclaPressionada(tecla); });
