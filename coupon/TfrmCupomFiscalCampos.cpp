@@ -10,8 +10,9 @@ namespace mirovex {
 CampoCupom::CampoCupom(QLineEdit* caixa, db::RecordTable& tabela, const QString& campo, Texto texto)
     : QObject(caixa), caixa_(caixa), tabela_(tabela), campo_(campo), texto_(std::move(texto))
 {
-    for (auto sinal : {&db::RecordTable::reset, &db::RecordTable::rowInserted, &db::RecordTable::rowRemoved})
-        connect(&tabela_, sinal, this, &CampoCupom::atualiza);
+    connect(&tabela_, &db::RecordTable::reset, this, &CampoCupom::atualiza);
+    connect(&tabela_, &db::RecordTable::rowInserted, this, &CampoCupom::atualiza);
+    connect(&tabela_, &db::RecordTable::rowRemoved, this, &CampoCupom::atualiza);
     connect(&tabela_, &db::RecordTable::rowChanged, this, &CampoCupom::atualiza);
     connect(&tabela_, &db::RecordTable::currentChanged, this, &CampoCupom::atualiza);
     connect(&tabela_, &db::RecordTable::stateChanged, this, &CampoCupom::atualiza);

@@ -24,6 +24,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+
+// Texts as the failures print them.
+inline void PrintTo(const QString& texto, std::ostream* saida)
+{
+    *saida << '"' << texto.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& textos, std::ostream* saida)
+{
+    *saida << '[' << textos.join(QStringLiteral("] [")).toStdString() << ']';
+}
 
 namespace mirovex::testing {
 
@@ -111,9 +123,7 @@ protected:
     {
         tela = new TfrmCupomFiscal(contexto, *rotinas, ligacoes());
         tela->show();
-        QApplication::setActiveWindow(tela);
-        tela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(tela));
+        ativaTela();
         return *tela;
     }
 
@@ -137,6 +147,17 @@ protected:
         });
         tela->btnIncluirItem->click();
         EXPECT_TRUE(driver.ran());
+        ativaTela();
+    }
+
+    // The screen active again, as after a dialog over it closed.
+    void ativaTela()
+    {
+        if (!tela || !tela->isVisible())
+            return;
+        QApplication::setActiveWindow(tela);
+        tela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(tela));
     }
 
     // A key pressed on the screen: it reaches the control with the focus.

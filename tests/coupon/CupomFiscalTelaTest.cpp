@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 
 namespace mirovex::testing {
 namespace {
@@ -64,6 +65,7 @@ TEST_F(Tela, IsBuiltWithItsControlsHintsAndTheIdleState)
 TEST_F(Tela, F4OpensACouponOnThePrinterAndStoresItOpen)
 {
     TfrmCupomFiscal& t = abreTela();
+    sistema.messages.answer(false);
     tecla(Qt::Key_F4);
     // the key asked; the answer was "Não": nothing opened
     EXPECT_EQ(sistema.messages.texts(), QStringList{"Deseja abrir um novo cupom?"});
@@ -199,18 +201,23 @@ TEST_F(Tela, ShowingTheScreenCancelsACouponLeftOpenOnThePrinter)
 TEST_F(Tela, RequiredHeaderFieldsAreNamedAndAbandonTheOperation)
 {
     TfrmCupomFiscal& t = abreTela();
+    abreCupom();
+    EXPECT_NO_THROW(t.ConfereObrigatorios());
     db::RecordTable& cabecalho = t.cdsCupomFiscal();
-    cabecalho.append();
-    cabecalho.setValue(QStringLiteral("CODCLIENTE"), 0);
-    cabecalho.setValue(QStringLiteral("VALITENS"), 0.0);
+    cabecalho.edit();
+    cabecalho.setValue(QStringLiteral("DESCONTO"), QVariant());
+    cabecalho.setValue(QStringLiteral("TOTAL"), QVariant());
+    sistema.messages.clear();
     EXPECT_THROW(t.ConfereObrigatorios(), Abort);
-    EXPECT_EQ(sistema.messages.last(), "O campo Desconto deve ser informado!");
+    EXPECT_EQ(sistema.messages.texts(), QStringList{"O campo Desconto deve ser informado!"});
     EXPECT_EQ(sistema.messages.shown().last().kind, MessageKind::Warning);
     EXPECT_EQ(t.focusWidget(), t.edtDesconto);
 
-    for (const char* campo : {"DESCONTO", "ACRESCIMO", "TOTAL"})
-        cabecalho.setValue(QString::fromLatin1(campo), 0.0);
-    EXPECT_NO_THROW(t.ConfereObrigatorios());
+    // F3 stops there, before the product search
+    sistema.messages.clear();
+    t.btnIncluirItem->click();
+    EXPECT_EQ(sistema.messages.texts(), QStringList{"O campo Desconto deve ser informado!"});
+    EXPECT_TRUE(t.cdsItensAux().isEmpty());
 }
 
 TEST_F(Tela, ARefusedHeaderLosesTheHeadingOfTheDatabaseException)

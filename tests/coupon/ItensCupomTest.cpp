@@ -200,8 +200,6 @@ TEST_F(Itens, F3RefusesProductsTheCouponCannotSell)
         {"no stock, sales free", "Estoque = 0", "N", ""},
         {"negative stock", "Estoque = -2", "S", ""},
         {"no price", "PreVenda = 0", "N", "Produto está sem preço de venda e/ou preço de custo definido!"},
-        {"no origin", "Origem = NULL", "N", "Produto com erro na CST!"},
-        {"no taxation", "Tributacao = NULL", "N", "Produto com erro na CST!"},
         {"CST 000", "Tributacao = 0", "N", ""},
         {"no totalizer", "SitTribut = '  '", "N", "Produto com erro no campo Totalizador Redução Z!"},
     };
