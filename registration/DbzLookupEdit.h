@@ -18,7 +18,6 @@ class MessageService;
 
 namespace mirovex::registration {
 
-
 // A text edit for choosing a row of a table by typing the start (or any part) of a
 // descriptive column. Enter runs a LIKE search: one row is taken at once, several open a
 // list window to pick from. The chosen row's descriptive value becomes the text and its
@@ -26,7 +25,9 @@ namespace mirovex::registration {
 // the row again.
 //
 // Table and column names come from the properties, which the developer sets; what the
-// operator types only ever reaches the statement as the bound parameter StrParam.
+// operator types only ever reaches the statement as the bound parameter StrParam, its
+// "%", "_" and "\" escaped so that LIKE matches them literally (the statement says
+// "like :StrParam escape '\'").
 class TDBZLookUpEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -36,7 +37,8 @@ public:
     static inline const QString DefaultMessageNotFound = QStringLiteral("Registro não encontrado!");
 
     using TStartEvent = std::function<void(TDBZLookUpEdit* sender, const QString& method, bool& execute)>;
-    // May rewrite the statement lines and the value bound to StrParam.
+    // May rewrite the statement lines and the value bound to StrParam (a LIKE pattern
+    // escaped as LikePattern.h describes, or the code of SearchByReturnField).
     using TSendQueryEvent =
         std::function<void(TDBZLookUpEdit* sender, const QString& method, QStringList& query, QVariant& pattern)>;
     using TEndQueryEvent = std::function<void(TDBZLookUpEdit* sender, db::RecordTable& query)>;

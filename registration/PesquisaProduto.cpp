@@ -54,23 +54,6 @@ bool isFloating(QMetaType::Type type)
     return type == QMetaType::Double || type == QMetaType::Float;
 }
 
-bool isInteger(QMetaType::Type type)
-{
-    switch (type) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isDateTime(QMetaType::Type type)
 {
     return type == QMetaType::QDate || type == QMetaType::QTime || type == QMetaType::QDateTime;
@@ -79,14 +62,15 @@ bool isDateTime(QMetaType::Type type)
 // The value as the target field's type takes it: numbers as a float or an integer (an
 // empty value as zero), dates and times as a date-time, anything else as it is. An
 // invalid QVariant when it does not convert.
-QVariant valueFor(QMetaType::Type targetType, const QVariant& value)
+QVariant valueFor(const FieldDef& target, const QVariant& value)
 {
+    const QMetaType::Type targetType = target.type;
     bool ok = true;
     if (isFloating(targetType)) {
         const double number = value.isNull() ? 0.0 : value.toDouble(&ok);
         return ok ? QVariant(number) : QVariant();
     }
-    if (isInteger(targetType)) {
+    if (target.isNumeric()) {
         const qlonglong number = value.isNull() ? 0 : value.toLongLong(&ok);
         return ok ? QVariant(number) : QVariant();
     }
@@ -106,7 +90,7 @@ void copyProduct(const db::RecordTable& product, db::RecordTable& target, const 
     for (const QString& name : fields) {
         if (!product.hasField(name) || !target.hasField(name))
             continue;
-        const QVariant value = valueFor(target.field(name).type, product.value(name));
+        const QVariant value = valueFor(target.field(name), product.value(name));
         if (!value.isValid())
             continue;
         try {
@@ -284,18 +268,21 @@ void TfrmPesquisaProduto::buildControls()
 
 void TfrmPesquisaProduto::buildLookups()
 {
-    db::Connection* connection = context_.connection;
+    setUpLookup(dbleCodProFabr, {QStringLiteral("Produtos"), QStringLiteral("CodProFabr"), QStringLiteral("CodProFabr"),
+                                 QStringLiteral("dbleCodProFabr"), QStringLiteral("Produtos"), 500, 150,
+                                 {QStringLiteral("Código"), QStringLiteral("Desc. Fabricante"),
+                                  QStringLiteral("Descr. Produto"), QStringLiteral("Cod. Produto")},
+                                 {}});
+    setUpLookup(dbleDescDescPro, {QStringLiteral("DescProd"), QStringLiteral("CodDescPro"),
+                                  QStringLiteral("DescDescPro"), QStringLiteral("edtCodDescPro"),
+                                  QStringLiteral("Descrição do produto"), 500, 150,
+                                  {QStringLiteral("Cod. Produto"), QStringLiteral("Desc. Produto")},
+                                  QStringLiteral("Descrição do produto não encontrada!")});
+    setUpLookup(dbleDesFabr, {QStringLiteral("Fabricantes"), QStringLiteral("CodFabr"), QStringLiteral("DesFabr"),
+                              QStringLiteral("edtCodFabr"), QStringLiteral("Fabricantes"), 400, 105,
+                              {QStringLiteral("Código "), QStringLiteral("Descrição")},
+                              QStringLiteral("Fabricante não encontrado!")});
 
-    dbleCodProFabr->setTableName(QStringLiteral("Produtos"));
-    dbleCodProFabr->setLookUpField(QStringLiteral("CodProFabr"));
-    dbleCodProFabr->setReturnField(QStringLiteral("CodProFabr"));
-    dbleCodProFabr->setEditName(QStringLiteral("dbleCodProFabr"));
-    dbleCodProFabr->setLookUpWindowCaption(QStringLiteral("Produtos"));
-    dbleCodProFabr->setLookUpWindowWidth(500);
-    dbleCodProFabr->setLookUpWindowHeight(150);
-    dbleCodProFabr->setGridOptions(goTitles | goColLines | goRowLines | goRowSelect);
-    dbleCodProFabr->setColTitles({QStringLiteral("Código"), QStringLiteral("Desc. Fabricante"),
-                                  QStringLiteral("Descr. Produto"), QStringLiteral("Cod. Produto")});
     dbleCodProFabr->setDisplayFormats({{}, {}, {}, valueFormat, valueFormat, productCodeFormat});
     dbleCodProFabr->OnSendQuery = [](TDBZLookUpEdit* sender, const QString&, QStringList& query, QVariant&) {
         query = QStringList{QStringLiteral("SELECT P.CODPROFABR, D.DESCDESCPRO, F.DESFABR, P.PREVENDA, ESTOQUE, CODPRO"
@@ -308,33 +295,22 @@ void TfrmPesquisaProduto::buildLookups()
     dbleCodProFabr->OnSelect = [this](TDBZLookUpEdit*, const QString&, QVariant&, QVariant&) {
         guarded([this] { Pesquisa(); });
     };
-    dbleCodProFabr->setZConection(connection);
+}
 
-    dbleDescDescPro->setTableName(QStringLiteral("DescProd"));
-    dbleDescDescPro->setListFields({QStringLiteral("CodDescPro")});
-    dbleDescDescPro->setLookUpField(QStringLiteral("DescDescPro"));
-    dbleDescDescPro->setReturnField(QStringLiteral("CodDescPro"));
-    dbleDescDescPro->setEditName(QStringLiteral("edtCodDescPro"));
-    dbleDescDescPro->setLookUpWindowCaption(QStringLiteral("Descrição do produto"));
-    dbleDescDescPro->setLookUpWindowWidth(500);
-    dbleDescDescPro->setLookUpWindowHeight(150);
-    dbleDescDescPro->setGridOptions(goTitles | goColLines | goRowLines | goRowSelect);
-    dbleDescDescPro->setColTitles({QStringLiteral("Cod. Produto"), QStringLiteral("Desc. Produto")});
-    dbleDescDescPro->setMessageNotFound(QStringLiteral("Descrição do produto não encontrada!"));
-    dbleDescDescPro->setZConection(connection);
-
-    dbleDesFabr->setTableName(QStringLiteral("Fabricantes"));
-    dbleDesFabr->setListFields({QStringLiteral("CodFabr")});
-    dbleDesFabr->setLookUpField(QStringLiteral("DesFabr"));
-    dbleDesFabr->setReturnField(QStringLiteral("CodFabr"));
-    dbleDesFabr->setEditName(QStringLiteral("edtCodFabr"));
-    dbleDesFabr->setLookUpWindowCaption(QStringLiteral("Fabricantes"));
-    dbleDesFabr->setLookUpWindowWidth(400);
-    dbleDesFabr->setLookUpWindowHeight(105);
-    dbleDesFabr->setGridOptions(goTitles | goColLines | goRowLines | goRowSelect);
-    dbleDesFabr->setColTitles({QStringLiteral("Código "), QStringLiteral("Descrição")});
-    dbleDesFabr->setMessageNotFound(QStringLiteral("Fabricante não encontrado!"));
-    dbleDesFabr->setZConection(connection);
+void TfrmPesquisaProduto::setUpLookup(TDBZLookUpEdit* lookup, const LookupSetup& setup)
+{
+    lookup->setTableName(setup.table);
+    lookup->setListFields({setup.codeField});
+    lookup->setLookUpField(setup.textField);
+    lookup->setReturnField(setup.codeField);
+    lookup->setEditName(setup.companion);
+    lookup->setLookUpWindowCaption(setup.caption);
+    lookup->setLookUpWindowWidth(setup.width);
+    lookup->setLookUpWindowHeight(setup.height);
+    lookup->setGridOptions(goTitles | goColLines | goRowLines | goRowSelect);
+    lookup->setColTitles(setup.titles);
+    lookup->setMessageNotFound(setup.notFound);
+    lookup->setZConection(context_.connection);
 }
 
 void TfrmPesquisaProduto::bind(QLineEdit* edit, const QString& field)

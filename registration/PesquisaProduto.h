@@ -63,11 +63,24 @@ private:
         QLineEdit* edit;
         QString field;
     };
+    // A lookup that finds a row by the text typed and returns its code to a companion.
+    struct LookupSetup {
+        QString table;
+        QString codeField;
+        QString textField;
+        QString companion;
+        QString caption;
+        int width;
+        int height;
+        QStringList titles;
+        QString notFound;
+    };
 
     void defineParameters();
     void defineResult();
     void buildControls();
     void buildLookups();
+    void setUpLookup(TDBZLookUpEdit* lookup, const LookupSetup& setup);
     void bind(QLineEdit* edit, const QString& field);
     void writeParameter(const QString& field, const QString& text);
     void showParameters();

@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -30,7 +31,6 @@ protected:
     void SetUp() override
     {
         db.connection().executeScript(QStringLiteral(
-            "CREATE TABLE Fabricantes (CodFabr INTEGER NOT NULL PRIMARY KEY, DesFabr VARCHAR(40));"
             "INSERT INTO Fabricantes VALUES (1, 'ACME FERRAMENTAS');"
             "INSERT INTO Fabricantes VALUES (2, 'ACME INDUSTRIAL');"
             "INSERT INTO Fabricantes VALUES (3, 'BETA LTDA');"
@@ -39,7 +39,6 @@ protected:
             "INSERT INTO Fabricantes VALUES (6, '100 PECAS');"
             "INSERT INTO Fabricantes VALUES (7, 'C_D METAIS');"
             "INSERT INTO Fabricantes VALUES (8, 'CXD METAIS');"
-            "CREATE TABLE Unidades (CodUn VARCHAR(5) NOT NULL PRIMARY KEY, DesUn VARCHAR(30));"
             "INSERT INTO Unidades VALUES ('UN', 'UNIDADE');"
             "INSERT INTO Unidades VALUES ('CX', 'CAIXA');"));
         companion = new QLineEdit(&window);
@@ -60,7 +59,7 @@ protected:
         pressKey(edit, Qt::Key_Return);
     }
 
-    TestDatabase db{TestDatabase::Content::Empty};
+    TestDatabase db{TestDatabase::Content::Schema};
     FakeSystem system;
     QWidget window;
     TDBZLookUpEdit* edit = nullptr;
@@ -473,6 +472,28 @@ TEST_F(DbzLookupEditTest, SizesTheListWindowAndTheDropDown)
     EXPECT_EQ(windowSize, QSize(225, 200));
     EXPECT_TRUE(barsShown);
 
+    // auto-sized: as wide as the columns, the indicator and a margin
+    edit->setLookUpWindowOptions(lwoShowButtons | lwoAutoSize);
+    edit->setGridOptions(goIndicator | goRowSelect);
+    edit->setListFields({QStringLiteral("DesFabr"), QStringLiteral("DesFabr"), QStringLiteral("DesFabr"),
+                         QStringLiteral("CodFabr")});
+    int autoWidth = 0;
+    int expectedWidth = 0;
+    {
+        ModalDriver driver([&](QWidget* modal) {
+            TfrmDbzLookupEditForm* list = asList(modal);
+            EXPECT_FALSE(list->pnEdit->isVisible());
+            autoWidth = list->width();
+            expectedWidth = list->columnsWidth() + 12 + 30;
+            list->reject();
+        });
+        typeAndEnter(QStringLiteral("ACME"));
+        ASSERT_TRUE(driver.ran());
+    }
+    EXPECT_GT(expectedWidth, 225);
+    EXPECT_EQ(autoWidth, expectedWidth);
+    edit->setLookUpWindowOptions(lwoShowButtons | lwoShowLookUpEdit);
+
     window.resize(400, 100);
     edit->setGeometry(10, 20, 180, 24);
     window.show();
@@ -520,4 +541,38 @@ TEST_F(DbzLookupEditTest, TypingOpensAFreeDropDownThatEscCancels)
     pressKey(edit, Qt::Key_F, QStringLiteral("F"));
     EXPECT_EQ(edit->text(), "ACME FERRAMENTAS");
     EXPECT_EQ(companion->text(), "1");
+}
+
+TEST_F(DbzLookupEditTest, OpensTheListOnDoubleClickAndOnLeavingWhenSoConfigured)
+{
+    auto doubleClick = [this] {
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), edit->mapToGlobal(QPointF(2, 2)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &click);
+    };
+    auto leave = [this] {
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &focusOut);
+    };
+    const struct {
+        const char* name;
+        TLookUpMode mode;
+        bool readOnly;
+        std::function<void()> action;
+        bool opens;
+    } cases[] = {
+        {"double click", mdSearchOnEnterKey, false, doubleClick, true},
+        {"double click on a read-only control", mdSearchOnEnterKey, true, doubleClick, false},
+        {"leaving, searching on exit", mdSearchOnExit, false, leave, true},
+        {"leaving, searching on Enter", mdSearchOnEnterKey, false, leave, false},
+    };
+    for (const auto& c : cases) {
+        edit->setMode(c.mode);
+        edit->setReadOnly(c.readOnly);
+        edit->setText(QStringLiteral("ACME"));
+        ModalDriver driver([](QWidget* modal) { pressKey(asList(modal)->dbgrList, Qt::Key_Return); });
+        c.action();
+        EXPECT_EQ(driver.ran(), c.opens) << c.name;
+        EXPECT_EQ(edit->text(), c.opens ? "ACME FERRAMENTAS" : "ACME") << c.name;
+    }
 }

@@ -43,7 +43,7 @@ class PesquisaProdutoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mirovex::testing::createProductTables(db.connection());
+        mirovex::testing::insertProductCatalogue(db.connection());
         context.services = system.services();
         context.connection = &db.connection();
     }
@@ -68,7 +68,7 @@ protected:
         edit->setText(text);
     }
 
-    TestDatabase db{TestDatabase::Content::Empty};
+    TestDatabase db{TestDatabase::Content::Schema};
     FakeSystem system;
     AppContext context;
 };
@@ -392,4 +392,37 @@ TEST_F(PesquisaProdutoTest, ARightClickOpensTheFiscalMenuWhereTheMouseIs)
     QApplication::sendEvent(form->edtInfCompl[2], &click);
     TfrmPesquisaProduto::AbreMenuFiscal = nullptr;
     EXPECT_EQ(opened, QPoint(300, 200));
+}
+
+TEST(PesquisaProdutoDemoStoreTest, FindsTheWholeCatalogueAndTheRegisteredSimilarProducts)
+{
+    TestDatabase db;
+    FakeSystem system;
+    AppContext context{system.services(), &db.connection(), nullptr};
+    db::Connection& connection = db.connection();
+    const qlonglong complete = connection
+                                   .scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS P"
+                                                          " JOIN DESCPROD D ON D.CODDESCPRO = P.CODDESCPRO"
+                                                          " JOIN FABRICANTES F ON F.CODFABR = P.CODFABR"))
+                                   .toLongLong();
+    ASSERT_GT(complete, 0);
+
+    TfrmPesquisaProduto form(context);
+    form.show();
+    form.btnPesquisar->click();
+    EXPECT_EQ(form.cdsConsulta.recordCount(), complete);
+
+    QList<qlonglong> similar;
+    for (const db::Record& row :
+         connection.select(QStringLiteral("SELECT CODSIM FROM SIMILARES WHERE CODPRO = 1 ORDER BY CODSIM")))
+        similar.append(row.integer(QStringLiteral("CODSIM")));
+    ASSERT_FALSE(similar.isEmpty());
+    form.btnLimpar->click();
+    form.edtCodPro->setText(QStringLiteral("1"));
+    form.btnPesquisar->click();
+    const QList<qlonglong> codes = codesOf(form.cdsConsulta);
+    ASSERT_EQ(codes.size(), similar.size() + 1);
+    EXPECT_EQ(codes.first(), 1);
+    EXPECT_EQ(sorted(codes.mid(1)), similar);
+    EXPECT_TRUE(system.messages.shown().isEmpty());
 }

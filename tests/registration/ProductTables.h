@@ -4,24 +4,13 @@
 
 namespace mirovex::testing {
 
-// A small catalogue for the product search: two manufacturers, three descriptions and
-// products that cover each criterion, the IAT and own-production letters, typed
+// A small catalogue for the product search, on an empty store database: two
+// manufacturers, three descriptions and products that cover each criterion, the IAT and own-production letters, typed
 // characters LIKE treats specially, and products left out for lacking a description
 // (6) or a manufacturer (7). Product 1 has products 2 and 3 as similar ones, and itself.
-inline void createProductTables(db::Connection& connection)
+inline void insertProductCatalogue(db::Connection& connection)
 {
     connection.executeScript(QStringLiteral(R"(
-CREATE TABLE Fabricantes (CodFabr INTEGER NOT NULL PRIMARY KEY, DesFabr VARCHAR(40));
-CREATE TABLE DescProd (CodDescPro INTEGER NOT NULL PRIMARY KEY, DescDescPro VARCHAR(70));
-CREATE TABLE Similares (CodPro INTEGER NOT NULL, CodSim INTEGER NOT NULL, PRIMARY KEY (CodPro, CodSim));
-CREATE TABLE Produtos (
-    CodPro INTEGER NOT NULL PRIMARY KEY, CodProFabr VARCHAR(20), CodDescPro INTEGER, CodFabr INTEGER,
-    CodUn VARCHAR(5), CodFiscal INTEGER, PreVenda DOUBLE PRECISION, PreCus DOUBLE PRECISION,
-    MargLuc DOUBLE PRECISION, DescontoMaximo DOUBLE PRECISION, Estoque DOUBLE PRECISION DEFAULT 0,
-    Reserva DOUBLE PRECISION DEFAULT 0, Local VARCHAR(10), SitTribut VARCHAR(7), Origem SMALLINT,
-    Tributacao SMALLINT, PerICMS DOUBLE PRECISION, ICMS DOUBLE PRECISION, PerIPI DOUBLE PRECISION,
-    MVA DOUBLE PRECISION, BaseICMSRed DOUBLE PRECISION, IAT CHAR(1), ProdPropria CHAR(1),
-    InfCompl VARCHAR(255), ObsFiscal VARCHAR(50), DataAlt DATE);
 INSERT INTO Fabricantes VALUES (1, 'ACME');
 INSERT INTO Fabricantes VALUES (2, 'BETA');
 INSERT INTO DescProd VALUES (10, 'PARAFUSO');
