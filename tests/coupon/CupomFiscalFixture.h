@@ -3,6 +3,7 @@
 #include "coupon/TfrmCupomFiscal.h"
 #include "database/Connection.h"
 #include "ecf/EcfXml.h"
+#include "ecf/EstacaoDemo.h"
 #include "ecf/RotinasECF.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "registration/ModalDriver.h"
@@ -63,14 +64,13 @@ public:
     QList<ItemVendido> vendidos;
 };
 
-// The demo store, this workstation ("CAIXA01", printer 1) with its ECF.xml and
+// The demo store, this workstation ("CAIXA01") made ready to sell with its ECF.xml and
 // PDVConfigECF row, the virtual printer in a temporary folder and the coupon window,
 // driven as the operator does.
 class CupomFiscalTest : public ::testing::Test {
 protected:
     CupomFiscalTest()
     {
-        sessao.CodECFAtual = 1;
         sessao.UsuarioLogado = QStringLiteral("CAIXA");
         contexto.services = sistema.services();
         contexto.connection = &banco.connection();
@@ -79,7 +79,8 @@ protected:
                                                          pasta.filePath(QStringLiteral("ecf.bobina.txt")));
         impressora->Ativar();
         rotinas = std::make_unique<TfrmRotinasECF>(contexto, *impressora);
-        preparaEstacao();
+        sessao.CodECFAtual = EstacaoDemo::prepara(banco.connection(), *impressora,
+                                                  sistema.environment.programFolder(), sistema.environment.computerName());
         configuracao = {{QStringLiteral("NOMECLI"), QStringLiteral("CONSUMIDOR FINAL")},
                         {QStringLiteral("CODCLIENTE"), 0},
                         {QStringLiteral("CF"), QStringLiteral("N")}};
@@ -89,25 +90,6 @@ protected:
     {
         if (tela)
             delete tela.data();
-    }
-
-    void preparaEstacao()
-    {
-        const QString nome = Cifra(QStringLiteral("CAIXA01"));
-        EcfXml::save(QDir(sistema.environment.programFolder()).filePath(EcfXml::fileName()),
-                     {1, nome, Cifra(QStringLiteral("0,00")), Cifra(impressora->NumSerie()), QString()});
-        banco.connection().execute(
-            QStringLiteral("INSERT INTO PDVConfigECF (CodECF, NomeComp, MarcaECF, ModeloECF, TipoECF, Serie, "
-                           "CodNacional, VersaoSB, DataSB, HoraSB, GrandeTotal, NumLaudo, DescontoISS, ImpMatr, CodMD5) "
-                           "VALUES (1, :pNome, :pMarca, :pModelo, :pTipo, :pSerie, :pCodNacional, '01.00.00', "
-                           "'2026-01-01', '2026-01-01 08:00:00', :pGT, 'LAUDO', 'N', 'N', '')"),
-            {{QStringLiteral("pNome"), nome},
-             {QStringLiteral("pMarca"), Cifra(QStringLiteral("SWEDA"))},
-             {QStringLiteral("pModelo"), Cifra(QStringLiteral("IF ST200"))},
-             {QStringLiteral("pTipo"), Cifra(QStringLiteral("ECF-IF"))},
-             {QStringLiteral("pSerie"), Cifra(impressora->NumSerie())},
-             {QStringLiteral("pCodNacional"), Cifra(QStringLiteral("000000"))},
-             {QStringLiteral("pGT"), Cifra(QStringLiteral("0,00"))}});
     }
 
     LigacoesCupomFiscal ligacoes()

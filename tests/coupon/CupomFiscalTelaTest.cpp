@@ -85,7 +85,7 @@ TEST_F(Tela, F4OpensACouponOnThePrinterAndStoresItOpen)
     EXPECT_EQ(linha.integer(QStringLiteral("COO")), impressora->NumCupom());
     EXPECT_EQ(linha.integer(QStringLiteral("NumCupom")), impressora->NumCupom());
     EXPECT_EQ(linha.integer(QStringLiteral("CCF")), impressora->NumCCF());
-    EXPECT_EQ(linha.integer(QStringLiteral("CodECF")), 1);
+    EXPECT_EQ(linha.integer(QStringLiteral("CodECF")), sessao.CodECFAtual);
     EXPECT_EQ(linha.integer(QStringLiteral("CodCliente")), 0);
     EXPECT_EQ(linha.text(QStringLiteral("GerPorOrc")), "N");
     EXPECT_EQ(linha.value(QStringLiteral("Data")).toDateTime(), impressora->DataHora().date().startOfDay());
@@ -124,8 +124,10 @@ TEST_F(Tela, OpeningWhileThePrinterHoldsACouponReusesIt)
 
 TEST_F(Tela, APrinterOfAnotherSerialClosesTheScreenAndLocksTheFiscalEntries)
 {
-    EcfXml::save(QDir(sistema.environment.programFolder()).filePath(EcfXml::fileName()),
-                 {1, Cifra(QStringLiteral("CAIXA01")), Cifra(QStringLiteral("0,00")), Cifra(QStringLiteral("OUTRA")), {}});
+    const QString ecfXml = QDir(sistema.environment.programFolder()).filePath(EcfXml::fileName());
+    EcfXmlRow estado = EcfXml::load(ecfXml);
+    estado.SERIE = Cifra(QStringLiteral("OUTRA"));
+    EcfXml::save(ecfXml, estado);
     abreTela();
     tela->btnNovoCupom->click();
     EXPECT_EQ(sistema.messages.texts(), QStringList{"Erro no número de série do ECF!"});
