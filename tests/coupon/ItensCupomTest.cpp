@@ -406,5 +406,58 @@ TEST_F(Itens, RunningOutOfPaperClosesTheScreenAndTheNextOneCancelsTheCoupon)
     EXPECT_EQ(umValor(QStringLiteral("SELECT Status FROM PDVCupomFiscal")).toString(), "C");
 }
 
+TEST_F(Itens, AProductWithoutOriginOrTaxationFailsTheCstCheck)
+{
+    // a chooser handing over the product's row as stored, empty columns included
+    const struct {
+        QVariant origem, tributacao;
+        bool aceito;
+    } casos[] = {{QVariant(), 60, false}, {0, QVariant(), false}, {0, 0, true}, {2, 41, true}};
+    for (const auto& caso : casos) {
+        tela->pesquisaProduto = [&](db::RecordTable& destino, const QStringList& campos) {
+            EXPECT_TRUE(campos.contains(QStringLiteral("Origem")));
+            EXPECT_TRUE(campos.contains(QStringLiteral("Tributacao")));
+            destino.setValue(QStringLiteral("CodPro"), refrigerante);
+            destino.setValue(QStringLiteral("PreVenda"), 9.49);
+            destino.setValue(QStringLiteral("Estoque"), 43.0);
+            destino.setValue(QStringLiteral("SitTribut"), QStringLiteral("FF"));
+            destino.setValue(QStringLiteral("Origem"), caso.origem);
+            destino.setValue(QStringLiteral("Tributacao"), caso.tributacao);
+            return true;
+        };
+        sistema.messages.clear();
+        tela->btnIncluirItem->click();
+        if (caso.aceito) {
+            EXPECT_TRUE(sistema.messages.shown().isEmpty());
+            tela->btnCancelarItem->click();
+        } else {
+            EXPECT_EQ(sistema.messages.texts(), QStringList{"Produto com erro na CST!"});
+        }
+        EXPECT_TRUE(tela->cdsItensAux().isEmpty());
+    }
+}
+
+TEST_F(Itens, ARefusedItemRowLeavesTheListsAsBefore)
+{
+    vendeItem(refrigerante);
+    banco.connection().executeScript(QStringLiteral(
+        "CREATE EXCEPTION E_ITEM_RECUSADO 'Item recusado';\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER PDVCupomFiscalItens_Recusa FOR PDVCupomFiscalItens ACTIVE BEFORE INSERT POSITION 5 AS\n"
+        "BEGIN EXCEPTION E_ITEM_RECUSADO; END^\n"
+        "SET TERM ; ^\n"));
+    sistema.messages.clear();
+    vendeItem(agua);
+    ASSERT_EQ(sistema.messages.shown().size(), 1);
+    EXPECT_TRUE(sistema.messages.last().contains(QLatin1String("Item recusado")));
+    EXPECT_FALSE(sistema.messages.last().contains(QLatin1String("exception"), Qt::CaseInsensitive));
+    EXPECT_EQ(tela->cdsItensAux().recordCount(), 1);
+    EXPECT_EQ(tela->cdsCupomFiscalItem().recordCount(), 1);
+    EXPECT_FALSE(tela->cdsCupomFiscalItem().hasChanges());
+    EXPECT_EQ(impressora->vendidos.size(), 1);
+    EXPECT_EQ(linhasDoCupom().size(), 1);
+    EXPECT_TRUE(tela->btnIncluirItem->isEnabled());
+}
+
 } // namespace
 } // namespace mirovex::testing
