@@ -290,7 +290,6 @@ void TfrmCupomFiscal::ConfiguraTela(bool emAndamento)
     btnExcluirItem->setEnabled(false);
     for (QWidget* controle : controlesDoCabecalho())
         controle->setEnabled(emAndamento);
-    chama(reiniciaFechamento);
     cursorNormal();
 }
 
