@@ -69,6 +69,9 @@ CREATE TABLE Fabricantes (
     DesFabr VARCHAR(40)
 );
 
+CREATE INDEX DescProd_DescDescPro ON DescProd (DescDescPro);
+CREATE INDEX Fabricantes_DesFabr ON Fabricantes (DesFabr);
+
 /* Tipo 1: operations offered on invoices. CodFiscal is the CFOP. */
 CREATE TABLE NatOper (
     CodNat INTEGER NOT NULL PRIMARY KEY,
@@ -114,6 +117,11 @@ CREATE TABLE Produtos (
     ObsFiscal VARCHAR(50),
     DataAlt DATE
 );
+
+/* The product search and the lookups search by these. */
+CREATE INDEX Produtos_CodProFabr ON Produtos (CodProFabr);
+CREATE INDEX Produtos_CodDescPro ON Produtos (CodDescPro);
+CREATE INDEX Produtos_CodFabr ON Produtos (CodFabr);
 
 /* CodSim is a product similar to CodPro. */
 CREATE TABLE Similares (
