@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+
+namespace mirovex {
+
+namespace db {
+class RecordTable;
+}
+
+// A box of the coupon screen showing a field of the current record: the field's
+// display mask while the box is left, the plain value while it is being typed in.
+// Typed values are written back by the screen itself, when the box is left.
+class CampoCupom : public QObject {
+    Q_OBJECT
+
+public:
+    // The text to show instead of the field's own (the client name box).
+    using Texto = std::function<QString()>;
+
+    CampoCupom(QLineEdit* caixa, db::RecordTable& tabela, const QString& campo, Texto texto = {});
+
+    QLineEdit* caixa() const { return caixa_; }
+    const QString& campo() const { return campo_; }
+    // Shows the field's value again.
+    void atualiza();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    QString textoSimples() const;
+
+    QLineEdit* caixa_;
+    db::RecordTable& tabela_;
+    QString campo_;
+    Texto texto_;
+};
+
+} // namespace mirovex

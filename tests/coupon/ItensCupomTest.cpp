@@ -1,0 +1,463 @@
+// The coupon's items: including, saving, registering on the printer, dropping and
+// cancelling them, with their rows and stock effects.
+#include "CupomFiscalFixture.h"
+
+#include "database/RecordTableModel.h"
+
+#include <QStackedWidget>
+#include <QTableView>
+
+namespace mirovex::testing {
+namespace {
+
+// Demo store products: 14 "REFRIGERANTE COLA 2L" (FF, 9,49, stock 43), 15 "AGUA MINERAL
+// 500ML" (FF, 2,29, stock 80), 1 "ARROZ AGULHINHA TIPO 1 5KG" (7%, CST 000, 24,90).
+constexpr int refrigerante = 14;
+constexpr int agua = 15;
+constexpr int arroz = 1;
+
+class Itens : public CupomFiscalTest {
+protected:
+    Itens()
+    {
+        abreTela();
+        abreCupom();
+        sistema.messages.clear();
+    }
+
+    void alteraProduto(int codPro, const QString& atribuicoes, const db::Params& params = {})
+    {
+        db::Params todos = params;
+        todos.insert(QStringLiteral("pCodPro"), codPro);
+        banco.connection().execute(QStringLiteral("UPDATE Produtos SET ") + atribuicoes +
+                                       QStringLiteral(" WHERE CodPro = :pCodPro"),
+                                   todos);
+    }
+
+    db::ResultSet linhasDoCupom()
+    {
+        return banco.connection().select(
+            QStringLiteral("SELECT * FROM PDVCupomFiscalItens WHERE CodCupom = :p ORDER BY Item"),
+            {{QStringLiteral("p"), codCupom()}});
+    }
+
+    db::ResultSet razao(int codPro)
+    {
+        return banco.connection().select(QStringLiteral("SELECT Tipo, QtdMov, Historico FROM ProdutosMov2 "
+                                                        "WHERE CodPro = :p AND Tipo = 2 ORDER BY CodMov"),
+                                         {{QStringLiteral("p"), codPro}});
+    }
+
+    void selecionaItem(int posicao)
+    {
+        tela->cdsItensAux().moveTo(posicao);
+        tela->dbgItens->setFocus();
+    }
+
+    QString bobina() const
+    {
+        QFile arquivo(impressora->caminhoBobina());
+        return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
+    }
+};
+
+TEST_F(Itens, SavedItemsAreStoredSoldOnThePrinterAndTakenFromTheLedger)
+{
+    vendeItem(refrigerante, QStringLiteral("2"));
+    vendeItem(agua, QStringLiteral("3"), QStringLiteral("0,87"));
+    EXPECT_TRUE(sistema.messages.shown().isEmpty()) << sistema.messages.texts().join('|').toStdString();
+    const int coo = impressora->NumCupom();
+
+    const db::ResultSet linhas = linhasDoCupom();
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas.at(0).integer(QStringLiteral("Item")), 1);
+    EXPECT_EQ(linhas.at(0).integer(QStringLiteral("CodPro")), refrigerante);
+    EXPECT_DOUBLE_EQ(linhas.at(0).number(QStringLiteral("Qtd")), 2);
+    EXPECT_DOUBLE_EQ(linhas.at(0).number(QStringLiteral("TotalItem")), 18.98);
+    EXPECT_EQ(linhas.at(0).text(QStringLiteral("Cancelado")), "N");
+    EXPECT_EQ(linhas.at(0).text(QStringLiteral("CodSitTrib")), "060");
+    EXPECT_EQ(linhas.at(1).integer(QStringLiteral("Item")), 2);
+    EXPECT_EQ(linhas.at(1).integer(QStringLiteral("Ordem")), 2);
+    EXPECT_DOUBLE_EQ(linhas.at(1).number(QStringLiteral("Desconto")), 0.87);
+    EXPECT_DOUBLE_EQ(linhas.at(1).number(QStringLiteral("TotalItem")), 6.0);
+    EXPECT_DOUBLE_EQ(linhas.at(1).number(QStringLiteral("PrecoInf")), 2.29);
+
+    ASSERT_EQ(impressora->vendidos.size(), 2);
+    const auto& vendido = impressora->vendidos.at(1);
+    EXPECT_EQ(vendido.codigo, "0000000000015");
+    EXPECT_EQ(vendido.aliquota, "FF");
+    EXPECT_DOUBLE_EQ(vendido.qtd, 3);
+    EXPECT_DOUBLE_EQ(vendido.valorUnitario, 2.29);
+    EXPECT_DOUBLE_EQ(vendido.valorDesconto, 0.87);
+    EXPECT_EQ(vendido.unidade, "UN");
+    EXPECT_EQ(vendido.tipoDesconto, "$");
+    EXPECT_EQ(vendido.descontoAcrescimo, "D");
+    EXPECT_TRUE(bobina().contains(QLatin1String("AGUA MINERAL 500ML")));
+    EXPECT_DOUBLE_EQ(impressora->Subtotal(), 24.98);
+
+    // the ledger, one row per item sold
+    const db::ResultSet movimentos = razao(agua);
+    ASSERT_EQ(movimentos.size(), 1);
+    EXPECT_DOUBLE_EQ(movimentos.at(0).number(QStringLiteral("QtdMov")), -3);
+    EXPECT_EQ(movimentos.at(0).text(QStringLiteral("Historico")), QStringLiteral("CUPOM FISCAL-COO %1").arg(coo));
+    // the store controls stock: one "EMISSAO" movement per item
+    EXPECT_DOUBLE_EQ(umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 15")).toDouble(), 77);
+    EXPECT_EQ(umValor(QStringLiteral("SELECT COUNT(*) FROM ProdutosMov WHERE CodPro = 15 AND Historico = :h"),
+                      {{QStringLiteral("h"), QStringLiteral("EMISSAO CUPOM %1").arg(coo)}})
+                  .toInt(),
+              1);
+
+    // the coupon's value, on the screen and (up to the item before) in its row
+    EXPECT_EQ(tela->edtValItens->text(), "24,98");
+    EXPECT_EQ(tela->edtTotal->text(), "24,98");
+    EXPECT_DOUBLE_EQ(umValor(QStringLiteral("SELECT ValItens FROM PDVCupomFiscal")).toDouble(), 18.98);
+    EXPECT_TRUE(tela->btnFecharCupom->isEnabled());
+    EXPECT_TRUE(tela->btnExcluirItem->isEnabled());
+    EXPECT_TRUE(tela->btnIncluirItem->isEnabled());
+    EXPECT_FALSE(tela->btnSalvarItem->isEnabled());
+    EXPECT_EQ(tela->pgcItens->currentWidget(), tela->tbsGrade);
+    EXPECT_EQ(tela->dbgItens->model()->rowCount(), 2);
+}
+
+TEST_F(Itens, TheTaxCodeSentFollowsTheTotalizerRule)
+{
+    const struct {
+        const char* sitTribut;
+        const char* enviado;
+    } casos[] = {{"01", "01T"}, {"03", "03T"}, {"18,00", "18,00"}, {"7.00", "7,00"}, {"FF", "FF"}, {"II", "II"}};
+    for (const auto& caso : casos) {
+        alteraProduto(refrigerante, QStringLiteral("SitTribut = :pSit"),
+                      {{QStringLiteral("pSit"), QString::fromLatin1(caso.sitTribut)}});
+        impressora->vendidos.clear();
+        vendeItem(refrigerante);
+        ASSERT_EQ(impressora->vendidos.size(), 1) << caso.sitTribut;
+        EXPECT_EQ(impressora->vendidos.at(0).aliquota, caso.enviado) << caso.sitTribut;
+    }
+    EXPECT_TRUE(sistema.messages.shown().isEmpty()) << sistema.messages.texts().join('|').toStdString();
+    EXPECT_EQ(linhasDoCupom().size(), 6);
+}
+
+TEST_F(Itens, ThePrinterGetsTwentyNineCharactersAndTwoDecimalsWhileTheRowKeepsTheQuantity)
+{
+    const QString descricao = QStringLiteral("REFRIGERANTE DE COLA GARRAFA PET 2 LITRO"); // 40 characters
+    banco.connection().execute(
+        QStringLiteral("UPDATE DescProd SET DescDescPro = :d WHERE CodDescPro = "
+                       "(SELECT CodDescPro FROM Produtos WHERE CodPro = 14)"),
+        {{QStringLiteral("d"), descricao}});
+    vendeItem(refrigerante, QStringLiteral("1,255"));
+
+    ASSERT_EQ(impressora->vendidos.size(), 1);
+    EXPECT_EQ(impressora->vendidos.at(0).descricao, descricao.left(29));
+    EXPECT_DOUBLE_EQ(impressora->vendidos.at(0).qtd, 1.26);
+    const db::Record linha = linhasDoCupom().first();
+    EXPECT_DOUBLE_EQ(linha.number(QStringLiteral("Qtd")), 1.255);
+    EXPECT_NEAR(linha.number(QStringLiteral("TotalItem")), 9.49 * 1.255, 1e-9);
+    EXPECT_NEAR(tela->cdsCupomFiscal().number(QStringLiteral("VALITENS")), 9.49 * 1.255, 1e-9);
+    EXPECT_DOUBLE_EQ(razao(refrigerante).first().number(QStringLiteral("QtdMov")), -1.255);
+}
+
+TEST_F(Itens, EditingTheQuantityAndDiscountRecalculatesTheItem)
+{
+    incluiItem(refrigerante);
+    TfrmCupomFiscal& t = *tela;
+    EXPECT_EQ(t.pgcItens->currentWidget(), t.tbsItem);
+    EXPECT_EQ(t.edtNomeDescricao->text(), "REFRIGERANTE COLA 2L");
+    EXPECT_EQ(t.edtTotalItem->text(), "9,49");
+    EXPECT_EQ(t.focusWidget(), t.edtQtd);
+    for (QPushButton* b : {t.btnIncluirItem, t.btnExcluirItem, t.btnFecharCupom, t.btnCancelarCupom})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(t.btnSalvarItem->isEnabled());
+    EXPECT_TRUE(t.btnCancelarItem->isEnabled());
+
+    // "." is the decimal comma and "-" is not typed
+    digita(t.edtQtd, QStringLiteral("-2.5"));
+    EXPECT_EQ(t.edtQtd->text(), "2,5");
+    digita(t.edtDescontoItem, QStringLiteral("1.25"));
+    EXPECT_EQ(t.edtQtd->text(), "2,50");
+    EXPECT_EQ(t.edtTotalItem->text(), "23,73"); // 9,49 x 2,5
+    t.btnSalvarItem->setFocus();
+    EXPECT_EQ(t.edtDescontoItem->text(), "1,25");
+    EXPECT_EQ(t.edtTotalItem->text(), "22,48"); // less 1,25
+    // an emptied quantity is one
+    t.edtQtd->setFocus();
+    EXPECT_EQ(t.edtQtd->text(), "2,5");
+    t.edtQtd->clear();
+    t.btnSalvarItem->setFocus();
+    EXPECT_DOUBLE_EQ(t.cdsItensAux().number(QStringLiteral("Qtd")), 1);
+    EXPECT_EQ(t.edtTotalItem->text(), "8,24");
+    EXPECT_TRUE(sistema.messages.shown().isEmpty());
+}
+
+TEST_F(Itens, F3RefusesProductsTheCouponCannotSell)
+{
+    const struct {
+        const char* caso;
+        const char* atribuicoes;
+        const char* cf;
+        const char* mensagem; // empty: accepted
+    } casos[] = {
+        {"no stock, sales blocked", "Estoque = 0", "S", "Produto sem estoque!"},
+        {"no stock, sales free", "Estoque = 0", "N", ""},
+        {"negative stock", "Estoque = -2", "S", ""},
+        {"no price", "PreVenda = 0", "N", "Produto está sem preço de venda e/ou preço de custo definido!"},
+        {"CST 000", "Tributacao = 0", "N", ""},
+        {"no totalizer", "SitTribut = '  '", "N", "Produto com erro no campo Totalizador Redução Z!"},
+    };
+    for (const auto& caso : casos) {
+        banco.connection().execute(QStringLiteral("UPDATE Produtos SET Estoque = 43, PreVenda = 9.49, Origem = 0, "
+                                                  "Tributacao = 60, SitTribut = 'FF' WHERE CodPro = 14"));
+        alteraProduto(refrigerante, QString::fromLatin1(caso.atribuicoes));
+        configuracao[QStringLiteral("CF")] = QString::fromLatin1(caso.cf);
+        sistema.messages.clear();
+        incluiItem(refrigerante);
+        if (*caso.mensagem) {
+            EXPECT_EQ(sistema.messages.texts(), QStringList{QString::fromUtf8(caso.mensagem)}) << caso.caso;
+            EXPECT_TRUE(tela->cdsItensAux().isEmpty()) << caso.caso;
+            EXPECT_TRUE(tela->btnIncluirItem->isEnabled()) << caso.caso;
+        } else {
+            EXPECT_TRUE(sistema.messages.shown().isEmpty()) << caso.caso;
+            EXPECT_EQ(tela->cdsItensAux().integer(QStringLiteral("Item")), 1) << caso.caso;
+            tela->btnCancelarItem->click();
+            EXPECT_TRUE(tela->cdsItensAux().isEmpty()) << caso.caso;
+        }
+    }
+}
+
+TEST_F(Itens, F6ChecksTheItemBeforeSavingIt)
+{
+    controlaEstoque(false);
+    delete tela.data();
+    abreTela();
+    abreCupom();
+    const struct {
+        const char* caso;
+        const char* qtd;
+        const char* desconto;
+        const char* atribuicoes;
+        const char* mensagem;
+        MessageKind tipo;
+        QLineEdit* TfrmCupomFiscal::*foco;
+    } casos[] = {
+        {"no quantity", "0", "", "", "Informe a quantidade!", MessageKind::Warning, &TfrmCupomFiscal::edtQtd},
+        {"negative price", "1", "", "PreVenda = -1", "Preço do produto inválido!", MessageKind::Warning,
+         &TfrmCupomFiscal::edtPreVenda},
+        {"more than the stock", "44", "", "", "Produto não possui estoque suficiente!", MessageKind::Warning,
+         &TfrmCupomFiscal::edtQtd},
+        {"discount above the item", "1", "9,50", "", "Desconto maior que o valor do ítem!", MessageKind::Error,
+         &TfrmCupomFiscal::edtDescontoItem},
+        {"discount of the whole item", "1", "9,49", "", "Valor total inválido!", MessageKind::Warning,
+         &TfrmCupomFiscal::edtQtd},
+    };
+    for (const auto& caso : casos) {
+        banco.connection().execute(QStringLiteral("UPDATE Produtos SET PreVenda = 9.49 WHERE CodPro = 14"));
+        if (*caso.atribuicoes)
+            alteraProduto(refrigerante, QString::fromLatin1(caso.atribuicoes));
+        sistema.messages.clear();
+        vendeItem(refrigerante, QString::fromLatin1(caso.qtd), QString::fromLatin1(caso.desconto));
+        ASSERT_EQ(sistema.messages.texts(), QStringList{QString::fromUtf8(caso.mensagem)}) << caso.caso;
+        EXPECT_EQ(sistema.messages.shown().last().kind, caso.tipo) << caso.caso;
+        EXPECT_EQ(tela->focusWidget(), tela.data()->*caso.foco) << caso.caso;
+        EXPECT_TRUE(tela->btnSalvarItem->isEnabled()) << caso.caso;
+        tela->btnCancelarItem->click();
+    }
+    // exactly the stock passes
+    sistema.messages.clear();
+    vendeItem(refrigerante, QStringLiteral("43"));
+    EXPECT_TRUE(sistema.messages.shown().isEmpty());
+    EXPECT_EQ(linhasDoCupom().size(), 1);
+    EXPECT_TRUE(razao(refrigerante).size() == 1);
+}
+
+TEST_F(Itens, AStoreControllingStockAsksWhenTheLedgerBalanceIsShort)
+{
+    ASSERT_TRUE(tela->ControlaEstoque());
+    // 43 in the ledger; the product row's own stock is not looked at
+    alteraProduto(refrigerante, QStringLiteral("Estoque = 1"));
+    const QString pergunta = QStringLiteral("Não há estoque suficiente para o produto! Confirma inclusão?7890000000014");
+
+    sistema.messages.answer(false);
+    vendeItem(refrigerante, QStringLiteral("43,0001"));
+    EXPECT_EQ(sistema.messages.texts(), QStringList{pergunta});
+    EXPECT_TRUE(tela->cdsItensAux().isEmpty());
+    EXPECT_EQ(tela->pgcItens->currentWidget(), tela->tbsGrade);
+    EXPECT_TRUE(linhasDoCupom().isEmpty());
+
+    sistema.messages.clear();
+    vendeItem(refrigerante, QStringLiteral("43"));
+    EXPECT_TRUE(sistema.messages.shown().isEmpty());
+
+    sistema.messages.answer(true);
+    vendeItem(refrigerante, QStringLiteral("2"));
+    EXPECT_EQ(sistema.messages.texts(), QStringList{pergunta});
+    EXPECT_EQ(linhasDoCupom().size(), 2);
+}
+
+TEST_F(Itens, F7DropsTheItemBeingIncluded)
+{
+    incluiItem(refrigerante);
+    tecla(Qt::Key_F7);
+    EXPECT_TRUE(tela->cdsItensAux().isEmpty());
+    EXPECT_EQ(tela->pgcItens->currentWidget(), tela->tbsGrade);
+    EXPECT_FALSE(tela->btnSalvarItem->isEnabled());
+    EXPECT_FALSE(tela->btnCancelarItem->isEnabled());
+    for (QPushButton* b : {tela->btnIncluirItem, tela->btnExcluirItem, tela->btnFecharCupom, tela->btnCancelarCupom})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(impressora->vendidos.isEmpty());
+    EXPECT_TRUE(linhasDoCupom().isEmpty());
+}
+
+TEST_F(Itens, CancellingAnItemMarksItRedStoredAndBackInTheLedger)
+{
+    vendeItem(refrigerante, QStringLiteral("2"));
+    vendeItem(agua, QStringLiteral("3"));
+    const int coo = impressora->NumCupom();
+    sistema.messages.clear();
+
+    selecionaItem(0);
+    sistema.messages.answer(true);
+    tecla(Qt::Key_Delete);
+    EXPECT_EQ(sistema.messages.texts(), QStringList{"Deseja excluir esse item do cupom fiscal?"});
+    EXPECT_EQ(linhasDoCupom().at(0).text(QStringLiteral("Cancelado")), "S");
+    EXPECT_EQ(linhasDoCupom().at(1).text(QStringLiteral("Cancelado")), "N");
+    EXPECT_EQ(tela->cdsItensAux().text(QStringLiteral("Cancelado")), "S");
+    ASSERT_TRUE(tela->cdsCupomFiscalItem().locate(QStringLiteral("ITEM"), 1));
+    EXPECT_EQ(tela->cdsCupomFiscalItem().text(QStringLiteral("CANCELADO")), "S");
+    EXPECT_EQ(tela->edtValItens->text(), "6,87");
+    EXPECT_EQ(tela->edtTotal->text(), "6,87");
+    EXPECT_DOUBLE_EQ(impressora->Subtotal(), 6.87);
+    const db::ResultSet movimentos = razao(refrigerante);
+    ASSERT_EQ(movimentos.size(), 2);
+    EXPECT_DOUBLE_EQ(movimentos.at(1).number(QStringLiteral("QtdMov")), 2);
+    EXPECT_EQ(movimentos.at(1).text(QStringLiteral("Historico")), QStringLiteral("CANC.ITEM CUPOM-COO %1").arg(coo));
+
+    // the grid paints the cancelled row red, the selected row of the focused grid white
+    QAbstractItemModel* modelo = tela->dbgItens->model();
+    tela->cdsItensAux().moveTo(1);
+    tela->btnIncluirItem->setFocus();
+    EXPECT_EQ(modelo->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(modelo->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    tela->dbgItens->setFocus();
+    EXPECT_EQ(modelo->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+
+    // a cancelled item cannot be cancelled again
+    sistema.messages.clear();
+    selecionaItem(0);
+    tela->btnExcluirItem->click();
+    EXPECT_EQ(sistema.messages.texts(), QStringList{"Item já cancelado!"});
+
+    // the next item takes the next number: printer and rows stay aligned
+    vendeItem(arroz);
+    EXPECT_EQ(linhasDoCupom().at(2).integer(QStringLiteral("Item")), 3);
+    EXPECT_EQ(linhasDoCupom().at(2).text(QStringLiteral("CodSitTrib")), "000");
+}
+
+TEST_F(Itens, ACouponOfOneItemCannotLoseItButOneOfTwoCanLoseBoth)
+{
+    vendeItem(refrigerante);
+    selecionaItem(0);
+    tela->btnExcluirItem->click();
+    EXPECT_EQ(sistema.messages.texts(), QStringList{"Cupom fiscal só possui um item! Cancele o cupom!"});
+    EXPECT_EQ(linhasDoCupom().first().text(QStringLiteral("Cancelado")), "N");
+
+    vendeItem(agua);
+    for (int posicao : {0, 1}) {
+        selecionaItem(posicao);
+        sistema.messages.answer(true);
+        tela->btnExcluirItem->click();
+    }
+    EXPECT_EQ(linhasDoCupom().at(0).text(QStringLiteral("Cancelado")), "S");
+    EXPECT_EQ(linhasDoCupom().at(1).text(QStringLiteral("Cancelado")), "S");
+    EXPECT_EQ(tela->edtValItens->text(), "0,00");
+    EXPECT_EQ(sistema.messages.pendingAnswers(), 0);
+}
+
+TEST_F(Itens, AnItemTheOperatorDeclinesToCancelStays)
+{
+    vendeItem(refrigerante);
+    vendeItem(agua);
+    selecionaItem(1);
+    sistema.messages.answer(false);
+    tela->btnExcluirItem->click();
+    EXPECT_EQ(linhasDoCupom().at(1).text(QStringLiteral("Cancelado")), "N");
+    EXPECT_EQ(tela->edtValItens->text(), "11,78");
+}
+
+TEST_F(Itens, RunningOutOfPaperClosesTheScreenAndTheNextOneCancelsTheCoupon)
+{
+    vendeItem(refrigerante);
+    sistema.messages.clear();
+    impressora->simulaFimDePapel(1);
+    vendeItem(agua);
+    ASSERT_EQ(sistema.messages.shown().size(), 1);
+    EXPECT_TRUE(sistema.messages.last().startsWith(QStringLiteral("Erro ao registrar item! Erro: \r")));
+    EXPECT_TRUE(sistema.messages.last().toUpper().contains(QLatin1String("SEM PAPEL")));
+    // the item stays stored, but the coupon's value and the ledger did not move
+    EXPECT_EQ(linhasDoCupom().size(), 2);
+    EXPECT_DOUBLE_EQ(tela->cdsCupomFiscal().number(QStringLiteral("VALITENS")), 9.49);
+    EXPECT_TRUE(razao(agua).isEmpty());
+    liberaJanelasFechadas();
+    EXPECT_TRUE(tela.isNull());
+
+    impressora->repoePapel();
+    sistema.messages.clear();
+    abreTela();
+    EXPECT_EQ(sistema.messages.texts(), QStringList{"Existe um cupom aberto que será cancelado!"});
+    EXPECT_EQ(impressora->Estado(), estLivre);
+    EXPECT_EQ(umValor(QStringLiteral("SELECT Status FROM PDVCupomFiscal")).toString(), "C");
+}
+
+TEST_F(Itens, AProductWithoutOriginOrTaxationFailsTheCstCheck)
+{
+    // a chooser handing over the product's row as stored, empty columns included
+    const struct {
+        QVariant origem, tributacao;
+        bool aceito;
+    } casos[] = {{QVariant(), 60, false}, {0, QVariant(), false}, {0, 0, true}, {2, 41, true}};
+    for (const auto& caso : casos) {
+        tela->pesquisaProduto = [&](db::RecordTable& destino, const QStringList& campos) {
+            EXPECT_TRUE(campos.contains(QStringLiteral("Origem")));
+            EXPECT_TRUE(campos.contains(QStringLiteral("Tributacao")));
+            destino.setValue(QStringLiteral("CodPro"), refrigerante);
+            destino.setValue(QStringLiteral("PreVenda"), 9.49);
+            destino.setValue(QStringLiteral("Estoque"), 43.0);
+            destino.setValue(QStringLiteral("SitTribut"), QStringLiteral("FF"));
+            destino.setValue(QStringLiteral("Origem"), caso.origem);
+            destino.setValue(QStringLiteral("Tributacao"), caso.tributacao);
+            return true;
+        };
+        sistema.messages.clear();
+        tela->btnIncluirItem->click();
+        if (caso.aceito) {
+            EXPECT_TRUE(sistema.messages.shown().isEmpty());
+            tela->btnCancelarItem->click();
+        } else {
+            EXPECT_EQ(sistema.messages.texts(), QStringList{"Produto com erro na CST!"});
+        }
+        EXPECT_TRUE(tela->cdsItensAux().isEmpty());
+    }
+}
+
+TEST_F(Itens, ARefusedItemRowLeavesTheListsAsBefore)
+{
+    vendeItem(refrigerante);
+    banco.connection().executeScript(QStringLiteral(
+        "CREATE EXCEPTION E_ITEM_RECUSADO 'Item recusado';\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER PDVCupomFiscalItens_Recusa FOR PDVCupomFiscalItens ACTIVE BEFORE INSERT POSITION 5 AS\n"
+        "BEGIN EXCEPTION E_ITEM_RECUSADO; END^\n"
+        "SET TERM ; ^\n"));
+    sistema.messages.clear();
+    vendeItem(agua);
+    ASSERT_EQ(sistema.messages.shown().size(), 1);
+    EXPECT_TRUE(sistema.messages.last().contains(QLatin1String("Item recusado")));
+    EXPECT_FALSE(sistema.messages.last().contains(QLatin1String("exception"), Qt::CaseInsensitive));
+    EXPECT_EQ(tela->cdsItensAux().recordCount(), 1);
+    EXPECT_EQ(tela->cdsCupomFiscalItem().recordCount(), 1);
+    EXPECT_FALSE(tela->cdsCupomFiscalItem().hasChanges());
+    EXPECT_EQ(impressora->vendidos.size(), 1);
+    EXPECT_EQ(linhasDoCupom().size(), 1);
+    EXPECT_TRUE(tela->btnIncluirItem->isEnabled());
+}
+
+} // namespace
+} // namespace mirovex::testing
