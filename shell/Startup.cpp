@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include "coupon/TfrmCupomFiscal.h"
 #include "database/Connection.h"
 #include "ecf/ImpressoraDoPrograma.h"
 #include "ecf/RotinasECF.h"
@@ -65,6 +66,7 @@ void Startup::createMainWindow() {
     menu_ = std::make_unique<TfrmMenu>(context_);
     QObject::connect(&guard_, &SingleInstance::raiseRequested, menu_.get(), &TfrmMenu::trazParaFrente);
     wirePrinter();
+    wireCouponWindow();
     menu_->inicializa();
 }
 
@@ -82,6 +84,41 @@ void Startup::wirePrinter() {
             printer_->Desativar();
     };
     hooks.openProductSearch = [this] { registration::AbrePesquisaProduto(context_, nullptr, {}, menu_.get()); };
+}
+
+void Startup::wireCouponWindow() {
+    MainWindowHooks& hooks = menu_->hooks();
+    hooks.createCouponWindow = [this] { couponWindow(); };
+    hooks.couponInProgress = [] {
+        TfrmCupomFiscal* window = TfrmCupomFiscal::instancia();
+        if (!window || window->cdsCupomFiscal().isEmpty())
+            return false;
+        return !window->cdsCupomFiscal().isNull(QStringLiteral("CODCUPOM"));
+    };
+    primeiraAtivacao_->cancelaCupomDeixadoAberto = [this] { couponWindow().CancelaUltimoCupom(); };
+    QObject::connect(menu_->acao(QStringLiteral("menCupomFiscal")), &QAction::triggered, menu_.get(),
+                     [this] { openCouponWindow(); });
+}
+
+void Startup::openCouponWindow() {
+    try {
+        if (!primeiraAtivacao_->podeAbrirCupomFiscal())
+            return;
+        couponWindow().exec();
+    } catch (const std::exception& error) {
+        services_.messages->showError(error);
+    }
+}
+
+TfrmCupomFiscal& Startup::couponWindow() {
+    if (TfrmCupomFiscal* window = TfrmCupomFiscal::instancia())
+        return *window;
+    LigacoesCupomFiscal links;
+    links.configuracao = [this](const QString& column) { return configuration_.value(column); };
+    links.mostraMenuReducaoZ = [this](bool visible) { menu_->setReducaoZVisible(visible); };
+    links.desabilitaMenuFiscal = [this] { menu_->DesabilitaMenuFiscal(); };
+    links.desabilitaBotaoCupom = [this] { menu_->acao(QStringLiteral("menCupomFiscal"))->setEnabled(false); };
+    return *new TfrmCupomFiscal(context_, *rotinas_, links, menu_.get());
 }
 
 } // namespace mirovex

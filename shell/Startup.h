@@ -16,6 +16,7 @@ class Connection;
 }
 class TfrmMenu;
 class TfrmRotinasECF;
+class TfrmCupomFiscal;
 class PrimeiraAtivacao;
 class VirtualFiscalPrinter;
 
@@ -51,6 +52,10 @@ private:
     void createMainWindow();
     // The printer, its routines and the first activation, hooked to the main window.
     void wirePrinter();
+    // The "Cupom fiscal" action and the coupon window's links to the main window.
+    void wireCouponWindow();
+    void openCouponWindow();
+    TfrmCupomFiscal& couponWindow();
 
     Services services_;
     std::function<bool(AppContext&)> login_;
