@@ -184,6 +184,8 @@ void TfrmMenu::showEvent(QShowEvent* event) {
     resize(tela.width() - moldura, sizeHint().height());
     apresentacao_->mostraAbaixoDe(frameGeometry().bottom() + 1 - tela.top());
     raise();
+    // Asked for, so that the first activation runs even without a window manager.
+    activateWindow();
 }
 
 void TfrmMenu::closeEvent(QCloseEvent* event) {

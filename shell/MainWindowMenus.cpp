@@ -155,6 +155,8 @@ void MainWindowMenus::buildToolbar() {
     QPalette red = label->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     label->setPalette(red);
+    // the toolbar's style would paint it in its own colour otherwise
+    label->setStyleSheet(QStringLiteral("color: red;"));
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
