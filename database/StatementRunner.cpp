@@ -60,7 +60,8 @@ QVector<QVariant> orderedValues(const PositionalSql& sql, const Params& params)
 
 } // namespace
 
-ResultSet StatementRunner::select(const QString& sql, const Params& params)
+template <typename Result, typename Run>
+Result StatementRunner::run(const QString& sql, const Params& params, Run&& body)
 {
     const PositionalSql positional = toPositional(sql);
     const QVector<QVariant> values = orderedValues(positional, params);
@@ -69,6 +70,16 @@ ResultSet StatementRunner::select(const QString& sql, const Params& params)
         Status status;
         InputMessage input(statement->getInputMetadata(&status), values);
         OutputMessage output(statement->getOutputMetadata(&status), attachment_, transaction_);
+        return body(statement.get(), input, output);
+    } catch (const FbException& error) {
+        FirebirdClient::instance().raise(error);
+    }
+}
+
+ResultSet StatementRunner::select(const QString& sql, const Params& params)
+{
+    return run<ResultSet>(sql, params, [this](IStatement* statement, InputMessage& input, OutputMessage& output) {
+        Status status;
         IResultSet* cursor = statement->openCursor(&status, transaction_, input.metadata(), input.buffer(),
                                                    output.metadata(), 0);
         QVector<Record> rows;
@@ -81,26 +92,17 @@ ResultSet StatementRunner::select(const QString& sql, const Params& params)
             throw;
         }
         return ResultSet(output.columns(), std::move(rows));
-    } catch (const FbException& error) {
-        FirebirdClient::instance().raise(error);
-    }
+    });
 }
 
 qint64 StatementRunner::execute(const QString& sql, const Params& params)
 {
-    const PositionalSql positional = toPositional(sql);
-    const QVector<QVariant> values = orderedValues(positional, params);
-    try {
-        Prepared statement(attachment_, transaction_, positional.text);
+    return run<qint64>(sql, params, [this](IStatement* statement, InputMessage& input, OutputMessage& output) {
         Status status;
-        InputMessage input(statement->getInputMetadata(&status), values);
-        OutputMessage output(statement->getOutputMetadata(&status), attachment_, transaction_);
         statement->execute(&status, transaction_, input.metadata(), input.buffer(), output.metadata(),
                            output.buffer());
         return qint64(statement->getAffectedRecords(&status));
-    } catch (const FbException& error) {
-        FirebirdClient::instance().raise(error);
-    }
+    });
 }
 
 void StatementRunner::executeRaw(const QString& sql)

@@ -7,6 +7,9 @@
 
 namespace mirovex::db {
 
+class InputMessage;
+class OutputMessage;
+
 // Prepares, runs and frees one statement inside a transaction, binding its named
 // parameters and reading its rows.
 class StatementRunner {
@@ -20,6 +23,11 @@ public:
     void executeRaw(const QString& sql);
 
 private:
+    // Prepares the statement, binds its parameters, lays out its output and hands
+    // them to the body; a refusal raises the database's message.
+    template <typename Result, typename Run>
+    Result run(const QString& sql, const Params& params, Run&& body);
+
     Firebird::IAttachment* attachment_;
     Firebird::ITransaction* transaction_;
 };
