@@ -8,6 +8,7 @@
 #include "ecf/EstacaoDemo.h"
 #include "ecf/ImpressoraDoPrograma.h"
 #include "platform/Clock.h"
+#include "platform/Console.h"
 #include "platform/Environment.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 
@@ -22,17 +23,8 @@ using namespace mirovex;
 
 namespace {
 
-QTextStream& out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream& err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
+using console::err;
+using console::out;
 
 // The four lines the programs read: host (empty: the file is opened directly),
 // database, user, password (the embedded engine asks for none).

@@ -1,6 +1,7 @@
 // mirovex-ead: makes EAD key pairs and signs or checks fiscal text files from the
 // command line. Keys are never written anywhere but keygen's standard output.
 
+#include "platform/Console.h"
 #include "platform/Error.h"
 #include "platform/signing/EadSigner.h"
 
@@ -28,17 +29,8 @@ const QString Usage = QStringLiteral(
     "ARQUIVO_CHAVE contém a chave privada em hexadecimal ou a linha ChavePrivada= do keygen;\n"
     "prefira-o a --private, que fica visível na lista de processos.\n");
 
-QTextStream& out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream& err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
+using console::err;
+using console::out;
 
 struct Command {
     QString name;
