@@ -180,8 +180,9 @@ TEST_F(EadSignerTest, SigningAgainReplacesTheEadLine)
     generateEAD(file, other.publicKey, other.privateKey);
     const QByteArray bytes = readFile(file);
     EXPECT_EQ(bytes.size(), content.size() + 259);
-    EXPECT_EQ(bytes.count("EAD"), 1);
-    EXPECT_TRUE(bytes.startsWith(content));
+    // one EAD line (the hexadecimal digits themselves may well contain "EAD")
+    EXPECT_EQ(bytes.count("\nEAD"), 1);
+    EXPECT_TRUE(bytes.startsWith(content + "EAD"));
     EXPECT_TRUE(validateFile(file, other.publicKey));
     EXPECT_FALSE(validateFile(file, Modulus));
 }

@@ -69,7 +69,7 @@ TEST_F(MirovexEadTest, KeygenSignAndVerify)
     EXPECT_EQ(signedByFile.exitCode, 0) << signedByFile.err.toStdString();
     const QByteArray bytes = mirovex::testing::readFile(file);
     EXPECT_EQ(bytes.size(), 15 + 259);
-    EXPECT_EQ(bytes.count("EAD"), 1);
+    EXPECT_EQ(bytes.count("\nEAD"), 1); // the hexadecimal digits may contain "EAD" too
     for (const ToolRun& r : {signedByArgument, signedByFile})
         EXPECT_FALSE((r.out + r.err).contains(privateKey)) << "the key stays out of the output";
 
