@@ -208,7 +208,9 @@ TEST_F(EadSignerTest, SignatureWithLeadingZeroBytesKeepsAll256Digits)
 
 TEST_F(EadSignerTest, MalformedOrMismatchedKeysLeaveTheFileUntouched)
 {
-    const KeyPair other = generateKeyPair();
+    // A private exponent below the modulus that is not this key's: one low digit changed.
+    QString otherPrivate = PrivateExponent;
+    otherPrivate[200] = otherPrivate[200] == QLatin1Char('1') ? QLatin1Char('2') : QLatin1Char('1');
     const QString badPublic = QStringLiteral("Chave pública da assinatura digital inválida.");
     const QString badPrivate = QStringLiteral("Chave privada da assinatura digital inválida.");
     struct Case {
@@ -228,7 +230,7 @@ TEST_F(EadSignerTest, MalformedOrMismatchedKeysLeaveTheFileUntouched)
         {"private not hex", Modulus, "XYZ", badPrivate},
         {"private not below modulus", Modulus, Modulus, badPrivate},
         {"private one", Modulus, "1", badPrivate},
-        {"private of another pair", Modulus, other.privateKey,
+        {"private of another pair", Modulus, otherPrivate,
          "A chave privada da assinatura digital não corresponde à chave pública."},
     };
     const QByteArray content = "conteudo\r\n";
