@@ -1,7 +1,120 @@
+// Prepares a folder to run the point of sale against a demo store: a new embedded
+// database with the schema and the demo rows, and the MirovexPDV.ini that points to it.
+// A folder that already has its MirovexPDV.ini is left as it is.
+
+#include "database/Connection.h"
+#include "database/DemoStore.h"
+#include "database/Schema.h"
+
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+using namespace mirovex;
+
+namespace {
+
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream& err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+// The four lines the programs read: host (empty: the file is opened directly),
+// database, user, password (the embedded engine asks for none).
+void writeIni(const QString& iniPath, const db::ConnectionSettings& settings)
+{
+    QSaveFile file(iniPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(iniPath, file.errorString()));
+    QTextStream stream(&file);
+    stream << settings.host << '\n' << settings.database << '\n' << settings.user << '\n' << settings.password << '\n';
+    stream.flush();
+    if (!file.commit())
+        throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(iniPath, file.errorString()));
+}
+
+// Creates and fills the database; a database left half-made by an error is removed.
+void createDemoStore(const db::ConnectionSettings& settings, const db::DemoStore::Options& options)
+{
+    try {
+        auto connection = db::Connection::create(settings, db::schemaScript());
+        db::DemoStore::populate(*connection, options);
+    } catch (...) {
+        QFile::remove(settings.database);
+        throw;
+    }
+}
+
+int run(const QString& folder, int products)
+{
+    const QDir dir(folder);
+    const QString iniPath = dir.absoluteFilePath(QStringLiteral("MirovexPDV.ini"));
+    if (QFile::exists(iniPath)) {
+        out() << "O arquivo " << iniPath << " já existe; nada foi alterado.\n";
+        return 0;
+    }
+
+    db::ConnectionSettings settings;
+    settings.database = dir.absoluteFilePath(QStringLiteral("demo/mirovex.fdb"));
+    settings.user = QStringLiteral("SYSDBA");
+    if (QFile::exists(settings.database)) {
+        err() << "O banco de dados " << settings.database << " já existe, mas o arquivo MirovexPDV.ini não. "
+              << "Remova o banco de dados ou crie o arquivo.\n";
+        return 1;
+    }
+    if (!dir.mkpath(QStringLiteral("demo"))) {
+        err() << "Não foi possível criar a pasta " << dir.absoluteFilePath(QStringLiteral("demo")) << ".\n";
+        return 1;
+    }
+
+    out() << "Criando a loja de demonstração em " << settings.database << " (" << products << " produtos)...\n";
+    out().flush();
+    db::DemoStore::Options options;
+    options.products = products;
+    createDemoStore(settings, options);
+    writeIni(iniPath, settings);
+    out() << "Loja de demonstração criada. Configuração gravada em " << iniPath << ".\n";
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    QCoreApplication::setApplicationName(QStringLiteral("mirovex-demo"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Cria uma loja de demonstração e o arquivo MirovexPDV.ini."));
+    parser.addHelpOption();
+    const QCommandLineOption folderOption(QStringLiteral("folder"), QStringLiteral("Pasta do MirovexPDV.ini."),
+                                          QStringLiteral("pasta"));
+    const QCommandLineOption productsOption(QStringLiteral("products"), QStringLiteral("Quantidade de produtos."),
+                                            QStringLiteral("n"), QStringLiteral("300"));
+    parser.addOption(folderOption);
+    parser.addOption(productsOption);
+    parser.process(app);
+
+    bool valid = false;
+    const int products = parser.value(productsOption).toInt(&valid);
+    if (!parser.isSet(folderOption) || parser.value(folderOption).isEmpty() || !valid || products < 0) {
+        err() << "Uso: mirovex-demo --folder PASTA [--products N]\n";
+        return 2;
+    }
+    try {
+        return run(parser.value(folderOption), products);
+    } catch (const Error& error) {
+        err() << "Erro: " << error.message() << '\n';
+        return 1;
+    }
 }

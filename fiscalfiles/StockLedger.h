@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace mirovex {
+
+struct AppContext;
+
+namespace db {
+class Transaction;
+}
+
+// The stock ledger (ProdutosMov2) and the daily stock stamp (PDVAtualizaEstoque)
+// that sales, budgets, readings and the fiscal reports share. Ledger rows are
+// only inserted; the database fills CodMov, Data, QtdAnt and QtdAtual. Database
+// errors pass to the caller.
+class StockLedger {
+public:
+    explicit StockLedger(AppContext& context) : context_(context) {}
+
+    // Inserts a ledger row: kind, product, history (up to 50 characters) and the
+    // signed quantity.
+    void GravaMovimentoEstoque(int tipo, int codPro, const QString& historico, double qtdMov);
+    // The same, inside the caller's transaction.
+    static void GravaMovimentoEstoque(db::Transaction& transaction, int tipo, int codPro, const QString& historico,
+                                      double qtdMov);
+    // QtdAtual of the product's latest ledger row, to four decimals; 0 without rows.
+    double SaldoEstoque(int codPro);
+    // Moves the stamp to now, with this workstation's printer, on the first call of a day.
+    void AtualizaDataEstoque();
+
+private:
+    AppContext& context_;
+};
+
+} // namespace mirovex
