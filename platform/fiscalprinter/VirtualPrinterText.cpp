@@ -1,0 +1,63 @@
+#include "platform/fiscalprinter/VirtualPrinterText.h"
+
+#include "platform/Money.h"
+
+#include <QRegularExpression>
+
+namespace mirovex::virtualprinter::texto {
+
+QString traco(QChar caractere) { return QString(colunas, caractere); }
+
+QString centro(const QString& texto)
+{
+    const QString corte = texto.left(colunas);
+    return QString((colunas - corte.size()) / 2, u' ') + corte;
+}
+
+QString ladoALado(const QString& esquerda, const QString& direita)
+{
+    const int espaco = colunas - direita.size() - 1;
+    if (espaco <= 0)
+        return direita;
+    return esquerda.left(espaco).leftJustified(espaco) + u' ' + direita;
+}
+
+QStringList quebra(const QString& texto)
+{
+    static const QRegularExpression separadores(QStringLiteral("\r\n|\n|\r|\\|"));
+    QStringList linhas;
+    for (const QString& linha : texto.split(separadores)) {
+        if (linha.isEmpty())
+            linhas.append(QString());
+        for (int inicio = 0; inicio < linha.size(); inicio += colunas)
+            linhas.append(linha.mid(inicio, colunas));
+    }
+    while (!linhas.isEmpty() && linhas.last().trimmed().isEmpty())
+        linhas.removeLast();
+    return linhas;
+}
+
+QString valor(Centavos centavos) { return money::format(double(centavos) / 100.0); }
+
+QString quantidade(qint64 milesimos) { return money::format(double(milesimos) / 1000.0, 3); }
+
+QString percentual(int centesimos) { return money::format(double(centesimos) / 100.0).rightJustified(5, u'0'); }
+
+QString numero(qint64 numero, int digitos) { return QString::number(numero).rightJustified(digitos, u'0'); }
+
+QString dataHora(const QDateTime& momento) { return momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); }
+
+QString data(const QDate& dia) { return dia.toString(QStringLiteral("dd/MM/yyyy")); }
+
+QString ascii(const QString& texto)
+{
+    QString resultado;
+    for (const QChar caractere : texto.normalized(QString::NormalizationForm_D)) {
+        if (caractere.category() == QChar::Mark_NonSpacing)
+            continue;
+        resultado.append(caractere.unicode() < 128 ? caractere : QChar(u'?'));
+    }
+    return resultado;
+}
+
+} // namespace mirovex::virtualprinter::texto
