@@ -310,21 +310,19 @@ void TfrmPagamentoCupom::defineFoco(RegrasPagamento::Foco foco)
 
 void TfrmPagamentoCupom::edtCPFExit()
 {
-    try {
-        ValidaCPF(edtCPF_);
-        if (!cpf().isEmpty())
-            edtCNPJ_->clear();
-    } catch (const std::exception& erro) {
-        messages_.showError(erro);
-    }
+    confereDocumento(ValidaCPF, edtCPF_, edtCNPJ_);
 }
 
 void TfrmPagamentoCupom::edtCNPJExit()
 {
+    confereDocumento(ValidaCNPJ, edtCNPJ_, edtCPF_);
+}
+
+void TfrmPagamentoCupom::confereDocumento(bool (*valida)(QLineEdit*), QLineEdit* documento, QLineEdit* outro)
+{
     try {
-        ValidaCNPJ(edtCNPJ_);
-        if (!cnpj().isEmpty())
-            edtCPF_->clear();
+        if (valida(documento) && !apenasDigitos(documento->text()).isEmpty())
+            outro->clear();
     } catch (const std::exception& erro) {
         messages_.showError(erro);
     }

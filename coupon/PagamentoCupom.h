@@ -70,6 +70,8 @@ private:
     // A key typed into a payment box; true when the dialog took it.
     bool edtDinheiroKeyPress(QLineEdit* caixa, QKeyEvent* tecla);
     bool memEnderecoKeyPress(QKeyEvent* tecla);
+    // Checks a CPF or CNPJ box just left; a document typed clears the other box.
+    void confereDocumento(bool (*valida)(QLineEdit*), QLineEdit* documento, QLineEdit* outro);
     void btnFecharClick();
     void mostraResto(double resto);
     // The header's change (Troco), when the header has the field.
