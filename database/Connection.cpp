@@ -146,7 +146,7 @@ std::unique_ptr<Connection> Connection::create(const ConnectionSettings& setting
         block.text(isc_dpb_set_db_charset, QStringLiteral("UTF8"));
         block.integer(isc_dpb_sql_dialect, 3);
         block.integer(isc_dpb_page_size, 8192);
-        block.integer(isc_dpb_force_write, 1);
+        block.integer(isc_dpb_force_write, settings.forcedWrites ? 1 : 0);
         Status status;
         IAttachment* attachment = client.provider()->createDatabase(
             &status, settings.connectionString().toUtf8().constData(), block.length(), block.data());

@@ -25,6 +25,9 @@ struct ConnectionSettings {
     QString user;
     QString password;
     int lockTimeoutSeconds = 10;
+    // Writes reach the disk before a commit returns, so a committed sale survives a
+    // power cut. Only throw-away databases turn it off.
+    bool forcedWrites = true;
 
     // "host:path", or the bare path for the embedded engine.
     QString connectionString() const;

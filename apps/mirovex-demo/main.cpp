@@ -5,6 +5,11 @@
 #include "database/Connection.h"
 #include "database/DemoStore.h"
 #include "database/Schema.h"
+#include "ecf/EstacaoDemo.h"
+#include "ecf/ImpressoraDoPrograma.h"
+#include "platform/Clock.h"
+#include "platform/Environment.h"
+#include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -43,12 +48,19 @@ void writeIni(const QString& iniPath, const db::ConnectionSettings& settings)
         throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(iniPath, file.errorString()));
 }
 
-// Creates and fills the database; a database left half-made by an error is removed.
-void createDemoStore(const db::ConnectionSettings& settings, const db::DemoStore::Options& options)
+// Creates and fills the database, and makes this computer ready to sell on the
+// virtual fiscal printer of the folder; a database left half-made by an error is removed.
+void createDemoStore(const QString& folder, const db::ConnectionSettings& settings,
+                     const db::DemoStore::Options& options)
 {
     try {
         auto connection = db::Connection::create(settings, db::schemaScript());
         db::DemoStore::populate(*connection, options);
+        SystemClock clock;
+        auto printer = criaImpressoraDoPrograma(clock, folder);
+        printer->Ativar();
+        EstacaoDemo::prepara(*connection, *printer, folder, SystemEnvironment().computerName());
+        printer->Desativar();
     } catch (...) {
         QFile::remove(settings.database);
         throw;
@@ -81,7 +93,7 @@ int run(const QString& folder, int products)
     out().flush();
     db::DemoStore::Options options;
     options.products = products;
-    createDemoStore(settings, options);
+    createDemoStore(dir.absolutePath(), settings, options);
     writeIni(iniPath, settings);
     out() << "Loja de demonstração criada. Configuração gravada em " << iniPath << ".\n";
     return 0;

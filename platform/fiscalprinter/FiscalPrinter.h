@@ -52,18 +52,22 @@ public:
     // Exact description, case ignored; nothing when the printer has none.
     virtual std::optional<FormaPagamentoECF> AchaFPGDescricao(const QString& descricao) = 0;
     virtual std::optional<RelatorioGerencialECF> AchaRGDescricao(const QString& descricao) = 0;
-    virtual FormaPagamentoECF ProgramaFormaPagamento(const QString& descricao, bool permiteVinculado = true) = 0;
+    virtual FormaPagamentoECF ProgramaFormaPagamento(const QString& descricao,
+                                                     bool permiteVinculado = true) = 0;
     virtual AliquotaECF ProgramaAliquota(double aliquota, QChar tipo = u'T') = 0;
     virtual RelatorioGerencialECF ProgramaRelatorioGerencial(const QString& descricao) = 0;
 
     // Fiscal coupon.
-    virtual void AbreCupom(const QString& cpfCnpj = {}, const QString& nome = {}, const QString& endereco = {}) = 0;
+    virtual void AbreCupom(const QString& cpfCnpj = {}, const QString& nome = {},
+                           const QString& endereco = {}) = 0;
     // aliquota: "FF", "II", "NN", a register ("01", "01T", "T01", "S02", "02S") or a rate ("18,00",
     // "18,00T", "5,00S"). tipoDescontoAcrescimo "%" or "$"; descontoAcrescimo "D" or "A".
-    virtual void VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota, double qtd,
-                           double valorUnitario, double valorDesconto = 0, const QString& unidade = QStringLiteral("UN"),
+    virtual void VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota,
+                           double qtd, double valorUnitario, double valorDesconto = 0,
+                           const QString& unidade = QStringLiteral("UN"),
                            const QString& tipoDescontoAcrescimo = QStringLiteral("%"),
-                           const QString& descontoAcrescimo = QStringLiteral("D"), int codDepartamento = -1) = 0;
+                           const QString& descontoAcrescimo = QStringLiteral("D"),
+                           int codDepartamento = -1) = 0;
     virtual void CancelaItemVendido(int numItem) = 0;
     // descontoAcrescimo below zero is a discount, above zero a surcharge.
     virtual void SubtotalizaCupom(double descontoAcrescimo = 0, const QString& mensagemRodape = {}) = 0;
@@ -75,15 +79,18 @@ public:
     virtual void CancelaCupom() = 0;
 
     // Non-fiscal vouchers.
-    virtual void Sangria(double valor, const QString& observacao = {}, const QString& descricaoCNF = QStringLiteral("SANGRIA"),
+    virtual void Sangria(double valor, const QString& observacao = {},
+                         const QString& descricaoCNF = QStringLiteral("SANGRIA"),
                          const QString& descricaoFPG = QStringLiteral("DINHEIRO")) = 0;
     virtual void Suprimento(double valor, const QString& observacao = {},
                             const QString& descricaoCNF = QStringLiteral("SUPRIMENTO"),
                             const QString& descricaoFPG = QStringLiteral("DINHEIRO")) = 0;
-    virtual void AbreNaoFiscal(const QString& cpfCnpj = {}, const QString& nome = {}, const QString& endereco = {}) = 0;
-    virtual void RegistraItemNaoFiscal(const QString& descricaoCNF, double valor, const QString& observacao = {}) = 0;
-    virtual void EfetuaPagamentoNaoFiscal(const QString& codFormaPagto, double valor, const QString& observacao = {},
-                                          bool imprimeVinculado = false) = 0;
+    virtual void AbreNaoFiscal(const QString& cpfCnpj = {}, const QString& nome = {},
+                               const QString& endereco = {}) = 0;
+    virtual void RegistraItemNaoFiscal(const QString& descricaoCNF, double valor,
+                                       const QString& observacao = {}) = 0;
+    virtual void EfetuaPagamentoNaoFiscal(const QString& codFormaPagto, double valor,
+                                          const QString& observacao = {}, bool imprimeVinculado = false) = 0;
     virtual void FechaNaoFiscal(const QString& observacao = {}) = 0;
     virtual void CancelaNaoFiscal() = 0;
 
@@ -106,21 +113,23 @@ public:
     virtual void MudaHorarioVerao() = 0;
     // An invalid date-time leaves the clock; otherwise it is set, moving it at most five minutes.
     virtual void ReducaoZ(const QDateTime& novaDataHora = {}) = 0;
-    virtual void LeituraMemoriaFiscal(const QDate& dataInicial, const QDate& dataFinal, bool simplificada = false) = 0;
+    virtual void LeituraMemoriaFiscal(const QDate& dataInicial, const QDate& dataFinal,
+                                      bool simplificada = false) = 0;
     virtual void LeituraMemoriaFiscal(int reducaoInicial, int reducaoFinal, bool simplificada = false) = 0;
-    virtual void LeituraMemoriaFiscalSerial(const QDate& dataInicial, const QDate& dataFinal, const QString& arquivo,
-                                            bool simplificada = false) = 0;
+    virtual void LeituraMemoriaFiscalSerial(const QDate& dataInicial, const QDate& dataFinal,
+                                            const QString& arquivo, bool simplificada = false) = 0;
     virtual void LeituraMemoriaFiscalSerial(int reducaoInicial, int reducaoFinal, const QString& arquivo,
                                             bool simplificada = false) = 0;
     // The text of the documents of the period; no file is left when none was issued in it.
     virtual void EspelhoMFD_DLL(const QDate& dataInicial, const QDate& dataFinal, const QString& arquivo,
                                 int documentos = docTodos) = 0;
-    virtual void EspelhoMFD_DLL(int cooInicial, int cooFinal, const QString& arquivo, int documentos = docTodos) = 0;
+    virtual void EspelhoMFD_DLL(int cooInicial, int cooFinal, const QString& arquivo,
+                                int documentos = docTodos) = 0;
     // The Ato COTEPE 17/04 file. By date it is the full download, whose first line names it "TDM".
     virtual void ArquivoMFD_DLL(const QDate& dataInicial, const QDate& dataFinal, const QString& arquivo,
                                 int documentos = docTodos, TipoArquivoMFD tipo = tamMFD) = 0;
-    virtual void ArquivoMFD_DLL(int cooInicial, int cooFinal, const QString& arquivo, int documentos = docTodos,
-                                TipoArquivoMFD tipo = tamMFD) = 0;
+    virtual void ArquivoMFD_DLL(int cooInicial, int cooFinal, const QString& arquivo,
+                                int documentos = docTodos, TipoArquivoMFD tipo = tamMFD) = 0;
 };
 
 } // namespace mirovex

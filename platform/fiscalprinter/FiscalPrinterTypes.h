@@ -53,11 +53,11 @@ QString marcaDoModelo(ModeloECF modelo);
 
 // A tax rate programmed in the printer.
 struct AliquotaECF {
-    int Posicao = 0;      // place in the printer's table, from 0
-    QString Indice;       // the printer's register, "01" for the first
-    QChar Tipo = u'T';    // 'T' ICMS, 'S' ISSQN
-    double Aliquota = 0;  // percent
-    double Total = 0;     // sold today under this rate
+    int Posicao = 0;     // place in the printer's table, from 0
+    QString Indice;      // the printer's register, "01" for the first
+    QChar Tipo = u'T';   // 'T' ICMS, 'S' ISSQN
+    double Aliquota = 0; // percent
+    double Total = 0;    // sold today under this rate
 
     // The register, the kind and the rate in hundredths: "01T1800".
     QString Codigo() const;
@@ -76,6 +76,12 @@ struct RelatorioGerencialECF {
     int Contador = 0; // reports of this kind issued so far
 };
 
+// A day's total outside the taxed rates.
+struct TotalizadorNaoTributado {
+    QString Codigo; // "FF" tax substitution, "II" exempt, "NN" not subject
+    double Total = 0;
+};
+
 // What the printer would record if the Z reduction ran now. The counters are
 // the current ones: the Z document itself will take COO + 1 and CRZ + 1.
 struct DadosReducaoZClass {
@@ -90,11 +96,9 @@ struct DadosReducaoZClass {
     QDateTime DataHoraEmissao; // the printer's clock
     QDate DataMovimento;       // invalid when the day has no movement
 
-    // Totals outside the ICMS rates, by their totalizer codes.
-    double SubstituicaoTributaria = 0; // "FF"
-    double Isencao = 0;                // "II"
-    double NaoIncidencia = 0;          // "NN"
-    double CancelamentoICMS = 0;       // "Can-T"
+    // "FF", "II" and "NN", in this order.
+    QList<TotalizadorNaoTributado> TotalizadoresNaoTributados;
+    double CancelamentoICMS = 0; // "Can-T"
     double DescontoICMS = 0;
     double AcrescimoICMS = 0;
     double CancelamentoISSQN = 0;
@@ -121,8 +125,8 @@ enum TipoDocumento {
 
 // Which memory the Ato COTEPE 17/04 file is taken from.
 enum TipoArquivoMFD {
-    tamMFD,            // the detail memory: every document with its items and payments
-    tamMemoriaFiscal,  // the fiscal memory: the Z reductions only
+    tamMFD,           // the detail memory: every document with its items and payments
+    tamMemoriaFiscal, // the fiscal memory: the Z reductions only
 };
 
 } // namespace mirovex

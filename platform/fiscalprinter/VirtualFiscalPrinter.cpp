@@ -11,16 +11,31 @@ using namespace virtualprinter;
 namespace {
 
 constexpr int maximoDescricaoTabela = 16;
+constexpr int maximoRegistrosTabela = 20;
 
-QString indiceSeguinte(qsizetype quantidade) { return texto::numero(quantidade + 1, 2); }
-
-void validaDescricaoTabela(const QString& descricao, const QString& nomeTabela)
+// A new entry at the end of a payment form or management report table, whose
+// descriptions are unique regardless of case.
+template <typename Registro>
+Registro& novoNaTabela(QList<Registro>& tabela, const QString& descricao, const QString& nomeTabela)
 {
-    if (descricao.isEmpty())
+    const QString texto = descricao.trimmed();
+    if (texto.isEmpty())
         throw FiscalPrinterError(QStringLiteral("Descrição de %1 não informada").arg(nomeTabela));
-    if (descricao.size() > maximoDescricaoTabela)
-        throw FiscalPrinterError(
-            QStringLiteral("Descrição de %1 excede %2 caracteres").arg(nomeTabela).arg(maximoDescricaoTabela));
+    if (texto.size() > maximoDescricaoTabela)
+        throw FiscalPrinterError(QStringLiteral("Descrição de %1 excede %2 caracteres")
+                                     .arg(nomeTabela)
+                                     .arg(maximoDescricaoTabela));
+    for (const Registro& registro : tabela)
+        if (registro.descricao.compare(texto, Qt::CaseInsensitive) == 0)
+            throw FiscalPrinterError(
+                QStringLiteral("Já existe %1 com a descrição %2").arg(nomeTabela, texto));
+    if (tabela.size() >= maximoRegistrosTabela)
+        throw FiscalPrinterError(QStringLiteral("Não há posição livre para nova %1").arg(nomeTabela));
+    Registro novo;
+    novo.indice = texto::numero(tabela.size() + 1, 2);
+    novo.descricao = texto;
+    tabela.append(novo);
+    return tabela.last();
 }
 
 } // namespace
@@ -28,8 +43,7 @@ void validaDescricaoTabela(const QString& descricao, const QString& nomeTabela)
 VirtualFiscalPrinter::VirtualFiscalPrinter(const Clock& relogio, const QString& caminhoMemoria,
                                            const QString& caminhoBobina)
     : relogio_(relogio), arquivos_(caminhoMemoria, caminhoBobina)
-{
-}
+{}
 
 VirtualFiscalPrinter::~VirtualFiscalPrinter() = default;
 
@@ -38,7 +52,8 @@ VirtualFiscalPrinter::~VirtualFiscalPrinter() = default;
 void VirtualFiscalPrinter::Configura(const FiscalPrinterSettings& configuracao)
 {
     if (ativo_)
-        throw FiscalPrinterError(QStringLiteral("Não é possível alterar a configuração com a impressora ativa"));
+        throw FiscalPrinterError(
+            QStringLiteral("Não é possível alterar a configuração com a impressora ativa"));
     configuracao_ = configuracao;
 }
 
@@ -47,13 +62,15 @@ void VirtualFiscalPrinter::Ativar()
     if (ativo_)
         return;
     if (desligada_)
-        throw FiscalPrinterError(QStringLiteral("Impressora fiscal não encontrada na porta %1").arg(configuracao_.Porta));
+        throw FiscalPrinterError(
+            QStringLiteral("Impressora fiscal não encontrada na porta %1").arg(configuracao_.Porta));
     arquivos_.reserva();
     try {
         if (arquivos_.existeMemoria()) {
             estado_ = arquivos_.carrega();
         } else {
-            estado_ = EstadoImpressora::novo(identidadeInicial_.value_or(Identidade::padrao(configuracao_.Modelo)));
+            estado_ =
+                EstadoImpressora::novo(identidadeInicial_.value_or(Identidade::padrao(configuracao_.Modelo)));
             arquivos_.grava(estado_);
         }
     } catch (...) {
@@ -69,11 +86,20 @@ void VirtualFiscalPrinter::Desativar()
     arquivos_.libera();
 }
 
-bool VirtualFiscalPrinter::EmLinha(int /*timeoutSeconds*/) { return ativo_ && !desligada_; }
+bool VirtualFiscalPrinter::EmLinha(int /*timeoutSeconds*/)
+{
+    return ativo_ && !desligada_;
+}
 
-void VirtualFiscalPrinter::simulaDesligada(bool desligada) { desligada_ = desligada; }
+void VirtualFiscalPrinter::simulaDesligada(bool desligada)
+{
+    desligada_ = desligada;
+}
 
-void VirtualFiscalPrinter::simulaFimDePapel(int aposComandos) { comandosAteFimDePapel_ = qMax(0, aposComandos); }
+void VirtualFiscalPrinter::simulaFimDePapel(int aposComandos)
+{
+    comandosAteFimDePapel_ = qMax(0, aposComandos);
+}
 
 void VirtualFiscalPrinter::repoePapel()
 {
@@ -81,14 +107,18 @@ void VirtualFiscalPrinter::repoePapel()
     comandosAteFimDePapel_ = 0;
 }
 
-void VirtualFiscalPrinter::recusaProximoComando(const QString& mensagem) { recusa_ = mensagem; }
+void VirtualFiscalPrinter::recusaProximoComando(const QString& mensagem)
+{
+    recusa_ = mensagem;
+}
 
 void VirtualFiscalPrinter::exigeConexao() const
 {
     if (!ativo_)
         throw FiscalPrinterError(QStringLiteral("Impressora fiscal não está ativa"));
     if (desligada_)
-        throw FiscalPrinterError(QStringLiteral("Impressora fiscal não responde: desligada ou sem comunicação"));
+        throw FiscalPrinterError(
+            QStringLiteral("Impressora fiscal não responde: desligada ou sem comunicação"));
 }
 
 const EstadoImpressora& VirtualFiscalPrinter::memoria()
@@ -116,7 +146,8 @@ void VirtualFiscalPrinter::comando(Impressao impressao, const std::function<void
     encerrados_.clear();
     try {
         acao();
-        // The fiscal and detail memories first: a command repeated after a failure here writes its records again.
+        // The fiscal and detail memories first: a command repeated after a failure here writes its records
+        // again.
         arquivos_.acrescentaDocumentos(encerrados_);
         arquivos_.acrescentaReducoes(estado_.memoriaFiscal.mid(anterior.memoriaFiscal.size()));
         arquivos_.grava(estado_);
@@ -133,16 +164,23 @@ void VirtualFiscalPrinter::comando(Impressao impressao, const std::function<void
 
 // ---- identity ----
 
-void VirtualFiscalPrinter::defineIdentidadeInicial(const Identidade& identidade) { identidadeInicial_ = identidade; }
+void VirtualFiscalPrinter::defineIdentidadeInicial(const Identidade& identidade)
+{
+    identidadeInicial_ = identidade;
+}
 
-Identidade VirtualFiscalPrinter::identidade() { return memoria().identidade; }
+Identidade VirtualFiscalPrinter::identidade()
+{
+    return memoria().identidade;
+}
 
 void VirtualFiscalPrinter::intervencaoTecnica(const Identidade& identidade)
 {
     comando(Impressao::NaoImprime, [&] {
         exigeNenhumDocumentoAberto();
         if (estado_.dataMovimento.isValid())
-            throw FiscalPrinterError(QStringLiteral("Intervenção técnica só é permitida sem movimento no dia"));
+            throw FiscalPrinterError(
+                QStringLiteral("Intervenção técnica só é permitida sem movimento no dia"));
         estado_.identidade = identidade;
         ++estado_.contadores.cro;
     });
@@ -150,7 +188,10 @@ void VirtualFiscalPrinter::intervencaoTecnica(const Identidade& identidade)
 
 // ---- state ----
 
-QDateTime VirtualFiscalPrinter::agora() const { return relogio_.now().addSecs(estado_.ajusteRelogio); }
+QDateTime VirtualFiscalPrinter::agora() const
+{
+    return relogio_.now().addSecs(estado_.ajusteRelogio);
+}
 
 mirovex::Estado VirtualFiscalPrinter::estadoAtual() const
 {
@@ -189,7 +230,8 @@ void VirtualFiscalPrinter::exigeLivre(bool aceitaRequerX) const
     case estNaoFiscal:
         throw FiscalPrinterError(QStringLiteral("Comprovante não fiscal aberto"));
     case estRelatorio:
-        throw FiscalPrinterError(QStringLiteral("Relatório gerencial ou comprovante de crédito ou débito aberto"));
+        throw FiscalPrinterError(
+            QStringLiteral("Relatório gerencial ou comprovante de crédito ou débito aberto"));
     case estBloqueada:
         throw FiscalPrinterError(QStringLiteral("Redução Z já emitida: ECF bloqueado até 00:00"));
     case estRequerZ:
@@ -221,20 +263,62 @@ QDateTime VirtualFiscalPrinter::DataHora()
     return agora();
 }
 
-QDate VirtualFiscalPrinter::DataMovimento() { return memoria().dataMovimento; }
-double VirtualFiscalPrinter::GrandeTotal() { return double(memoria().grandeTotal) / 100.0; }
-QString VirtualFiscalPrinter::NumSerie() { return memoria().identidade.numSerie; }
-int VirtualFiscalPrinter::NumCupom() { return memoria().contadores.coo; }
-int VirtualFiscalPrinter::NumCCF() { return memoria().contadores.ccf; }
-int VirtualFiscalPrinter::NumGNF() { return memoria().contadores.gnf; }
-int VirtualFiscalPrinter::NumGRG() { return memoria().contadores.grg; }
-int VirtualFiscalPrinter::NumCDC() { return memoria().contadores.cdc; }
-int VirtualFiscalPrinter::NumCRZ() { return memoria().contadores.crz; }
-int VirtualFiscalPrinter::NumCRO() { return memoria().contadores.cro; }
-QString VirtualFiscalPrinter::NumVersao() { return memoria().identidade.versaoSB; }
-QDateTime VirtualFiscalPrinter::DataHoraSB() { return memoria().identidade.dataHoraSB; }
-QString VirtualFiscalPrinter::ModeloStr() { return memoria().identidade.modelo; }
-bool VirtualFiscalPrinter::HorarioVerao() { return memoria().horarioVerao; }
+QDate VirtualFiscalPrinter::DataMovimento()
+{
+    return memoria().dataMovimento;
+}
+double VirtualFiscalPrinter::GrandeTotal()
+{
+    return double(memoria().grandeTotal) / 100.0;
+}
+QString VirtualFiscalPrinter::NumSerie()
+{
+    return memoria().identidade.numSerie;
+}
+int VirtualFiscalPrinter::NumCupom()
+{
+    return memoria().contadores.coo;
+}
+int VirtualFiscalPrinter::NumCCF()
+{
+    return memoria().contadores.ccf;
+}
+int VirtualFiscalPrinter::NumGNF()
+{
+    return memoria().contadores.gnf;
+}
+int VirtualFiscalPrinter::NumGRG()
+{
+    return memoria().contadores.grg;
+}
+int VirtualFiscalPrinter::NumCDC()
+{
+    return memoria().contadores.cdc;
+}
+int VirtualFiscalPrinter::NumCRZ()
+{
+    return memoria().contadores.crz;
+}
+int VirtualFiscalPrinter::NumCRO()
+{
+    return memoria().contadores.cro;
+}
+QString VirtualFiscalPrinter::NumVersao()
+{
+    return memoria().identidade.versaoSB;
+}
+QDateTime VirtualFiscalPrinter::DataHoraSB()
+{
+    return memoria().identidade.dataHoraSB;
+}
+QString VirtualFiscalPrinter::ModeloStr()
+{
+    return memoria().identidade.modelo;
+}
+bool VirtualFiscalPrinter::HorarioVerao()
+{
+    return memoria().horarioVerao;
+}
 
 double VirtualFiscalPrinter::Subtotal()
 {
@@ -265,7 +349,8 @@ QList<FormaPagamentoECF> VirtualFiscalPrinter::FormasPagamento()
     const EstadoImpressora& estado = memoria();
     QList<FormaPagamentoECF> lista;
     for (const FormaProgramada& f : estado.formas)
-        lista.append({f.indice, f.descricao, f.permiteVinculado, double(estado.dia.pagamentos.value(f.indice)) / 100.0});
+        lista.append({f.indice, f.descricao, f.permiteVinculado,
+                      double(estado.dia.pagamentos.value(f.indice)) / 100.0});
     return lista;
 }
 
@@ -293,22 +378,17 @@ std::optional<RelatorioGerencialECF> VirtualFiscalPrinter::AchaRGDescricao(const
     return std::nullopt;
 }
 
-FormaPagamentoECF VirtualFiscalPrinter::ProgramaFormaPagamento(const QString& descricao, bool permiteVinculado)
+FormaPagamentoECF VirtualFiscalPrinter::ProgramaFormaPagamento(const QString& descricao,
+                                                               bool permiteVinculado)
 {
-    FormaProgramada nova;
+    FormaPagamentoECF programada;
     comando(Impressao::NaoImprime, [&] {
         exigeNenhumDocumentoAberto();
-        const QString texto = descricao.trimmed();
-        validaDescricaoTabela(texto, QStringLiteral("forma de pagamento"));
-        for (const FormaProgramada& forma : estado_.formas)
-            if (forma.descricao.compare(texto, Qt::CaseInsensitive) == 0)
-                throw FiscalPrinterError(QStringLiteral("Forma de pagamento já programada: %1").arg(texto));
-        if (estado_.formas.size() >= 20)
-            throw FiscalPrinterError(QStringLiteral("Tabela de formas de pagamento cheia"));
-        nova = {indiceSeguinte(estado_.formas.size()), texto, permiteVinculado};
-        estado_.formas.append(nova);
+        FormaProgramada& nova = novoNaTabela(estado_.formas, descricao, QStringLiteral("forma de pagamento"));
+        nova.permiteVinculado = permiteVinculado;
+        programada = {nova.indice, nova.descricao, nova.permiteVinculado, 0};
     });
-    return {nova.indice, nova.descricao, nova.permiteVinculado, 0};
+    return programada;
 }
 
 AliquotaECF VirtualFiscalPrinter::ProgramaAliquota(double aliquota, QChar tipo)
@@ -329,7 +409,7 @@ AliquotaECF VirtualFiscalPrinter::ProgramaAliquota(double aliquota, QChar tipo)
                                              .arg(a.indice + a.tipo + texto::percentual(centesimos)));
         if (estado_.aliquotas.size() >= 16)
             throw FiscalPrinterError(QStringLiteral("Tabela de alíquotas cheia"));
-        const AliquotaProgramada nova{indiceSeguinte(estado_.aliquotas.size()), letra, centesimos};
+        const AliquotaProgramada nova{texto::numero(estado_.aliquotas.size() + 1, 2), letra, centesimos};
         programada = {int(estado_.aliquotas.size()), nova.indice, letra, double(centesimos) / 100.0, 0};
         estado_.aliquotas.append(nova);
     });
@@ -338,20 +418,14 @@ AliquotaECF VirtualFiscalPrinter::ProgramaAliquota(double aliquota, QChar tipo)
 
 RelatorioGerencialECF VirtualFiscalPrinter::ProgramaRelatorioGerencial(const QString& descricao)
 {
-    RelatorioProgramado novo;
+    RelatorioGerencialECF programado;
     comando(Impressao::NaoImprime, [&] {
         exigeNenhumDocumentoAberto();
-        const QString texto = descricao.trimmed();
-        validaDescricaoTabela(texto, QStringLiteral("relatório gerencial"));
-        for (const RelatorioProgramado& relatorio : estado_.relatorios)
-            if (relatorio.descricao.compare(texto, Qt::CaseInsensitive) == 0)
-                throw FiscalPrinterError(QStringLiteral("Relatório gerencial já programado: %1").arg(texto));
-        if (estado_.relatorios.size() >= 20)
-            throw FiscalPrinterError(QStringLiteral("Tabela de relatórios gerenciais cheia"));
-        novo = {indiceSeguinte(estado_.relatorios.size()), texto, 0};
-        estado_.relatorios.append(novo);
+        const RelatorioProgramado& novo =
+            novoNaTabela(estado_.relatorios, descricao, QStringLiteral("relatório gerencial"));
+        programado = {novo.indice, novo.descricao, 0};
     });
-    return {novo.indice, novo.descricao, 0};
+    return programado;
 }
 
 QString VirtualFiscalPrinter::formaPorCodigo(const QString& codFormaPagto) const
@@ -394,8 +468,9 @@ VirtualFiscalPrinter::Documento& VirtualFiscalPrinter::abreDocumento(Documento d
     const TipoDocumento tipo = documento.tipo;
     const QDateTime momento = agora();
     if (estado_.ultimoDocumento.isValid() && momento < estado_.ultimoDocumento)
-        throw FiscalPrinterError(QStringLiteral("Data e hora do ECF anteriores às do último documento emitido (%1)")
-                                     .arg(texto::dataHora(estado_.ultimoDocumento)));
+        throw FiscalPrinterError(
+            QStringLiteral("Data e hora do ECF anteriores às do último documento emitido (%1)")
+                .arg(texto::dataHora(estado_.ultimoDocumento)));
     Contadores& c = estado_.contadores;
     documento.inicio = momento;
     documento.coo = ++c.coo;

@@ -21,7 +21,8 @@ class VirtualFiscalPrinter : public FiscalPrinter {
 public:
     // The memory is created at the first activation when the file does not
     // exist; the paper roll defaults to a file beside it.
-    VirtualFiscalPrinter(const Clock& relogio, const QString& caminhoMemoria, const QString& caminhoBobina = {});
+    VirtualFiscalPrinter(const Clock& relogio, const QString& caminhoMemoria,
+                         const QString& caminhoBobina = {});
     ~VirtualFiscalPrinter() override;
 
     // The identity a new memory starts with (by default a deterministic one
@@ -79,9 +80,11 @@ public:
     AliquotaECF ProgramaAliquota(double aliquota, QChar tipo = u'T') override;
     RelatorioGerencialECF ProgramaRelatorioGerencial(const QString& descricao) override;
 
-    void AbreCupom(const QString& cpfCnpj = {}, const QString& nome = {}, const QString& endereco = {}) override;
+    void AbreCupom(const QString& cpfCnpj = {}, const QString& nome = {},
+                   const QString& endereco = {}) override;
     void VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota, double qtd,
-                   double valorUnitario, double valorDesconto = 0, const QString& unidade = QStringLiteral("UN"),
+                   double valorUnitario, double valorDesconto = 0,
+                   const QString& unidade = QStringLiteral("UN"),
                    const QString& tipoDescontoAcrescimo = QStringLiteral("%"),
                    const QString& descontoAcrescimo = QStringLiteral("D"), int codDepartamento = -1) override;
     void CancelaItemVendido(int numItem) override;
@@ -91,13 +94,16 @@ public:
     void FechaCupom(const QString& observacao = {}) override;
     void CancelaCupom() override;
 
-    void Sangria(double valor, const QString& observacao = {}, const QString& descricaoCNF = QStringLiteral("SANGRIA"),
+    void Sangria(double valor, const QString& observacao = {},
+                 const QString& descricaoCNF = QStringLiteral("SANGRIA"),
                  const QString& descricaoFPG = QStringLiteral("DINHEIRO")) override;
     void Suprimento(double valor, const QString& observacao = {},
                     const QString& descricaoCNF = QStringLiteral("SUPRIMENTO"),
                     const QString& descricaoFPG = QStringLiteral("DINHEIRO")) override;
-    void AbreNaoFiscal(const QString& cpfCnpj = {}, const QString& nome = {}, const QString& endereco = {}) override;
-    void RegistraItemNaoFiscal(const QString& descricaoCNF, double valor, const QString& observacao = {}) override;
+    void AbreNaoFiscal(const QString& cpfCnpj = {}, const QString& nome = {},
+                       const QString& endereco = {}) override;
+    void RegistraItemNaoFiscal(const QString& descricaoCNF, double valor,
+                               const QString& observacao = {}) override;
     void EfetuaPagamentoNaoFiscal(const QString& codFormaPagto, double valor, const QString& observacao = {},
                                   bool imprimeVinculado = false) override;
     void FechaNaoFiscal(const QString& observacao = {}) override;
@@ -117,7 +123,8 @@ public:
     void LeituraX() override;
     void MudaHorarioVerao() override;
     void ReducaoZ(const QDateTime& novaDataHora = {}) override;
-    void LeituraMemoriaFiscal(const QDate& dataInicial, const QDate& dataFinal, bool simplificada = false) override;
+    void LeituraMemoriaFiscal(const QDate& dataInicial, const QDate& dataFinal,
+                              bool simplificada = false) override;
     void LeituraMemoriaFiscal(int reducaoInicial, int reducaoFinal, bool simplificada = false) override;
     void LeituraMemoriaFiscalSerial(const QDate& dataInicial, const QDate& dataFinal, const QString& arquivo,
                                     bool simplificada = false) override;
@@ -125,7 +132,8 @@ public:
                                     bool simplificada = false) override;
     void EspelhoMFD_DLL(const QDate& dataInicial, const QDate& dataFinal, const QString& arquivo,
                         int documentos = docTodos) override;
-    void EspelhoMFD_DLL(int cooInicial, int cooFinal, const QString& arquivo, int documentos = docTodos) override;
+    void EspelhoMFD_DLL(int cooInicial, int cooFinal, const QString& arquivo,
+                        int documentos = docTodos) override;
     void ArquivoMFD_DLL(const QDate& dataInicial, const QDate& dataFinal, const QString& arquivo,
                         int documentos = docTodos, TipoArquivoMFD tipo = tamMFD) override;
     void ArquivoMFD_DLL(int cooInicial, int cooFinal, const QString& arquivo, int documentos = docTodos,
@@ -159,6 +167,8 @@ private:
     bool totalizadorISSQN(const QString& totalizador) const;
     // Moves a cancelled document's amounts out of the day's totals (into the cancellations).
     void estornaTotais(const Documento& documento);
+    // The open coupon or non-fiscal voucher, or else the last one.
+    void cancelaDocumento(TipoDocumento tipo);
     void cancelaDocumentoAberto();
     // The cancellation document of the last coupon or non-fiscal voucher.
     void cancelaUltimoDocumento(TipoDocumento tipo);
@@ -173,8 +183,8 @@ private:
     void emiteLeituraX();
     void emiteReducaoZ(const QDateTime& novaDataHora);
     virtualprinter::RegistroReducaoZ retratoDoDia() const;
-    void emiteLeituraMemoriaFiscal(const QList<virtualprinter::RegistroReducaoZ>& reducoes, const QString& intervalo,
-                                   bool simplificada);
+    void emiteLeituraMemoriaFiscal(const QList<virtualprinter::RegistroReducaoZ>& reducoes,
+                                   const QString& intervalo, bool simplificada);
     void gravaLeituraMemoriaFiscal(const QList<virtualprinter::RegistroReducaoZ>& reducoes,
                                    const QString& intervalo, const QString& arquivo, bool simplificada);
     void gravaEspelho(const QList<Documento>& documentos, const QString& intervalo, const QString& arquivo);

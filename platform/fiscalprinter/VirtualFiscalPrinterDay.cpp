@@ -18,18 +18,23 @@ namespace {
 constexpr qint64 maximoAjusteRelogio = 5 * 60;
 constexpr qint64 umaHora = 60 * 60;
 
-double reais(Centavos centavos) { return double(centavos) / 100.0; }
+double reais(Centavos centavos)
+{
+    return double(centavos) / 100.0;
+}
 
 // The printer's files are ASCII text with CR LF line ends.
 void gravaArquivo(const QString& caminho, const QStringList& linhas)
 {
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
-        throw FiscalPrinterError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
+        throw FiscalPrinterError(
+            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
     for (const QString& linha : linhas)
         arquivo.write(texto::ascii(linha).toLatin1() + "\r\n");
     if (!arquivo.commit())
-        throw FiscalPrinterError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
+        throw FiscalPrinterError(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
 }
 
 void validaPeriodo(const QDate& inicial, const QDate& final)
@@ -54,22 +59,46 @@ QString intervaloNumeros(int inicial, int final)
     return QStringLiteral("%1 A %2").arg(texto::numero(inicial, 6), texto::numero(final, 6));
 }
 
-template <typename Condicao>
-QList<RegistroReducaoZ> reducoesOnde(const QList<RegistroReducaoZ>& memoriaFiscal, Condicao condicao)
+QList<RegistroReducaoZ> reducoesDoPeriodo(const QList<RegistroReducaoZ>& memoriaFiscal, const QDate& inicial,
+                                          const QDate& final)
 {
+    validaPeriodo(inicial, final);
     QList<RegistroReducaoZ> selecionadas;
     for (const RegistroReducaoZ& z : memoriaFiscal)
-        if (condicao(z))
+        if (z.dataMovimento >= inicial && z.dataMovimento <= final)
             selecionadas.append(z);
     return selecionadas;
 }
 
-template <typename Condicao>
-QList<Documento> documentosOnde(const QList<Documento>& todos, int tipos, Condicao condicao)
+QList<RegistroReducaoZ> reducoesDoIntervalo(const QList<RegistroReducaoZ>& memoriaFiscal, int inicial,
+                                            int final)
 {
+    validaIntervalo(inicial, final, QStringLiteral("reduções"));
+    QList<RegistroReducaoZ> selecionadas;
+    for (const RegistroReducaoZ& z : memoriaFiscal)
+        if (z.contadores.crz >= inicial && z.contadores.crz <= final)
+            selecionadas.append(z);
+    return selecionadas;
+}
+
+QList<Documento> documentosDoPeriodo(const QList<Documento>& todos, int tipos, const QDate& inicial,
+                                     const QDate& final)
+{
+    validaPeriodo(inicial, final);
     QList<Documento> selecionados;
     for (const Documento& documento : todos)
-        if ((documento.tipo & tipos) && condicao(documento))
+        if ((documento.tipo & tipos) && documento.inicio.date() >= inicial &&
+            documento.inicio.date() <= final)
+            selecionados.append(documento);
+    return selecionados;
+}
+
+QList<Documento> documentosDoIntervalo(const QList<Documento>& todos, int tipos, int cooInicial, int cooFinal)
+{
+    validaIntervalo(cooInicial, cooFinal, QStringLiteral("COO"));
+    QList<Documento> selecionados;
+    for (const Documento& documento : todos)
+        if ((documento.tipo & tipos) && documento.coo >= cooInicial && documento.coo <= cooFinal)
             selecionados.append(documento);
     return selecionados;
 }
@@ -89,15 +118,8 @@ QSet<int> coosCancelados(const QList<Documento>& todos)
 
 RegistroReducaoZ VirtualFiscalPrinter::retratoDoDia() const
 {
-    const Contadores& c = estado_.contadores;
     RegistroReducaoZ dia;
-    dia.crz = c.crz;
-    dia.coo = c.coo;
-    dia.cro = c.cro;
-    dia.ccf = c.ccf;
-    dia.gnf = c.gnf;
-    dia.grg = c.grg;
-    dia.cdc = c.cdc;
+    dia.contadores = estado_.contadores;
     dia.dataMovimento = estado_.dataMovimento;
     dia.emissao = agora();
     dia.grandeTotal = estado_.grandeTotal;
@@ -112,20 +134,20 @@ DadosReducaoZClass VirtualFiscalPrinter::DadosReducaoZ()
     memoria();
     const RegistroReducaoZ dia = retratoDoDia();
     const TotaisDia& t = dia.totais;
+    const Contadores& c = dia.contadores;
     DadosReducaoZClass dados;
-    dados.COO = dia.coo;
-    dados.CRO = dia.cro;
-    dados.CRZ = dia.crz;
-    dados.CCF = dia.ccf;
-    dados.GNF = dia.gnf;
+    dados.COO = c.coo;
+    dados.CRO = c.cro;
+    dados.CRZ = c.crz;
+    dados.CCF = c.ccf;
+    dados.GNF = c.gnf;
     dados.VendaBruta = reais(t.vendaBruta);
     dados.VendaLiquida = reais(t.vendaLiquida());
     dados.GrandeTotal = reais(dia.grandeTotal);
     dados.DataHoraEmissao = dia.emissao;
     dados.DataMovimento = dia.dataMovimento;
-    dados.SubstituicaoTributaria = reais(t.parciais.value("FF"));
-    dados.Isencao = reais(t.parciais.value("II"));
-    dados.NaoIncidencia = reais(t.parciais.value("NN"));
+    for (const char* codigo : {"FF", "II", "NN"})
+        dados.TotalizadoresNaoTributados.append({codigo, reais(t.parciais.value(codigo))});
     dados.CancelamentoICMS = reais(t.cancelamentoICMS);
     dados.DescontoICMS = reais(t.descontoICMS);
     dados.AcrescimoICMS = reais(t.acrescimoICMS);
@@ -140,16 +162,21 @@ DadosReducaoZClass VirtualFiscalPrinter::DadosReducaoZ()
 QString VirtualFiscalPrinter::DadosUltimaReducaoZ()
 {
     const EstadoImpressora& estado = memoria();
-    const RegistroReducaoZ z = estado.memoriaFiscal.isEmpty() ? RegistroReducaoZ() : estado.memoriaFiscal.last();
+    const RegistroReducaoZ z =
+        estado.memoriaFiscal.isEmpty() ? RegistroReducaoZ() : estado.memoriaFiscal.last();
     const TotaisDia& t = z.totais;
+    const Contadores& c = z.contadores;
     const Identidade& id = estado.identidade;
     QStringList linhas;
-    const auto linha = [&](const QString& chave, const QString& valor) { linhas.append(chave + " = " + valor); };
+    const auto linha = [&](const QString& chave, const QString& valor) {
+        linhas.append(chave + " = " + valor);
+    };
     linhas.append(QStringLiteral("[ECF]"));
     linha(QStringLiteral("NumSerie"), id.numSerie);
     linha(QStringLiteral("NumECF"), texto::numero(id.numECF, 3));
     linha(QStringLiteral("NumLoja"), texto::numero(id.numLoja, 4));
-    linha(QStringLiteral("DataMovimento"), z.dataMovimento.isValid() ? texto::data(z.dataMovimento) : QString());
+    linha(QStringLiteral("DataMovimento"),
+          z.dataMovimento.isValid() ? texto::data(z.dataMovimento) : QString());
     linha(QStringLiteral("DataHoraEmissao"), z.emissao.isValid() ? texto::dataHora(z.emissao) : QString());
     linhas.append(QStringLiteral("[Aliquotas]"));
     for (const AliquotaProgramada& aliquota : z.aliquotas)
@@ -176,13 +203,13 @@ QString VirtualFiscalPrinter::DadosUltimaReducaoZ()
     linha(QStringLiteral("VendaLiquida"), texto::valor(t.vendaLiquida()));
     linha(QStringLiteral("VendaBruta"), texto::valor(t.vendaBruta));
     linhas.append(QStringLiteral("[Contadores]"));
-    linha(QStringLiteral("COO"), QString::number(z.coo));
-    linha(QStringLiteral("GNF"), QString::number(z.gnf));
-    linha(QStringLiteral("CCF"), QString::number(z.ccf));
-    linha(QStringLiteral("GRG"), QString::number(z.grg));
-    linha(QStringLiteral("CDC"), QString::number(z.cdc));
-    linha(QStringLiteral("CRZ"), QString::number(z.crz));
-    linha(QStringLiteral("CRO"), QString::number(z.cro));
+    linha(QStringLiteral("COO"), QString::number(c.coo));
+    linha(QStringLiteral("GNF"), QString::number(c.gnf));
+    linha(QStringLiteral("CCF"), QString::number(c.ccf));
+    linha(QStringLiteral("GRG"), QString::number(c.grg));
+    linha(QStringLiteral("CDC"), QString::number(c.cdc));
+    linha(QStringLiteral("CRZ"), QString::number(c.crz));
+    linha(QStringLiteral("CRO"), QString::number(c.cro));
     return linhas.join(u'\n');
 }
 
@@ -211,10 +238,8 @@ void VirtualFiscalPrinter::emiteReducaoZ(const QDateTime& novaDataHora)
         throw FiscalPrinterError(
             QStringLiteral("Acerto de relógio na Redução Z limitado a 5 minutos: o ECF marca %1")
                 .arg(texto::dataHora(momento)));
-    const Documento& z = abreDocumento(docReducaoZ);
+    abreDocumento(docReducaoZ);
     RegistroReducaoZ registro = retratoDoDia();
-    registro.coo = z.coo;
-    registro.crz = z.crz;
     registro.emissao = momento;
     if (!registro.dataMovimento.isValid())
         registro.dataMovimento = momento.date();
@@ -249,8 +274,8 @@ void VirtualFiscalPrinter::MudaHorarioVerao()
         }
         // Turning the clock back an hour in the middle of a day would date documents before earlier ones.
         if (estado_.dataMovimento.isValid())
-            throw FiscalPrinterError(
-                QStringLiteral("Saída do horário de verão só é permitida sem movimento no dia (após a Redução Z)"));
+            throw FiscalPrinterError(QStringLiteral(
+                "Saída do horário de verão só é permitida sem movimento no dia (após a Redução Z)"));
         estado_.horarioVerao = false;
         estado_.ajusteRelogio -= umaHora;
     });
@@ -277,18 +302,16 @@ void VirtualFiscalPrinter::gravaLeituraMemoriaFiscal(const QList<RegistroReducao
     leitura.coo = estado_.contadores.coo;
     leitura.inicio = agora();
     const Impressos impressos(estado_);
-    gravaArquivo(arquivo, impressos.cabecalho(leitura) + impressos.memoriaFiscal(reducoes, intervalo, simplificada) +
+    gravaArquivo(arquivo, impressos.cabecalho(leitura) +
+                              impressos.memoriaFiscal(reducoes, intervalo, simplificada) +
                               impressos.encerramento(leitura.inicio));
 }
 
-void VirtualFiscalPrinter::LeituraMemoriaFiscal(const QDate& dataInicial, const QDate& dataFinal, bool simplificada)
+void VirtualFiscalPrinter::LeituraMemoriaFiscal(const QDate& dataInicial, const QDate& dataFinal,
+                                                bool simplificada)
 {
     comando(Impressao::Imprime, [&] {
-        validaPeriodo(dataInicial, dataFinal);
-        emiteLeituraMemoriaFiscal(reducoesOnde(estado_.memoriaFiscal,
-                                               [&](const RegistroReducaoZ& z) {
-                                                   return z.dataMovimento >= dataInicial && z.dataMovimento <= dataFinal;
-                                               }),
+        emiteLeituraMemoriaFiscal(reducoesDoPeriodo(estado_.memoriaFiscal, dataInicial, dataFinal),
                                   intervaloDatas(dataInicial, dataFinal), simplificada);
     });
 }
@@ -296,11 +319,7 @@ void VirtualFiscalPrinter::LeituraMemoriaFiscal(const QDate& dataInicial, const 
 void VirtualFiscalPrinter::LeituraMemoriaFiscal(int reducaoInicial, int reducaoFinal, bool simplificada)
 {
     comando(Impressao::Imprime, [&] {
-        validaIntervalo(reducaoInicial, reducaoFinal, QStringLiteral("reduções"));
-        emiteLeituraMemoriaFiscal(reducoesOnde(estado_.memoriaFiscal,
-                                               [&](const RegistroReducaoZ& z) {
-                                                   return z.crz >= reducaoInicial && z.crz <= reducaoFinal;
-                                               }),
+        emiteLeituraMemoriaFiscal(reducoesDoIntervalo(estado_.memoriaFiscal, reducaoInicial, reducaoFinal),
                                   intervaloNumeros(reducaoInicial, reducaoFinal), simplificada);
     });
 }
@@ -309,24 +328,16 @@ void VirtualFiscalPrinter::LeituraMemoriaFiscalSerial(const QDate& dataInicial, 
                                                       const QString& arquivo, bool simplificada)
 {
     comando(Impressao::NaoImprime, [&] {
-        validaPeriodo(dataInicial, dataFinal);
-        gravaLeituraMemoriaFiscal(reducoesOnde(estado_.memoriaFiscal,
-                                               [&](const RegistroReducaoZ& z) {
-                                                   return z.dataMovimento >= dataInicial && z.dataMovimento <= dataFinal;
-                                               }),
+        gravaLeituraMemoriaFiscal(reducoesDoPeriodo(estado_.memoriaFiscal, dataInicial, dataFinal),
                                   intervaloDatas(dataInicial, dataFinal), arquivo, simplificada);
     });
 }
 
-void VirtualFiscalPrinter::LeituraMemoriaFiscalSerial(int reducaoInicial, int reducaoFinal, const QString& arquivo,
-                                                      bool simplificada)
+void VirtualFiscalPrinter::LeituraMemoriaFiscalSerial(int reducaoInicial, int reducaoFinal,
+                                                      const QString& arquivo, bool simplificada)
 {
     comando(Impressao::NaoImprime, [&] {
-        validaIntervalo(reducaoInicial, reducaoFinal, QStringLiteral("reduções"));
-        gravaLeituraMemoriaFiscal(reducoesOnde(estado_.memoriaFiscal,
-                                               [&](const RegistroReducaoZ& z) {
-                                                   return z.crz >= reducaoInicial && z.crz <= reducaoFinal;
-                                               }),
+        gravaLeituraMemoriaFiscal(reducoesDoIntervalo(estado_.memoriaFiscal, reducaoInicial, reducaoFinal),
                                   intervaloNumeros(reducaoInicial, reducaoFinal), arquivo, simplificada);
     });
 }
@@ -350,71 +361,59 @@ void VirtualFiscalPrinter::gravaEspelho(const QList<Documento>& documentos, cons
     gravaArquivo(arquivo, linhas);
 }
 
-void VirtualFiscalPrinter::EspelhoMFD_DLL(const QDate& dataInicial, const QDate& dataFinal, const QString& arquivo,
-                                          int documentos)
+void VirtualFiscalPrinter::EspelhoMFD_DLL(const QDate& dataInicial, const QDate& dataFinal,
+                                          const QString& arquivo, int documentos)
 {
     comando(Impressao::NaoImprime, [&] {
-        validaPeriodo(dataInicial, dataFinal);
-        gravaEspelho(documentosOnde(arquivos_.documentos(), documentos,
-                                    [&](const Documento& d) {
-                                        return d.inicio.date() >= dataInicial && d.inicio.date() <= dataFinal;
-                                    }),
+        gravaEspelho(documentosDoPeriodo(arquivos_.documentos(), documentos, dataInicial, dataFinal),
                      intervaloDatas(dataInicial, dataFinal), arquivo);
     });
 }
 
-void VirtualFiscalPrinter::EspelhoMFD_DLL(int cooInicial, int cooFinal, const QString& arquivo, int documentos)
+void VirtualFiscalPrinter::EspelhoMFD_DLL(int cooInicial, int cooFinal, const QString& arquivo,
+                                          int documentos)
 {
     comando(Impressao::NaoImprime, [&] {
-        validaIntervalo(cooInicial, cooFinal, QStringLiteral("COO"));
-        gravaEspelho(documentosOnde(arquivos_.documentos(), documentos,
-                                    [&](const Documento& d) { return d.coo >= cooInicial && d.coo <= cooFinal; }),
+        gravaEspelho(documentosDoIntervalo(arquivos_.documentos(), documentos, cooInicial, cooFinal),
                      QStringLiteral("COO ") + intervaloNumeros(cooInicial, cooFinal), arquivo);
     });
 }
 
-void VirtualFiscalPrinter::ArquivoMFD_DLL(const QDate& dataInicial, const QDate& dataFinal, const QString& arquivo,
-                                          int documentos, TipoArquivoMFD tipo)
+void VirtualFiscalPrinter::ArquivoMFD_DLL(const QDate& dataInicial, const QDate& dataFinal,
+                                          const QString& arquivo, int documentos, TipoArquivoMFD tipo)
 {
     comando(Impressao::NaoImprime, [&] {
-        validaPeriodo(dataInicial, dataFinal);
-        const QList<Documento> todos = arquivos_.documentos();
         ArquivoCotepe::Selecao selecao;
         selecao.comando = tipo == tamMemoriaFiscal ? QStringLiteral("LMF") : QStringLiteral("TDM");
         selecao.dataInicial = dataInicial;
         selecao.dataFinal = dataFinal;
-        selecao.reducoes = reducoesOnde(estado_.memoriaFiscal, [&](const RegistroReducaoZ& z) {
-            return z.dataMovimento >= dataInicial && z.dataMovimento <= dataFinal;
-        });
+        selecao.reducoes = reducoesDoPeriodo(estado_.memoriaFiscal, dataInicial, dataFinal);
         if (tipo == tamMFD) {
-            selecao.documentos = documentosOnde(todos, documentos, [&](const Documento& d) {
-                return d.inicio.date() >= dataInicial && d.inicio.date() <= dataFinal;
-            });
+            const QList<Documento> todos = arquivos_.documentos();
+            selecao.documentos = documentosDoPeriodo(todos, documentos, dataInicial, dataFinal);
             selecao.coosCancelados = coosCancelados(todos);
         }
         gravaArquivo(arquivo, ArquivoCotepe(estado_, agora()).linhas(selecao));
     });
 }
 
-void VirtualFiscalPrinter::ArquivoMFD_DLL(int cooInicial, int cooFinal, const QString& arquivo, int documentos,
-                                          TipoArquivoMFD tipo)
+void VirtualFiscalPrinter::ArquivoMFD_DLL(int cooInicial, int cooFinal, const QString& arquivo,
+                                          int documentos, TipoArquivoMFD tipo)
 {
     comando(Impressao::NaoImprime, [&] {
-        validaIntervalo(cooInicial, cooFinal, QStringLiteral("COO"));
         const QList<Documento> todos = arquivos_.documentos();
+        const QList<Documento> noIntervalo = documentosDoIntervalo(todos, docTodos, cooInicial, cooFinal);
         ArquivoCotepe::Selecao selecao;
         selecao.comando = tipo == tamMemoriaFiscal ? QStringLiteral("LMF") : QStringLiteral("MFD");
-        selecao.reducoes = reducoesOnde(estado_.memoriaFiscal, [&](const RegistroReducaoZ& z) {
-            return z.coo >= cooInicial && z.coo <= cooFinal;
-        });
-        const QList<Documento> noIntervalo =
-            documentosOnde(todos, docTodos, [&](const Documento& d) { return d.coo >= cooInicial && d.coo <= cooFinal; });
         if (!noIntervalo.isEmpty()) {
             selecao.dataInicial = noIntervalo.first().inicio.date();
             selecao.dataFinal = noIntervalo.last().inicio.date();
         }
+        for (const RegistroReducaoZ& z : estado_.memoriaFiscal)
+            if (z.contadores.coo >= cooInicial && z.contadores.coo <= cooFinal)
+                selecao.reducoes.append(z);
         if (tipo == tamMFD) {
-            selecao.documentos = documentosOnde(noIntervalo, documentos, [](const Documento&) { return true; });
+            selecao.documentos = documentosDoIntervalo(noIntervalo, documentos, cooInicial, cooFinal);
             selecao.coosCancelados = coosCancelados(todos);
         }
         gravaArquivo(arquivo, ArquivoCotepe(estado_, agora()).linhas(selecao));

@@ -40,7 +40,8 @@ void VirtualFiscalPrinter::AbreCupomVinculado(int coo, const QString& codFormaPa
         exigeLivre();
         if (!estado_.ultimoCupom || estado_.ultimoCupom->coo != coo)
             throw FiscalPrinterError(
-                QStringLiteral("Comprovante de crédito ou débito não permitido: o COO %1 não é o do último cupom")
+                QStringLiteral(
+                    "Comprovante de crédito ou débito não permitido: o COO %1 não é o do último cupom")
                     .arg(coo));
         const QString forma = formaPorCodigo(codFormaPagto);
         for (const FormaProgramada& programada : estado_.formas)
@@ -64,8 +65,8 @@ void VirtualFiscalPrinter::AbreCupomVinculado(int coo, const QString& codFormaPa
             restante -= parte;
         }
         if (restante > 0)
-            throw FiscalPrinterError(
-                QStringLiteral("Valor do comprovante de crédito ou débito maior que o pago nessa forma no cupom"));
+            throw FiscalPrinterError(QStringLiteral(
+                "Valor do comprovante de crédito ou débito maior que o pago nessa forma no cupom"));
         abreDocumento(documento);
         imprime(Impressos(estado_).vinculado(documento));
     });

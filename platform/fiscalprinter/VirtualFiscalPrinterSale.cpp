@@ -102,9 +102,9 @@ void VirtualFiscalPrinter::AbreCupom(const QString& cpfCnpj, const QString& nome
 }
 
 void VirtualFiscalPrinter::VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota,
-                                     double qtd, double valorUnitario, double valorDesconto, const QString& unidade,
-                                     const QString& tipoDescontoAcrescimo, const QString& descontoAcrescimo,
-                                     int /*codDepartamento*/)
+                                     double qtd, double valorUnitario, double valorDesconto,
+                                     const QString& unidade, const QString& tipoDescontoAcrescimo,
+                                     const QString& descontoAcrescimo, int /*codDepartamento*/)
 {
     comando(Impressao::Imprime, [&] {
         Documento& cupom = documentoAberto(docCupomFiscal, semCupom);
@@ -138,7 +138,8 @@ void VirtualFiscalPrinter::VendeItem(const QString& codigo, const QString& descr
         } else if (indicador == QLatin1String("A")) {
             item.acrescimo = ajuste;
         } else {
-            throw FiscalPrinterError(QStringLiteral("Indicador de desconto ou acréscimo inválido: %1").arg(indicador));
+            throw FiscalPrinterError(
+                QStringLiteral("Indicador de desconto ou acréscimo inválido: %1").arg(indicador));
         }
         adicionaItem(cupom, item);
     });
@@ -206,8 +207,8 @@ void VirtualFiscalPrinter::registraPagamento(Documento& documento, const QString
     imprime(Impressos(estado_).pagamento(pagamento));
 }
 
-void VirtualFiscalPrinter::EfetuaPagamento(const QString& codFormaPagto, double valor, const QString& observacao,
-                                           bool imprimeVinculado)
+void VirtualFiscalPrinter::EfetuaPagamento(const QString& codFormaPagto, double valor,
+                                           const QString& observacao, bool imprimeVinculado)
 {
     comando(Impressao::Imprime, [&] {
         Documento& cupom = documentoAberto(docCupomFiscal, semCupom);
@@ -222,7 +223,8 @@ void VirtualFiscalPrinter::fechaDocumentoPago(const QString& observacao)
     const Documento& documento = *estado_.aberto;
     const Centavos falta = documento.subtotal() - documento.totalPago();
     if (falta > 0)
-        throw FiscalPrinterError(QStringLiteral("Pagamento insuficiente: faltam R$ %1").arg(texto::valor(falta)));
+        throw FiscalPrinterError(
+            QStringLiteral("Pagamento insuficiente: faltam R$ %1").arg(texto::valor(falta)));
     estado_.dia.troco += documento.troco();
     imprime(Impressos(estado_).troco(documento));
     const QString mensagem = observacao.trimmed().isEmpty() ? documento.rodape : observacao;
@@ -257,10 +259,11 @@ void VirtualFiscalPrinter::cancelaUltimoDocumento(TipoDocumento tipo)
 {
     exigeLivre();
     if (!estado_.ultimoCupom || estado_.ultimoCupom->tipo != tipo)
-        throw FiscalPrinterError(tipo == docCupomFiscal
-                                     ? QStringLiteral("Cancelamento não permitido: o último documento não é um cupom fiscal")
-                                     : QStringLiteral("Cancelamento não permitido: o último documento não é um "
-                                                      "comprovante não fiscal"));
+        throw FiscalPrinterError(
+            tipo == docCupomFiscal
+                ? QStringLiteral("Cancelamento não permitido: o último documento não é um cupom fiscal")
+                : QStringLiteral("Cancelamento não permitido: o último documento não é um "
+                                 "comprovante não fiscal"));
     const Documento cancelado = *estado_.ultimoCupom;
     estornaTotais(cancelado);
     Documento cancelamento;
@@ -273,17 +276,19 @@ void VirtualFiscalPrinter::cancelaUltimoDocumento(TipoDocumento tipo)
     encerraDocumento();
 }
 
+void VirtualFiscalPrinter::cancelaDocumento(TipoDocumento tipo)
+{
+    if (!estado_.aberto)
+        cancelaUltimoDocumento(tipo);
+    else if (estado_.aberto->tipo == tipo)
+        cancelaDocumentoAberto();
+    else
+        exigeLivre(); // says which other document is open
+}
+
 void VirtualFiscalPrinter::CancelaCupom()
 {
-    comando(Impressao::Imprime, [&] {
-        if (!estado_.aberto) {
-            cancelaUltimoDocumento(docCupomFiscal);
-            return;
-        }
-        if (estado_.aberto->tipo != docCupomFiscal)
-            exigeLivre();
-        cancelaDocumentoAberto();
-    });
+    comando(Impressao::Imprime, [&] { cancelaDocumento(docCupomFiscal); });
 }
 
 // ---- non-fiscal vouchers ----
@@ -296,8 +301,8 @@ QString VirtualFiscalPrinter::formaPorDescricao(const QString& descricao) const
     throw FiscalPrinterError(QStringLiteral("Forma de pagamento não programada: %1").arg(descricao));
 }
 
-void VirtualFiscalPrinter::registraItemNaoFiscal(Documento& documento, const QString& descricaoCNF, double valor,
-                                                 const QString& observacao)
+void VirtualFiscalPrinter::registraItemNaoFiscal(Documento& documento, const QString& descricaoCNF,
+                                                 double valor, const QString& observacao)
 {
     Item item;
     item.numero = int(documento.itens.size()) + 1;
@@ -312,8 +317,8 @@ void VirtualFiscalPrinter::registraItemNaoFiscal(Documento& documento, const QSt
     imprime(texto::quebra(observacao));
 }
 
-void VirtualFiscalPrinter::emiteNaoFiscal(double valor, const QString& observacao, const QString& descricaoCNF,
-                                          const QString& descricaoFPG, int sinal)
+void VirtualFiscalPrinter::emiteNaoFiscal(double valor, const QString& observacao,
+                                          const QString& descricaoCNF, const QString& descricaoFPG, int sinal)
 {
     comando(Impressao::Imprime, [&] {
         exigeLivre();
@@ -352,12 +357,14 @@ void VirtualFiscalPrinter::AbreNaoFiscal(const QString& cpfCnpj, const QString& 
     });
 }
 
-void VirtualFiscalPrinter::RegistraItemNaoFiscal(const QString& descricaoCNF, double valor, const QString& observacao)
+void VirtualFiscalPrinter::RegistraItemNaoFiscal(const QString& descricaoCNF, double valor,
+                                                 const QString& observacao)
 {
     comando(Impressao::Imprime, [&] {
         Documento& documento = documentoAberto(docComprovanteNaoFiscal, semNaoFiscal);
         if (documento.subtotalizado)
-            throw FiscalPrinterError(QStringLiteral("Comprovante não fiscal em pagamento: não aceita novos registros"));
+            throw FiscalPrinterError(
+                QStringLiteral("Comprovante não fiscal em pagamento: não aceita novos registros"));
         registraItemNaoFiscal(documento, descricaoCNF, valor, observacao);
     });
 }
@@ -388,15 +395,7 @@ void VirtualFiscalPrinter::FechaNaoFiscal(const QString& observacao)
 
 void VirtualFiscalPrinter::CancelaNaoFiscal()
 {
-    comando(Impressao::Imprime, [&] {
-        if (!estado_.aberto) {
-            cancelaUltimoDocumento(docComprovanteNaoFiscal);
-            return;
-        }
-        if (estado_.aberto->tipo != docComprovanteNaoFiscal)
-            exigeLivre();
-        cancelaDocumentoAberto();
-    });
+    comando(Impressao::Imprime, [&] { cancelaDocumento(docComprovanteNaoFiscal); });
 }
 
 } // namespace mirovex

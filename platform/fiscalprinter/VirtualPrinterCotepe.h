@@ -22,7 +22,9 @@ public:
         QSet<int> coosCancelados;    // documents cancelled after they were closed
     };
 
-    ArquivoCotepe(const EstadoImpressora& estado, const QDateTime& momento) : estado_(estado), momento_(momento) {}
+    ArquivoCotepe(const EstadoImpressora& estado, const QDateTime& momento)
+        : estado_(estado), momento_(momento)
+    {}
 
     QStringList linhas(const Selecao& selecao) const;
 

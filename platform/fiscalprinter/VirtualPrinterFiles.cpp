@@ -28,8 +28,7 @@ void acrescentaAoArquivo(const QString& caminho, const QByteArray& conteudo)
         falhaGravacao(caminho, arquivo.errorString());
 }
 
-template <typename T>
-void acrescentaRegistros(const QString& caminho, const QList<T>& registros)
+template <typename T> void acrescentaRegistros(const QString& caminho, const QList<T>& registros)
 {
     QByteArray conteudo;
     for (const T& registro : registros)
@@ -39,14 +38,14 @@ void acrescentaRegistros(const QString& caminho, const QList<T>& registros)
 
 // The records of an append-only file by their key, in its order. A record
 // written again after an interrupted command replaces the first copy.
-template <typename T, typename Chave>
-QList<T> leRegistros(const QString& caminho, Chave chave)
+template <typename T, typename Chave> QList<T> leRegistros(const QString& caminho, Chave chave)
 {
     QFile arquivo(caminho);
     if (!arquivo.exists())
         return {};
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw FiscalPrinterError(QStringLiteral("Memória da impressora fiscal inacessível: %1").arg(arquivo.errorString()));
+        throw FiscalPrinterError(
+            QStringLiteral("Memória da impressora fiscal inacessível: %1").arg(arquivo.errorString()));
     std::map<int, T> porChave;
     while (!arquivo.atEnd()) {
         const QJsonDocument json = QJsonDocument::fromJson(arquivo.readLine().trimmed());
@@ -64,12 +63,10 @@ QList<T> leRegistros(const QString& caminho, Chave chave)
 } // namespace
 
 VirtualPrinterFiles::VirtualPrinterFiles(const QString& caminhoMemoria, const QString& caminhoBobina)
-    : caminhoMemoria_(caminhoMemoria),
-      caminhoFiscal_(caminhoMemoria + QStringLiteral(".mf")),
+    : caminhoMemoria_(caminhoMemoria), caminhoFiscal_(caminhoMemoria + QStringLiteral(".mf")),
       caminhoDetalhe_(caminhoMemoria + QStringLiteral(".mfd")),
       caminhoBobina_(caminhoBobina.isEmpty() ? caminhoMemoria + QStringLiteral(".bobina.txt") : caminhoBobina)
-{
-}
+{}
 
 VirtualPrinterFiles::~VirtualPrinterFiles() = default;
 
@@ -81,26 +78,35 @@ void VirtualPrinterFiles::reserva()
     auto trava = std::make_unique<QLockFile>(caminhoMemoria_ + QStringLiteral(".lock"));
     trava->setStaleLockTime(0); // only a lock left by a program that is gone is stale
     if (!trava->tryLock(0))
-        throw FiscalPrinterError(
-            QStringLiteral("Porta de comunicação ocupada: a impressora fiscal está em uso por outro programa"));
+        throw FiscalPrinterError(QStringLiteral(
+            "Porta de comunicação ocupada: a impressora fiscal está em uso por outro programa"));
     trava_ = std::move(trava);
 }
 
-void VirtualPrinterFiles::libera() { trava_.reset(); }
+void VirtualPrinterFiles::libera()
+{
+    trava_.reset();
+}
 
-bool VirtualPrinterFiles::existeMemoria() const { return QFile::exists(caminhoMemoria_); }
+bool VirtualPrinterFiles::existeMemoria() const
+{
+    return QFile::exists(caminhoMemoria_);
+}
 
 EstadoImpressora VirtualPrinterFiles::carrega() const
 {
     QFile arquivo(caminhoMemoria_);
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw FiscalPrinterError(QStringLiteral("Memória da impressora fiscal inacessível: %1").arg(arquivo.errorString()));
+        throw FiscalPrinterError(
+            QStringLiteral("Memória da impressora fiscal inacessível: %1").arg(arquivo.errorString()));
     QJsonParseError erro;
     const QJsonDocument json = QJsonDocument::fromJson(arquivo.readAll(), &erro);
     if (erro.error != QJsonParseError::NoError || !json.isObject())
-        throw FiscalPrinterError(QStringLiteral("Memória da impressora fiscal danificada: %1").arg(caminhoMemoria_));
+        throw FiscalPrinterError(
+            QStringLiteral("Memória da impressora fiscal danificada: %1").arg(caminhoMemoria_));
     EstadoImpressora estado = EstadoImpressora::fromJson(json.object());
-    estado.memoriaFiscal = leRegistros<RegistroReducaoZ>(caminhoFiscal_, [](const RegistroReducaoZ& z) { return z.crz; });
+    estado.memoriaFiscal = leRegistros<RegistroReducaoZ>(
+        caminhoFiscal_, [](const RegistroReducaoZ& z) { return z.contadores.crz; });
     return estado;
 }
 

@@ -21,7 +21,10 @@ QString contador(const char* nome, int valor, int digitos)
     return QLatin1String(nome) + u':' + numero(valor, digitos);
 }
 
-QString negativo(Centavos centavos) { return u'-' + valor(centavos); }
+QString negativo(Centavos centavos)
+{
+    return u'-' + valor(centavos);
+}
 
 } // namespace
 
@@ -112,7 +115,8 @@ QStringList Impressos::encerramento(const QDateTime& momento) const
     const Identidade& id = estado_.identidade;
     QStringList linhas{traco()};
     linhas += quebra(QStringLiteral("%1 %2 %3").arg(id.marca, id.tipo, id.modelo));
-    linhas.append(QStringLiteral("VERSÃO:%1 ECF:%2 LJ:%3").arg(id.versaoSB, numero(id.numECF, 3), numero(id.numLoja, 4)));
+    linhas.append(QStringLiteral("VERSÃO:%1 ECF:%2 LJ:%3")
+                      .arg(id.versaoSB, numero(id.numECF, 3), numero(id.numLoja, 4)));
     linhas.append(dataHora(momento));
     linhas.append(ladoALado(QStringLiteral("FAB:") + id.numSerie, QStringLiteral("BR")));
     linhas.append(traco(u'='));
@@ -138,7 +142,8 @@ QString Impressos::descricaoForma(const QString& indice) const
 
 QStringList Impressos::item(const Item& item) const
 {
-    QStringList linhas = quebra(QStringLiteral("%1 %2 %3").arg(numero(item.numero, 3), item.codigo, item.descricao));
+    QStringList linhas =
+        quebra(QStringLiteral("%1 %2 %3").arg(numero(item.numero, 3), item.codigo, item.descricao));
     const QString detalhe = QStringLiteral("    %1 %2 X %3 %4")
                                 .arg(quantidade(item.quantidade), item.unidade, valor(item.unitario),
                                      descricaoTotalizador(item.totalizador));
@@ -152,7 +157,8 @@ QStringList Impressos::item(const Item& item) const
 
 QStringList Impressos::itemCancelado(const Item& item) const
 {
-    return {ladoALado(QStringLiteral("CANCELAMENTO ITEM ") + numero(item.numero, 3), negativo(item.liquido()))};
+    return {
+        ladoALado(QStringLiteral("CANCELAMENTO ITEM ") + numero(item.numero, 3), negativo(item.liquido()))};
 }
 
 QStringList Impressos::itemNaoFiscal(const Item& item) const
@@ -190,9 +196,11 @@ QStringList Impressos::troco(const Documento& documento) const
 
 QStringList Impressos::cupomCancelado(const Documento& documento) const
 {
-    const QString nome = documento.tipo == docCupomFiscal ? QStringLiteral("CUPOM FISCAL CANCELADO")
-                                                          : QStringLiteral("COMPROVANTE NÃO-FISCAL CANCELADO");
-    return {traco(), centro(nome), ladoALado(QStringLiteral("TOTAL CANCELADO R$"), valor(documento.subtotal()))};
+    const QString nome = documento.tipo == docCupomFiscal
+                             ? QStringLiteral("CUPOM FISCAL CANCELADO")
+                             : QStringLiteral("COMPROVANTE NÃO-FISCAL CANCELADO");
+    return {traco(), centro(nome),
+            ladoALado(QStringLiteral("TOTAL CANCELADO R$"), valor(documento.subtotal()))};
 }
 
 QStringList Impressos::cancelamento(const Documento& cancelado) const
@@ -219,18 +227,20 @@ QStringList Impressos::vinculado(const Documento& vinculado) const
 QStringList Impressos::leituraDia(const RegistroReducaoZ& dia) const
 {
     const TotaisDia& t = dia.totais;
+    const Contadores& c = dia.contadores;
     QStringList linhas;
-    linhas.append(ladoALado(QStringLiteral("MOVIMENTO DO DIA:"),
-                            dia.dataMovimento.isValid() ? data(dia.dataMovimento) : QStringLiteral("SEM MOVIMENTO")));
+    linhas.append(ladoALado(QStringLiteral("MOVIMENTO DO DIA:"), dia.dataMovimento.isValid()
+                                                                     ? data(dia.dataMovimento)
+                                                                     : QStringLiteral("SEM MOVIMENTO")));
     linhas.append(traco());
     linhas.append(centro(QStringLiteral("CONTADORES")));
     linhas.append(ladoALado(QStringLiteral("COO inicial do dia:"), numero(t.cooInicial, 6)));
-    linhas.append(ladoALado(QStringLiteral("Contador de Cupom Fiscal (CCF):"), numero(dia.ccf, 6)));
-    linhas.append(ladoALado(QStringLiteral("Geral de Operação Não-Fiscal (GNF):"), numero(dia.gnf, 6)));
-    linhas.append(ladoALado(QStringLiteral("Relatório Gerencial (GRG):"), numero(dia.grg, 6)));
-    linhas.append(ladoALado(QStringLiteral("Comprovante Crédito ou Débito (CDC):"), numero(dia.cdc, 4)));
-    linhas.append(ladoALado(QStringLiteral("Reduções Z (CRZ):"), numero(dia.crz, 4)));
-    linhas.append(ladoALado(QStringLiteral("Reinício de Operação (CRO):"), numero(dia.cro, 3)));
+    linhas.append(ladoALado(QStringLiteral("Contador de Cupom Fiscal (CCF):"), numero(c.ccf, 6)));
+    linhas.append(ladoALado(QStringLiteral("Geral de Operação Não-Fiscal (GNF):"), numero(c.gnf, 6)));
+    linhas.append(ladoALado(QStringLiteral("Relatório Gerencial (GRG):"), numero(c.grg, 6)));
+    linhas.append(ladoALado(QStringLiteral("Comprovante Crédito ou Débito (CDC):"), numero(c.cdc, 4)));
+    linhas.append(ladoALado(QStringLiteral("Reduções Z (CRZ):"), numero(c.crz, 4)));
+    linhas.append(ladoALado(QStringLiteral("Reinício de Operação (CRO):"), numero(c.cro, 3)));
     linhas.append(traco());
     linhas.append(centro(QStringLiteral("TOTALIZADORES")));
     linhas.append(ladoALado(QStringLiteral("GRANDE TOTAL:"), valor(dia.grandeTotal)));
@@ -279,18 +289,21 @@ QStringList Impressos::memoriaFiscal(const QList<RegistroReducaoZ>& reducoes, co
             parciais[it.key()] += it.value();
         if (simplificada)
             continue;
-        linhas.append(ladoALado(QStringLiteral("CRZ:%1 COO:%2 CRO:%3")
-                                    .arg(numero(z.crz, 4), numero(z.coo, 6), numero(z.cro, 3)),
-                                data(z.dataMovimento)));
+        linhas.append(ladoALado(
+            QStringLiteral("CRZ:%1 COO:%2 CRO:%3")
+                .arg(numero(z.contadores.crz, 4), numero(z.contadores.coo, 6), numero(z.contadores.cro, 3)),
+            data(z.dataMovimento)));
         linhas.append(ladoALado(QStringLiteral("  VENDA BRUTA"), valor(z.totais.vendaBruta)));
         linhas.append(ladoALado(QStringLiteral("  GRANDE TOTAL"), valor(z.grandeTotal)));
         for (auto it = z.totais.parciais.begin(); it != z.totais.parciais.end(); ++it)
-            linhas.append(ladoALado(QStringLiteral("  ") + descricaoTotalizador(it.key()), valor(it.value())));
+            linhas.append(
+                ladoALado(QStringLiteral("  ") + descricaoTotalizador(it.key()), valor(it.value())));
     }
     linhas.append(traco());
     linhas.append(centro(QStringLiteral("TOTAIS DO INTERVALO")));
-    linhas.append(ladoALado(QStringLiteral("REDUÇÕES:"), QStringLiteral("%1 A %2").arg(
-                                                           numero(reducoes.first().crz, 4), numero(reducoes.last().crz, 4))));
+    linhas.append(ladoALado(QStringLiteral("REDUÇÕES:"),
+                            QStringLiteral("%1 A %2").arg(numero(reducoes.first().contadores.crz, 4),
+                                                          numero(reducoes.last().contadores.crz, 4))));
     linhas.append(ladoALado(QStringLiteral("VENDA BRUTA:"), valor(vendaBruta)));
     for (auto it = parciais.begin(); it != parciais.end(); ++it)
         linhas.append(ladoALado(descricaoTotalizador(it.key()), valor(it.value())));

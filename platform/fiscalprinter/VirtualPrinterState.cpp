@@ -6,11 +6,26 @@ namespace mirovex::virtualprinter {
 
 namespace {
 
-QString textoData(const QDate& data) { return data.isValid() ? data.toString(Qt::ISODate) : QString(); }
-QDate lerData(const QJsonValue& valor) { return QDate::fromString(valor.toString(), Qt::ISODate); }
-QString textoDataHora(const QDateTime& momento) { return momento.isValid() ? momento.toString(Qt::ISODate) : QString(); }
-QDateTime lerDataHora(const QJsonValue& valor) { return QDateTime::fromString(valor.toString(), Qt::ISODate); }
-Centavos lerCentavos(const QJsonValue& valor) { return qint64(valor.toDouble()); }
+QString textoData(const QDate& data)
+{
+    return data.isValid() ? data.toString(Qt::ISODate) : QString();
+}
+QDate lerData(const QJsonValue& valor)
+{
+    return QDate::fromString(valor.toString(), Qt::ISODate);
+}
+QString textoDataHora(const QDateTime& momento)
+{
+    return momento.isValid() ? momento.toString(Qt::ISODate) : QString();
+}
+QDateTime lerDataHora(const QJsonValue& valor)
+{
+    return QDateTime::fromString(valor.toString(), Qt::ISODate);
+}
+Centavos lerCentavos(const QJsonValue& valor)
+{
+    return qint64(valor.toDouble());
+}
 QChar lerLetra(const QJsonValue& valor, QChar padrao)
 {
     const QString texto = valor.toString();
@@ -34,8 +49,7 @@ QMap<QString, Centavos> mapaDeJson(const QJsonValue& valor)
     return mapa;
 }
 
-template <typename T, typename ParaJson>
-QJsonArray listaParaJson(const QList<T>& lista, ParaJson paraJson)
+template <typename T, typename ParaJson> QJsonArray listaParaJson(const QList<T>& lista, ParaJson paraJson)
 {
     QJsonArray json;
     for (const T& elemento : lista)
@@ -43,8 +57,7 @@ QJsonArray listaParaJson(const QList<T>& lista, ParaJson paraJson)
     return json;
 }
 
-template <typename T, typename DeJson>
-QList<T> listaDeJson(const QJsonValue& valor, DeJson deJson)
+template <typename T, typename DeJson> QList<T> listaDeJson(const QJsonValue& valor, DeJson deJson)
 {
     QList<T> lista;
     for (const QJsonValue& elemento : valor.toArray())
@@ -84,12 +97,18 @@ RelatorioProgramado relatorioDeJson(const QJsonObject& json)
 
 QJsonObject itemParaJson(const Item& i)
 {
-    return {{"numero", i.numero},        {"codigo", i.codigo},
-            {"descricao", i.descricao},  {"unidade", i.unidade},
-            {"totalizador", i.totalizador}, {"tributo", QString(i.tributo)},
-            {"quantidade", double(i.quantidade)}, {"unitario", double(i.unitario)},
-            {"bruto", double(i.bruto)},  {"desconto", double(i.desconto)},
-            {"acrescimo", double(i.acrescimo)}, {"cancelado", i.cancelado}};
+    return {{"numero", i.numero},
+            {"codigo", i.codigo},
+            {"descricao", i.descricao},
+            {"unidade", i.unidade},
+            {"totalizador", i.totalizador},
+            {"tributo", QString(i.tributo)},
+            {"quantidade", double(i.quantidade)},
+            {"unitario", double(i.unitario)},
+            {"bruto", double(i.bruto)},
+            {"desconto", double(i.desconto)},
+            {"acrescimo", double(i.acrescimo)},
+            {"cancelado", i.cancelado}};
 }
 
 Item itemDeJson(const QJsonObject& json)
@@ -147,14 +166,22 @@ Identidade Identidade::padrao(ModeloECF modelo)
 
 QJsonObject Identidade::toJson() const
 {
-    return {{"numSerie", numSerie},       {"marca", marca},
-            {"modelo", modelo},           {"tipo", tipo},
-            {"versaoSB", versaoSB},       {"dataHoraSB", textoDataHora(dataHoraSB)},
-            {"codNacional", codNacional}, {"numECF", numECF},
-            {"numLoja", numLoja},         {"numUsuario", numUsuario},
-            {"cnpj", cnpj},               {"ie", ie},
-            {"im", im},                   {"razaoSocial", razaoSocial},
-            {"endereco", endereco},       {"truncaItens", truncaItens},
+    return {{"numSerie", numSerie},
+            {"marca", marca},
+            {"modelo", modelo},
+            {"tipo", tipo},
+            {"versaoSB", versaoSB},
+            {"dataHoraSB", textoDataHora(dataHoraSB)},
+            {"codNacional", codNacional},
+            {"numECF", numECF},
+            {"numLoja", numLoja},
+            {"numUsuario", numUsuario},
+            {"cnpj", cnpj},
+            {"ie", ie},
+            {"im", im},
+            {"razaoSocial", razaoSocial},
+            {"endereco", endereco},
+            {"truncaItens", truncaItens},
             {"exigeLeituraX", exigeLeituraX}};
 }
 
@@ -350,13 +377,7 @@ Documento Documento::fromJson(const QJsonObject& json)
 
 QJsonObject RegistroReducaoZ::toJson() const
 {
-    return {{"crz", crz},
-            {"coo", coo},
-            {"cro", cro},
-            {"ccf", ccf},
-            {"gnf", gnf},
-            {"grg", grg},
-            {"cdc", cdc},
+    return {{"contadores", contadores.toJson()},
             {"dataMovimento", textoData(dataMovimento)},
             {"emissao", textoDataHora(emissao)},
             {"grandeTotal", double(grandeTotal)},
@@ -368,13 +389,7 @@ QJsonObject RegistroReducaoZ::toJson() const
 RegistroReducaoZ RegistroReducaoZ::fromJson(const QJsonObject& json)
 {
     RegistroReducaoZ r;
-    r.crz = json["crz"].toInt();
-    r.coo = json["coo"].toInt();
-    r.cro = json["cro"].toInt();
-    r.ccf = json["ccf"].toInt();
-    r.gnf = json["gnf"].toInt();
-    r.grg = json["grg"].toInt();
-    r.cdc = json["cdc"].toInt();
+    r.contadores = Contadores::fromJson(json["contadores"].toObject());
     r.dataMovimento = lerData(json["dataMovimento"]);
     r.emissao = lerDataHora(json["emissao"]);
     r.grandeTotal = lerCentavos(json["grandeTotal"]);
@@ -388,8 +403,10 @@ EstadoImpressora EstadoImpressora::novo(const Identidade& identidade)
 {
     EstadoImpressora e;
     e.identidade = identidade;
-    e.aliquotas = {{"01", u'T', 1800}, {"02", u'T', 1200}, {"03", u'T', 700}, {"04", u'T', 2500}, {"05", u'S', 500}};
-    e.formas = {{"01", "DINHEIRO", false}, {"02", "CHEQUE", true}, {"03", "CARTAO", true}, {"04", "A PRAZO", false}};
+    e.aliquotas = {
+        {"01", u'T', 1800}, {"02", u'T', 1200}, {"03", u'T', 700}, {"04", u'T', 2500}, {"05", u'S', 500}};
+    e.formas = {
+        {"01", "DINHEIRO", false}, {"02", "CHEQUE", true}, {"03", "CARTAO", true}, {"04", "A PRAZO", false}};
     e.relatorios = {{"01", "MEIOS PAGAMENTO", 0},
                     {"02", "DAVS EMITIDOS", 0},
                     {"03", "IDENTIF PAF-ECF", 0},

@@ -98,8 +98,8 @@ struct Item {
     QString codigo;
     QString descricao;
     QString unidade;
-    QString totalizador; // rate register ("01"), "FF", "II" or "NN"
-    QChar tributo = u'T'; // 'T' ICMS, 'S' ISSQN, 'F', 'I', 'N'
+    QString totalizador;   // rate register ("01"), "FF", "II" or "NN"
+    QChar tributo = u'T';  // 'T' ICMS, 'S' ISSQN, 'F', 'I', 'N'
     qint64 quantidade = 0; // thousandths
     Centavos unitario = 0;
     Centavos bruto = 0;
@@ -160,13 +160,7 @@ struct Documento {
 
 // One record of the fiscal memory.
 struct RegistroReducaoZ {
-    int crz = 0;
-    int coo = 0;
-    int cro = 0;
-    int ccf = 0;
-    int gnf = 0;
-    int grg = 0;
-    int cdc = 0;
+    Contadores contadores; // COO and CRZ: those of the Z document
     QDate dataMovimento;
     QDateTime emissao;
     Centavos grandeTotal = 0;
@@ -183,8 +177,8 @@ struct EstadoImpressora {
     Contadores contadores;
     Centavos grandeTotal = 0;
     TotaisDia dia;
-    QDate dataMovimento; // invalid while the day has no movement
-    QDate bloqueadaAte;  // the day closed by the last Z, when it closed the printer's current day
+    QDate dataMovimento;      // invalid while the day has no movement
+    QDate bloqueadaAte;       // the day closed by the last Z, when it closed the printer's current day
     qint64 ajusteRelogio = 0; // seconds between the printer's clock and the computer's
     bool horarioVerao = false;
     QDateTime ultimoDocumento;

@@ -13,7 +13,8 @@ namespace {
     throw FiscalPrinterError(QStringLiteral("Alíquota não programada: %1").arg(codigo));
 }
 
-Tributacao porRegistro(const QList<AliquotaProgramada>& aliquotas, int registro, QChar tipo, const QString& codigo)
+Tributacao porRegistro(const QList<AliquotaProgramada>& aliquotas, int registro, QChar tipo,
+                       const QString& codigo)
 {
     const QString indice = QString::number(registro).rightJustified(2, u'0');
     for (const AliquotaProgramada& aliquota : aliquotas)
@@ -22,7 +23,8 @@ Tributacao porRegistro(const QList<AliquotaProgramada>& aliquotas, int registro,
     naoProgramada(codigo);
 }
 
-Tributacao porValor(const QList<AliquotaProgramada>& aliquotas, double percentual, QChar tipo, const QString& codigo)
+Tributacao porValor(const QList<AliquotaProgramada>& aliquotas, double percentual, QChar tipo,
+                    const QString& codigo)
 {
     const int centesimos = int(money::toUnits(percentual, 2));
     const QChar procurado = tipo.isNull() ? QChar(u'T') : tipo;
@@ -47,7 +49,8 @@ Tributacao resolveTributacao(const QList<AliquotaProgramada>& aliquotas, const Q
         const QString tipo = encontrado.captured(1) + encontrado.captured(3);
         if (tipo.size() > 1)
             naoProgramada(codigo);
-        return porRegistro(aliquotas, encontrado.captured(2).toInt(), tipo.isEmpty() ? QChar() : tipo.at(0), codigo);
+        return porRegistro(aliquotas, encontrado.captured(2).toInt(), tipo.isEmpty() ? QChar() : tipo.at(0),
+                           codigo);
     }
     static const QRegularExpression valor(QStringLiteral("^([TS]?)(\\d{1,2}[,.]\\d{1,2})%?([TS]?)$"));
     if (const auto encontrado = valor.match(texto); encontrado.hasMatch()) {

@@ -6,7 +6,10 @@
 
 namespace mirovex::virtualprinter::texto {
 
-QString traco(QChar caractere) { return QString(colunas, caractere); }
+QString traco(QChar caractere)
+{
+    return QString(colunas, caractere);
+}
 
 QString centro(const QString& texto)
 {
@@ -25,29 +28,48 @@ QString ladoALado(const QString& esquerda, const QString& direita)
 QStringList quebra(const QString& texto)
 {
     static const QRegularExpression separadores(QStringLiteral("\r\n|\n|\r|\\|"));
+    QStringList partes = texto.split(separadores);
+    if (partes.last().isEmpty())
+        partes.removeLast(); // the break ending the last line
     QStringList linhas;
-    for (const QString& linha : texto.split(separadores)) {
+    for (const QString& linha : partes) {
         if (linha.isEmpty())
             linhas.append(QString());
         for (int inicio = 0; inicio < linha.size(); inicio += colunas)
             linhas.append(linha.mid(inicio, colunas));
     }
-    while (!linhas.isEmpty() && linhas.last().trimmed().isEmpty())
-        linhas.removeLast();
     return linhas;
 }
 
-QString valor(Centavos centavos) { return money::format(double(centavos) / 100.0); }
+QString valor(Centavos centavos)
+{
+    return money::format(double(centavos) / 100.0);
+}
 
-QString quantidade(qint64 milesimos) { return money::format(double(milesimos) / 1000.0, 3); }
+QString quantidade(qint64 milesimos)
+{
+    return money::format(double(milesimos) / 1000.0, 3);
+}
 
-QString percentual(int centesimos) { return money::format(double(centesimos) / 100.0).rightJustified(5, u'0'); }
+QString percentual(int centesimos)
+{
+    return money::format(double(centesimos) / 100.0).rightJustified(5, u'0');
+}
 
-QString numero(qint64 numero, int digitos) { return QString::number(numero).rightJustified(digitos, u'0'); }
+QString numero(qint64 numero, int digitos)
+{
+    return QString::number(numero).rightJustified(digitos, u'0');
+}
 
-QString dataHora(const QDateTime& momento) { return momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); }
+QString dataHora(const QDateTime& momento)
+{
+    return momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
 
-QString data(const QDate& dia) { return dia.toString(QStringLiteral("dd/MM/yyyy")); }
+QString data(const QDate& dia)
+{
+    return dia.toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 QString ascii(const QString& texto)
 {

@@ -12,12 +12,13 @@ QString traco(QChar caractere = u'-');
 QString centro(const QString& texto);
 // The text on the left, the value flush right; the value is never cut.
 QString ladoALado(const QString& esquerda, const QString& direita);
-// Lines separated by CR LF, LF or "|", each wrapped at the column width.
+// Lines separated by CR LF, LF or "|", each wrapped at the column width; a
+// break at the end ends the last line and adds no empty one.
 QStringList quebra(const QString& texto);
 
-QString valor(Centavos centavos);          // "1234,50"
-QString quantidade(qint64 milesimos);      // "2,000"
-QString percentual(int centesimos);        // "18,00"
+QString valor(Centavos centavos);           // "1234,50"
+QString quantidade(qint64 milesimos);       // "2,000"
+QString percentual(int centesimos);         // "18,00"
 QString numero(qint64 numero, int digitos); // zero-filled
 QString dataHora(const QDateTime& momento); // "dd/mm/yyyy hh:mm:ss"
 QString data(const QDate& dia);             // "dd/mm/yyyy"

@@ -32,7 +32,6 @@ protected:
     void SetUp() override
     {
         db::Connection& connection = database.connection();
-        connection.execute("Delete From PDVConfigECF");
         connection.execute("Update PDVConfig Set CNPJEmpECF = :pCNPJ, IEEmpECF = :pIE, InscMunEmpECF = :pIM, "
                            "EmpresaECF = :pEmpresa, ChavePublica = :pPublica, ChavePrivada = :pPrivada",
                            {{"pCNPJ", Cifra("11222333000181")},
@@ -42,12 +41,15 @@ protected:
                             {"pPublica", storeKeys().publicKey},
                             {"pPrivada", storeKeys().privateKey}});
         for (int codECF : {1, 2})
-            connection.execute("Insert Into PDVConfigECF (CodECF, NomeComp, NumLaudo, CodMD5) "
-                               "Values (:pCodECF, :pNomeComp, :pNumLaudo, :pCodMD5)",
-                               {{"pCodECF", codECF},
-                                {"pNomeComp", Cifra(QString("CAIXA0%1").arg(codECF))},
-                                {"pNumLaudo", Cifra(QString("LAUDO000%1").arg(codECF))},
-                                {"pCodMD5", "ANTERIOR"}});
+            connection.execute(
+                "Insert Into PDVConfigECF (CodECF, NomeComp, MarcaECF, ModeloECF, TipoECF, Serie, CodNacional, "
+                "VersaoSB, DataSB, HoraSB, GrandeTotal, NumLaudo, DescontoISS, ImpMatr, CodMD5) "
+                "Values (:pCodECF, :pNomeComp, '', '', '', '', '', '', Current_Timestamp, Current_Timestamp, '', "
+                ":pNumLaudo, 'N', 'N', :pCodMD5)",
+                {{"pCodECF", codECF},
+                 {"pNomeComp", Cifra(QString("CAIXA0%1").arg(codECF))},
+                 {"pNumLaudo", Cifra(QString("LAUDO000%1").arg(codECF))},
+                 {"pCodMD5", "ANTERIOR"}});
     }
 
     QString inFolder(const QString& name) const { return QDir(folder.path()).filePath(name); }
@@ -159,4 +161,19 @@ TEST(CalculaMD5, GivesTheDigestOrThirtyTwoBlanks)
     writeFile(path, "abc");
     EXPECT_EQ(CalculaMD5(path), "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(CalculaMD5(folder.filePath("nao-existe")), QString(32, ' '));
+}
+
+TEST(AssinaArquivoEAD, WithoutTheStoreConfigurationNothingIsSigned)
+{
+    TestDatabase database(TestDatabase::Content::Schema);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("arquivo.txt");
+    writeFile(path, "linha\r\n");
+    try {
+        AssinaArquivoEAD(database.connection(), path);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(), "Chaves da assinatura digital não configuradas.");
+    }
+    EXPECT_EQ(readFile(path), "linha\r\n");
 }

@@ -118,7 +118,8 @@ TEST_F(VirtualPrinterTest, ReductionZMovesTheClockAtMostFiveMinutes)
         int segundos;
         bool aceito;
     };
-    const Caso casos[] = {{300, true}, {-300, true}, {-240, true}, {301, false}, {-301, false}, {3600, false}};
+    const Caso casos[] = {{300, true},  {-300, true},  {-240, true},
+                          {301, false}, {-301, false}, {3600, false}};
     int n = 0;
     for (const Caso& caso : casos) {
         auto ecf = novaImpressora(QString("caso%1").arg(++n));

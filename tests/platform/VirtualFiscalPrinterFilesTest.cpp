@@ -29,23 +29,23 @@ protected:
     // A day of every kind of document, closed by a Z; then a coupon the next day.
     VirtualPrinterFilesTest()
     {
-        impressora->Suprimento(50.00);                            // COO 1
-        impressora->AbreCupom("12345678909", "MARIA");            // COO 2
+        impressora->Suprimento(50.00);                 // COO 1
+        impressora->AbreCupom("12345678909", "MARIA"); // COO 2
         impressora->VendeItem("7891", "CAFE", "18,00", 2, 8.50);
         impressora->VendeItem("7892", "ACUCAR", "FF", 1, 4.20);
         impressora->CancelaItemVendido(2);
         impressora->SubtotalizaCupom(-1.00);
         impressora->EfetuaPagamento("03", 16.00);
         impressora->FechaCupom();
-        impressora->AbreCupomVinculado(2, "03", 16.00);           // COO 3
+        impressora->AbreCupomVinculado(2, "03", 16.00); // COO 3
         impressora->LinhaCupomVinculado("VIA DO CLIENTE");
         impressora->FechaRelatorio();
-        impressora->LeituraX();                                   // COO 4
-        vendaSimples(3.00);                                       // COO 5
-        impressora->CancelaCupom();                               // COO 6
-        impressora->ReducaoZ();                                   // COO 7
+        impressora->LeituraX();     // COO 4
+        vendaSimples(3.00);         // COO 5
+        impressora->CancelaCupom(); // COO 6
+        impressora->ReducaoZ();     // COO 7
         relogio.set(momento(16, 9));
-        vendaSimples(1.00);                                       // COO 8
+        vendaSimples(1.00); // COO 8
     }
 
     QString arquivo = pasta.filePath("saida.txt");
@@ -148,6 +148,7 @@ TEST_F(VirtualPrinterFilesTest, FiscalMemoryReadingsPrintADocumentOrWriteAFile)
     const QString texto = bobina();
     EXPECT_TRUE(texto.contains("LEITURA DA MEMÓRIA FISCAL"));
     EXPECT_TRUE(texto.contains("SIMPLIFICADA"));
-    EXPECT_TRUE(recusa([&] { impressora->LeituraMemoriaFiscal(QDate(2026, 12, 2), QDate(2026, 12, 1)); })
-                    .contains("Período inválido"));
+    EXPECT_TRUE(recusa([&] {
+                    impressora->LeituraMemoriaFiscal(QDate(2026, 12, 2), QDate(2026, 12, 1));
+                }).contains("Período inválido"));
 }

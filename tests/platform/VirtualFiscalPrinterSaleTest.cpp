@@ -15,15 +15,23 @@ double totalDaAliquota(const DadosReducaoZClass& dados, const QString& indice)
     return -1;
 }
 
+double naoTributado(const DadosReducaoZClass& dados, const QString& codigo)
+{
+    for (const TotalizadorNaoTributado& totalizador : dados.TotalizadoresNaoTributados)
+        if (totalizador.Codigo == codigo)
+            return totalizador.Total;
+    return -1;
+}
+
 } // namespace
 
 TEST_F(VirtualPrinterTest, ADayOfSalesCountsTotalsAndPrintsTheCoupon)
 {
     impressora->AbreCupom("12345678909", "JOSE DA SILVA", "RUA A, 10");
     EXPECT_EQ(impressora->Estado(), estVenda);
-    impressora->VendeItem("1", "ARROZ TIPO 1", "18,00", 2, 10.00);          // 20,00 under 01T18
-    impressora->VendeItem("2", "REFRIGERANTE", "FF", 1.5, 7.99);            // 11,985 → 11,99
-    impressora->VendeItem("3", "OLEO", "02T", 3, 5.00, 1.00, "UN", "$");    // 15,00 − 1,00 under 02T12
+    impressora->VendeItem("1", "ARROZ TIPO 1", "18,00", 2, 10.00);       // 20,00 under 01T18
+    impressora->VendeItem("2", "REFRIGERANTE", "FF", 1.5, 7.99);         // 11,985 → 11,99
+    impressora->VendeItem("3", "OLEO", "02T", 3, 5.00, 1.00, "UN", "$"); // 15,00 − 1,00 under 02T12
     impressora->VendeItem("4", "SABAO", "II", 1, 4.50);
     impressora->CancelaItemVendido(4);
     EXPECT_DOUBLE_EQ(impressora->Subtotal(), 45.99);
@@ -49,22 +57,23 @@ TEST_F(VirtualPrinterTest, ADayOfSalesCountsTotalsAndPrintsTheCoupon)
     EXPECT_DOUBLE_EQ(dados.GrandeTotal, dados.VendaBruta);
     EXPECT_DOUBLE_EQ(dados.CancelamentoICMS, 4.50);
     EXPECT_DOUBLE_EQ(dados.DescontoICMS, 1.00 + 5.99);
-    EXPECT_DOUBLE_EQ(dados.Isencao, 0);
+    EXPECT_DOUBLE_EQ(naoTributado(dados, "II"), 0) << "the exempt item was cancelled";
+    EXPECT_DOUBLE_EQ(naoTributado(dados, "NN"), 0);
     // The coupon discount is shared in proportion among the totalizers; they add up to what was paid.
     EXPECT_DOUBLE_EQ(totalDaAliquota(dados, "01"), 17.39);
     EXPECT_DOUBLE_EQ(totalDaAliquota(dados, "02"), 12.18);
-    EXPECT_DOUBLE_EQ(dados.SubstituicaoTributaria, 10.43);
+    EXPECT_DOUBLE_EQ(naoTributado(dados, "FF"), 10.43);
     EXPECT_DOUBLE_EQ(dados.VendaLiquida, 40.00);
     EXPECT_DOUBLE_EQ(impressora->AchaFPGDescricao("DINHEIRO")->Total, 30.00);
     EXPECT_DOUBLE_EQ(impressora->AchaFPGDescricao("CARTAO")->Total, 15.00);
 
     const QString texto = bobina();
-    for (const char* esperado : {"CUPOM FISCAL", "LOJA DE TREINAMENTO LTDA", "CNPJ:11.222.333/0001-81",
-                                 "CPF/CNPJ consumidor: 12345678909", "COO:000001", "CCF:000001",
-                                 "001 1 ARROZ TIPO 1", "2,000 UN X 10,00 01T18,00%", "REFRIGERANTE",
-                                 "desconto sobre item", "CANCELAMENTO ITEM 004", "SUBTOTAL R$", "DESCONTO R$",
-                                 "TOTAL R$", "DINHEIRO", "CARTAO", "TROCO R$", "MD-5: 0123456789ABCDEF",
-                                 "FAB:MV000000000000000001"})
+    for (const char* esperado :
+         {"CUPOM FISCAL", "LOJA DE TREINAMENTO LTDA", "CNPJ:11.222.333/0001-81",
+          "CPF/CNPJ consumidor: 12345678909", "COO:000001", "CCF:000001", "001 1 ARROZ TIPO 1",
+          "2,000 UN X 10,00 01T18,00%", "REFRIGERANTE", "desconto sobre item", "CANCELAMENTO ITEM 004",
+          "SUBTOTAL R$", "DESCONTO R$", "TOTAL R$", "DINHEIRO", "CARTAO", "TROCO R$",
+          "MD-5: 0123456789ABCDEF", "FAB:MV000000000000000001"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
     EXPECT_TRUE(texto.contains(QRegularExpression("TROCO R\\$ +5,00\n")));
     EXPECT_TRUE(texto.contains("\nCliente : JOSE DA SILVA\n")) << "\"|\" breaks the line";
@@ -81,10 +90,10 @@ TEST_F(VirtualPrinterTest, ItemTotalIsQuantityTimesPriceRoundedOrTruncatedToCent
         double total;
     };
     const Caso casos[] = {
-        {1.5, 7.99, false, 11.99},  {1.5, 7.99, true, 11.98},   {0.333, 3.00, false, 1.00},
-        {0.333, 3.00, true, 0.99},  {1.005, 1.00, false, 1.01}, {1.005, 1.00, true, 1.00},
+        {1.5, 7.99, false, 11.99},      {1.5, 7.99, true, 11.98},   {0.333, 3.00, false, 1.00},
+        {0.333, 3.00, true, 0.99},      {1.005, 1.00, false, 1.01}, {1.005, 1.00, true, 1.00},
         {1.0009, 100.00, true, 100.10}, // the quantity is kept with three decimals: 1,001
-        {3, 0.335, false, 1.02},     // the price with two: 0,34
+        {3, 0.335, false, 1.02},        // the price with two: 0,34
     };
     int n = 0;
     for (const Caso& caso : casos) {
@@ -95,7 +104,8 @@ TEST_F(VirtualPrinterTest, ItemTotalIsQuantityTimesPriceRoundedOrTruncatedToCent
         ecf.Ativar();
         ecf.AbreCupom();
         ecf.VendeItem("1", "ITEM", "FF", caso.quantidade, caso.preco);
-        EXPECT_DOUBLE_EQ(ecf.Subtotal(), caso.total) << caso.quantidade << " x " << caso.preco << " " << caso.trunca;
+        EXPECT_DOUBLE_EQ(ecf.Subtotal(), caso.total)
+            << caso.quantidade << " x " << caso.preco << " " << caso.trunca;
         EXPECT_DOUBLE_EQ(ecf.GrandeTotal(), caso.total);
     }
 }
@@ -109,16 +119,17 @@ TEST(VirtualPrinterTaxCode, NamesTheProgrammedTotalizer)
         const char* totalizador; // nullptr: refused
     };
     const Caso casos[] = {
-        {"FF", "FF"},     {"F1", "FF"},     {"ii", "II"},      {"NN", "NN"},      {"01", "01"},
-        {"01T", "01"},    {"T02", "02"},    {"4", "04"},       {"18,00", "01"},   {"18.00", "01"},
-        {"12,00T", "02"}, {"5,00S", "05"},  {"S05", "05"},     {"05S", "05"},     {" 07,00 ", "03"},
-        {"05T", nullptr}, {"S01", nullptr}, {"17,00", nullptr}, {"5,00", nullptr}, {"99", nullptr},
-        {"TS01", nullptr}, {"XX", nullptr}, {"", nullptr},
+        {"FF", "FF"},      {"F1", "FF"},     {"ii", "II"},       {"NN", "NN"},      {"01", "01"},
+        {"01T", "01"},     {"T02", "02"},    {"4", "04"},        {"18,00", "01"},   {"18.00", "01"},
+        {"12,00T", "02"},  {"5,00S", "05"},  {"S05", "05"},      {"05S", "05"},     {" 07,00 ", "03"},
+        {"05T", nullptr},  {"S01", nullptr}, {"17,00", nullptr}, {"5,00", nullptr}, {"99", nullptr},
+        {"TS01", nullptr}, {"XX", nullptr},  {"", nullptr},
     };
     for (const Caso& caso : casos) {
         const QString codigo = QString::fromUtf8(caso.codigo);
         if (caso.totalizador) {
-            EXPECT_EQ(virtualprinter::resolveTributacao(estado.aliquotas, codigo).totalizador, caso.totalizador)
+            EXPECT_EQ(virtualprinter::resolveTributacao(estado.aliquotas, codigo).totalizador,
+                      caso.totalizador)
                 << caso.codigo;
         } else {
             EXPECT_THROW(virtualprinter::resolveTributacao(estado.aliquotas, codigo), FiscalPrinterError)
@@ -145,11 +156,13 @@ TEST_F(VirtualPrinterTest, CommandsOutOfSequenceAreRefusedAndChangeNothing)
         e.SubtotalizaCupom();
     };
     const Caso casos[] = {
-        {"item sem cupom", nada, [](auto& e) { e.VendeItem("1", "ITEM", "FF", 1, 1); }, "Não há cupom fiscal aberto"},
+        {"item sem cupom", nada, [](auto& e) { e.VendeItem("1", "ITEM", "FF", 1, 1); },
+         "Não há cupom fiscal aberto"},
         {"cupom sobre cupom", cupomComItem, [](auto& e) { e.AbreCupom(); }, "Cupom fiscal aberto"},
         {"leitura X com cupom", cupomComItem, [](auto& e) { e.LeituraX(); }, "Cupom fiscal aberto"},
         {"redução Z com cupom", cupomComItem, [](auto& e) { e.ReducaoZ(); }, "Cupom fiscal aberto"},
-        {"pagamento sem subtotal", cupomComItem, [](auto& e) { e.EfetuaPagamento("01", 10); }, "não subtotalizado"},
+        {"pagamento sem subtotal", cupomComItem, [](auto& e) { e.EfetuaPagamento("01", 10); },
+         "não subtotalizado"},
         {"item após subtotal", cupomSubtotalizado, [](auto& e) { e.VendeItem("2", "X", "FF", 1, 1); },
          "já subtotalizado"},
         {"cancelar item após subtotal", cupomSubtotalizado, [](auto& e) { e.CancelaItemVendido(1); },
@@ -169,17 +182,18 @@ TEST_F(VirtualPrinterTest, CommandsOutOfSequenceAreRefusedAndChangeNothing)
          "Desconto maior ou igual ao total"},
         {"alíquota desconhecida", [](auto& e) { e.AbreCupom(); },
          [](auto& e) { e.VendeItem("1", "ITEM", "33,00", 1, 10); }, "Alíquota não programada: 33,00"},
-        {"quantidade zero", [](auto& e) { e.AbreCupom(); }, [](auto& e) { e.VendeItem("1", "ITEM", "FF", 0, 10); },
-         "Quantidade inválida"},
+        {"quantidade zero", [](auto& e) { e.AbreCupom(); },
+         [](auto& e) { e.VendeItem("1", "ITEM", "FF", 0, 10); }, "Quantidade inválida"},
         {"relatório inexistente", nada, [](auto& e) { e.AbreRelatorioGerencial(9); }, "não programado: 09"},
         {"linha sem relatório", nada, [](auto& e) { e.LinhaRelatorioGerencial("X"); },
          "Não há relatório gerencial aberto"},
-        {"cupom com relatório aberto", [](auto& e) { e.AbreRelatorioGerencial(1); }, [](auto& e) { e.AbreCupom(); },
-         "Relatório gerencial"},
+        {"cupom com relatório aberto", [](auto& e) { e.AbreRelatorioGerencial(1); },
+         [](auto& e) { e.AbreCupom(); }, "Relatório gerencial"},
         {"cancelar sem cupom", nada, [](auto& e) { e.CancelaCupom(); }, "não é um cupom fiscal"},
         {"alíquota com movimento", [](auto& e) { e.LeituraX(); }, [](auto& e) { e.ProgramaAliquota(17); },
          "sem movimento"},
-        {"forma repetida", nada, [](auto& e) { e.ProgramaFormaPagamento("cheque"); }, "já programada"},
+        {"forma repetida", nada, [](auto& e) { e.ProgramaFormaPagamento("cheque"); },
+         "Já existe forma de pagamento com a descrição cheque"},
     };
     int n = 0;
     for (const Caso& caso : casos) {
@@ -189,7 +203,8 @@ TEST_F(VirtualPrinterTest, CommandsOutOfSequenceAreRefusedAndChangeNothing)
         const int coo = ecf->NumCupom();
         const double subtotal = ecf->Subtotal();
         const mirovex::Estado estado = ecf->Estado();
-        EXPECT_TRUE(recusa([&] { caso.comando(*ecf); }).contains(QString::fromUtf8(caso.mensagem))) << caso.nome;
+        EXPECT_TRUE(recusa([&] { caso.comando(*ecf); }).contains(QString::fromUtf8(caso.mensagem)))
+            << caso.nome;
         EXPECT_EQ(ecf->NumCupom(), coo) << caso.nome;
         EXPECT_DOUBLE_EQ(ecf->Subtotal(), subtotal) << caso.nome;
         EXPECT_EQ(ecf->Estado(), estado) << caso.nome;
@@ -252,7 +267,8 @@ TEST_F(VirtualPrinterTest, CashSupplyAndWithdrawalAreNonFiscalVouchers)
     EXPECT_TRUE(texto.contains("COMPROVANTE NÃO-FISCAL"));
     EXPECT_TRUE(texto.contains(QRegularExpression("001 SUPRIMENTO +100,00")));
     EXPECT_TRUE(texto.contains(QRegularExpression("DINHEIRO +-30,00")));
-    EXPECT_TRUE(recusa([&] { impressora->Sangria(10, "", "RETIRADA"); }).contains("não fiscal não programado"));
+    EXPECT_TRUE(
+        recusa([&] { impressora->Sangria(10, "", "RETIRADA"); }).contains("não fiscal não programado"));
     EXPECT_TRUE(recusa([&] { impressora->Suprimento(0); }).contains("inválido"));
 }
 

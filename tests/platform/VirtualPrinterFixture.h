@@ -64,8 +64,7 @@ protected:
 };
 
 // The message of the printer's refusal, or "" when the command went through.
-template <typename Comando>
-QString recusa(Comando comando)
+template <typename Comando> QString recusa(Comando comando)
 {
     try {
         comando();

@@ -18,6 +18,7 @@ db::ConnectionSettings settingsFor(const QString& file)
     settings.database = file;
     settings.user = QStringLiteral("SYSDBA");
     settings.lockTimeoutSeconds = 2;
+    settings.forcedWrites = false;
     return settings;
 }
 

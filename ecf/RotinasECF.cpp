@@ -1,0 +1,356 @@
+#include "ecf/RotinasECF.h"
+
+#include "database/Connection.h"
+#include "ecf/EcfXml.h"
+#include "fiscalfiles/AssinaturaEAD.h"
+#include "fiscalfiles/CifraMD5.h"
+#include "platform/Environment.h"
+#include "platform/MessageService.h"
+#include "platform/Money.h"
+#include "shell/AppContext.h"
+#include "shell/ComputerName.h"
+#include "shell/NumberRoutines.h"
+#include "shell/Scrambling.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+
+namespace mirovex {
+
+namespace {
+
+const QString semPapel = QStringLiteral("SEM PAPEL");
+
+ModeloECF modeloDaMarca(const QString& marca, const QString& tipo, ModeloECF atual)
+{
+    if (marca == QLatin1String("BEMATECH"))
+        return ecfBematech;
+    if (marca == QLatin1String("SWEDA"))
+        return tipo == QLatin1String("STX") ? ecfSwedaSTX : ecfSweda;
+    if (marca == QLatin1String("DARUMA"))
+        return ecfDaruma;
+    return atual;
+}
+
+// The value after the first "=" of a "key = value" line.
+QString valorDaLinha(const QString& linha)
+{
+    const qsizetype igual = linha.indexOf(QLatin1Char('='));
+    return igual < 0 ? QString() : linha.mid(igual + 1).trimmed();
+}
+
+double numeroDaLinha(const QString& texto)
+{
+    QString normalizado = texto;
+    if (!normalizado.contains(QLatin1Char(',')))
+        return normalizado.toDouble();
+    normalizado.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    return normalizado.toDouble();
+}
+
+} // namespace
+
+TfrmRotinasECF::TfrmRotinasECF(AppContext& context, FiscalPrinter& impressora, QObject* parent)
+    : QObject(parent), context_(context), impressora_(impressora)
+{
+    setObjectName(QStringLiteral("frmRotinasECF"));
+}
+
+QString TfrmRotinasECF::caminhoEcfXml() const
+{
+    return QDir(context_.services.environment->programFolder()).filePath(EcfXml::fileName());
+}
+
+EcfXmlRow TfrmRotinasECF::carregaEcfXml() const
+{
+    return EcfXml::load(caminhoEcfXml());
+}
+
+void TfrmRotinasECF::ConfiguraImpressora(const QString& marca, const QString& tipo, int velocidade)
+{
+    FiscalPrinterSettings configuracao = impressora_.Configuracao();
+    configuracao.Modelo = modeloDaMarca(marca, tipo, configuracao.Modelo);
+    configuracao.Porta = QStringLiteral("Procurar");
+    configuracao.Velocidade = velocidade;
+    configuracao.HandShaking = hsDTR_DSR;
+    configuracao.TimeOut = 100;
+    configuracao.ReTentar = false;
+    configuracao.ExibeMensagem = false;
+    configuracao.BloqueiaMouseTeclado = false;
+    configuracao.MsgAguarde = QStringLiteral("Aguardando a resposta da Impressora: %d segundos");
+    impressora_.Configura(configuracao);
+    impressora_.Ativar();
+    marca_ = marca;
+}
+
+bool TfrmRotinasECF::VerificaImpressora(bool pergunta)
+{
+    for (;;) {
+        bool emLinha = false;
+        try {
+            emLinha = impressora_.Ativo() && impressora_.EmLinha(1);
+        } catch (const std::exception&) {
+            emLinha = false;
+        }
+        if (emLinha)
+            return true;
+        if (!pergunta)
+            return false;
+        if (!context_.services.messages->ask(
+                QStringLiteral("Impressora desligada, sem papel ou sem comunicação! Tentar novamente?")))
+            throw Abort();
+        try {
+            impressora_.Desativar();
+        } catch (const std::exception&) {
+        }
+        try {
+            impressora_.Ativar();
+        } catch (const std::exception&) {
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+bool TfrmRotinasECF::CupomAberto(const QString& aviso)
+{
+    const Estado estado = impressora_.Estado();
+    if (estado != estVenda && estado != estPagamento)
+        return false;
+    if (!aviso.isEmpty())
+        context_.services.messages->warning(aviso);
+    return true;
+}
+
+QDate TfrmRotinasECF::DataECF()
+{
+    return impressora_.DataHora().date();
+}
+
+QTime TfrmRotinasECF::HoraECF()
+{
+    return impressora_.DataHora().time();
+}
+
+void TfrmRotinasECF::EmiteLeituraX()
+{
+    impressora_.LeituraX();
+}
+
+bool TfrmRotinasECF::executa(const QString& prefixo, const std::function<void()>& comando, bool regraDoPapel)
+{
+    try {
+        comando();
+        return true;
+    } catch (const FiscalPrinterError& erro) {
+        context_.services.messages->show(MessageKind::Plain, prefixo + erro.message());
+        if (regraDoPapel && erro.message().toUpper().contains(semPapel) && fechaTelaCupomSemPapel)
+            fechaTelaCupomSemPapel();
+        return false;
+    }
+}
+
+bool TfrmRotinasECF::AbreCupomFiscal(const QString& cpfCnpj)
+{
+    return executa(QStringLiteral("Erro ao abrir cupom fiscal! Erro: \r"), [&] { impressora_.AbreCupom(cpfCnpj); },
+                   true);
+}
+
+bool TfrmRotinasECF::CancelaCupomAberto()
+{
+    return executa(
+        QStringLiteral("Erro ao abrir cupom fiscal! Erro: \r"),
+        [&] {
+            impressora_.CancelaCupom();
+            GravaGrandeTotal(impressora_.GrandeTotal());
+        },
+        true);
+}
+
+bool TfrmRotinasECF::CancelaItemCupom(int item)
+{
+    return executa(
+        QStringLiteral("Erro ao cancelar item! Erro: \r"),
+        [&] {
+            impressora_.CancelaItemVendido(item);
+            GravaGrandeTotal(impressora_.GrandeTotal());
+        },
+        true);
+}
+
+bool TfrmRotinasECF::FechaCupomFiscal(const QString& mensagem)
+{
+    return executa(
+        QStringLiteral("Erro ao realizar fechamento do cupom! Erro: \r"),
+        [&] {
+            impressora_.FechaCupom(mensagem);
+            impressora_.AbreGaveta();
+        },
+        true);
+}
+
+bool TfrmRotinasECF::EfetuaSangria(double valor)
+{
+    return executa(QStringLiteral("Erro ao realizar sangria! Erro: \r"), [&] {
+        impressora_.Sangria(valor, {}, QStringLiteral("SANGRIA"), QStringLiteral("DINHEIRO"));
+    });
+}
+
+bool TfrmRotinasECF::EfetuaSuprimento(double valor)
+{
+    return executa(QStringLiteral("Erro ao realizar suprimento! Erro: \r"), [&] {
+        impressora_.Suprimento(valor, {}, QStringLiteral("SUPRIMENTO"), QStringLiteral("DINHEIRO"));
+    });
+}
+
+bool TfrmRotinasECF::ProgramaFormaPagto(const QString& descricao, bool vinculado)
+{
+    return executa(QStringLiteral("Erro ao programar forma de pagamento! Erro: \r"),
+                   [&] { impressora_.ProgramaFormaPagamento(descricao, vinculado); });
+}
+
+bool TfrmRotinasECF::ProgramaAliquotaICMS(double aliquota)
+{
+    return executa(QStringLiteral("Erro ao programar aliquota! Erro: \r"),
+                   [&] { impressora_.ProgramaAliquota(aliquota, u'T'); });
+}
+
+bool TfrmRotinasECF::ProgramaHorarioVerao()
+{
+    return executa(QStringLiteral("Erro ao Entrar/Sair do horário de verão! Erro: \r"),
+                   [&] { impressora_.MudaHorarioVerao(); });
+}
+
+bool TfrmRotinasECF::ImprimeGerencial(const QStringList& linhas, int indice)
+{
+    try {
+        try {
+            impressora_.FechaRelatorio();
+        } catch (const std::exception&) {
+        }
+        impressora_.AbreRelatorioGerencial(indice);
+        for (qsizetype inicio = 0; inicio < linhas.size(); inicio += 4) {
+            QString bloco;
+            for (const QString& linha : linhas.mid(inicio, 4))
+                bloco += linha + QStringLiteral("\r\n");
+            impressora_.LinhaRelatorioGerencial(bloco);
+        }
+        impressora_.FechaRelatorio();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+namespace {
+
+bool semMensagem(const std::function<void()>& comando)
+{
+    try {
+        comando();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool TfrmRotinasECF::EspelhoMFDPorData(const QDate& inicio, const QDate& fim, const QString& arquivo)
+{
+    return semMensagem([&] { impressora_.EspelhoMFD_DLL(inicio, fim, arquivo, docTodos); });
+}
+
+bool TfrmRotinasECF::EspelhoMFDPorCOO(int inicio, int fim, const QString& arquivo)
+{
+    return semMensagem([&] { impressora_.EspelhoMFD_DLL(inicio, fim, arquivo, docTodos); });
+}
+
+bool TfrmRotinasECF::ArquivoMFDPorData(const QDate& inicio, const QDate& fim, const QString& arquivo)
+{
+    return semMensagem([&] { impressora_.ArquivoMFD_DLL(inicio, fim, arquivo, docTodos, tamMFD); });
+}
+
+bool TfrmRotinasECF::ArquivoMFDPorCOO(int inicio, int fim, const QString& arquivo)
+{
+    return semMensagem([&] { impressora_.ArquivoMFD_DLL(inicio, fim, arquivo, docTodos, tamMFD); });
+}
+
+void TfrmRotinasECF::GravaGrandeTotal(double valor)
+{
+    const QString texto = Cifra(money::format(valor));
+    EcfXmlRow linha = carregaEcfXml();
+    linha.GRANDETOTAL = texto;
+    EcfXml::save(caminhoEcfXml(), linha);
+    context_.connection->execute(
+        QStringLiteral("Update PDVConfigEcf Set GrandeTotal = :pGrandeTotal Where NomeComp = :pNomeComp"),
+        {{QStringLiteral("pGrandeTotal"), texto},
+         {QStringLiteral("pNomeComp"), Cifra(NomeComputador(*context_.services.environment))}});
+}
+
+bool TfrmRotinasECF::ConfereSerieECF()
+{
+    const EcfXmlRow linha = carregaEcfXml();
+    serieLida_ = impressora_.NumSerie();
+    if (Decifra(linha.SERIE) == serieLida_)
+        return true;
+    context_.services.messages->error(QStringLiteral("Erro no número de série do ECF!"));
+    return false;
+}
+
+bool TfrmRotinasECF::ConfereGrandeTotal()
+{
+    const double totalImpressora = impressora_.GrandeTotal();
+    const EcfXmlRow linha = carregaEcfXml();
+    const double totalGravado = TextoParaValor(Decifra(linha.GRANDETOTAL)).value_or(0);
+    if (money::format(totalImpressora) == money::format(totalGravado)) {
+        serieLida_ = impressora_.NumSerie();
+        return true;
+    }
+    if (!ConfereUltimaReducao()) {
+        context_.services.messages->error(
+            QStringLiteral("Erro! Grande total, CRO, CRZ ou Venda bruta foram alterados!"));
+        throw Abort();
+    }
+    context_.services.messages->show(MessageKind::Plain, QStringLiteral("Grande total foi alterado e será recomposto!"));
+    GravaGrandeTotal(totalImpressora);
+    return true;
+}
+
+bool TfrmRotinasECF::ConfereUltimaReducao()
+{
+    double vendaBruta = 0;
+    int crz = 0;
+    int cro = 0;
+    const QStringList linhas = impressora_.DadosUltimaReducaoZ().split(QRegularExpression(QStringLiteral("\r?\n")));
+    for (const QString& linha : linhas) {
+        const QString maiuscula = linha.toUpper();
+        if (maiuscula.contains(QLatin1String("VENDABRUTA")))
+            vendaBruta = numeroDaLinha(valorDaLinha(linha));
+        if (maiuscula.contains(QLatin1String("CRZ")))
+            crz = valorDaLinha(linha).toInt();
+        if (maiuscula.contains(QLatin1String("CRO")))
+            cro = valorDaLinha(linha).toInt();
+    }
+    const db::Record ultima = context_.connection
+                                  ->select(QStringLiteral("Select VlrTotal, CRO, CRZ from ReducaoZ Where CodReducao = "
+                                                          "(Select Max(CodReducao) from ReducaoZ)"))
+                                  .first();
+    const bool confere = money::format(ultima.number(QStringLiteral("VlrTotal"))) == money::format(vendaBruta) &&
+                         ultima.integer(QStringLiteral("CRZ")) == crz && ultima.integer(QStringLiteral("CRO")) == cro;
+    if (!confere && desabilitaMenuFiscal)
+        desabilitaMenuFiscal();
+    return confere;
+}
+
+QString TfrmRotinasECF::GravaMD5Relacao()
+{
+    const QString md5 =
+        fiscalfiles::CalculaMD5(QDir(context_.services.environment->programFolder()).filePath(QStringLiteral("RelacaoMD5.txt")));
+    EcfXmlRow linha = carregaEcfXml();
+    linha.MD5 = fiscalfiles::CifraMD5(md5);
+    EcfXml::save(caminhoEcfXml(), linha);
+    return md5;
+}
+
+} // namespace mirovex

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/fiscalprinter/FiscalPrinter.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+namespace mirovex {
+
+struct AppContext;
+struct EcfXmlRow;
+
+// The one place through which the point of sale talks to its fiscal printer: each
+// routine wraps one printer command with the program's messages and side effects
+// (recording the grand total, closing the coupon window when the paper runs out),
+// plus the checks made when the printer is opened. It keeps ECF.xml, the printer
+// state file of the program folder.
+class TfrmRotinasECF : public QObject {
+    Q_OBJECT
+
+public:
+    TfrmRotinasECF(AppContext& context, FiscalPrinter& impressora, QObject* parent = nullptr);
+
+    FiscalPrinter& Impressora() { return impressora_; }
+    // The serial number last read from the printer.
+    const QString& SerieLida() const { return serieLida_; }
+    QString caminhoEcfXml() const;
+
+    // Set by the main window: disables the printer-dependent items of the fiscal menus.
+    std::function<void()> desabilitaMenuFiscal;
+    // Set by the coupon window while it exists: marks it closing for lack of paper and closes it.
+    std::function<void()> fechaTelaCupomSemPapel;
+
+    void ConfiguraImpressora(const QString& marca, const QString& tipo, int velocidade);
+    // True when the printer answers. When it does not and pergunta is set, asks to
+    // try again; "Não" abandons the calling action silently (Abort).
+    bool VerificaImpressora(bool pergunta);
+    bool CupomAberto(const QString& aviso = {});
+    QDate DataECF();
+    QTime HoraECF();
+    void EmiteLeituraX();
+
+    bool AbreCupomFiscal(const QString& cpfCnpj);
+    bool CancelaCupomAberto();
+    bool CancelaItemCupom(int item);
+    bool FechaCupomFiscal(const QString& mensagem);
+    bool EfetuaSangria(double valor);
+    bool EfetuaSuprimento(double valor);
+    bool ProgramaFormaPagto(const QString& descricao, bool vinculado);
+    bool ProgramaAliquotaICMS(double aliquota);
+    bool ProgramaHorarioVerao();
+    // Sends the lines in blocks of four; false on any error, without a message.
+    bool ImprimeGerencial(const QStringList& linhas, int indice);
+    bool EspelhoMFDPorData(const QDate& inicio, const QDate& fim, const QString& arquivo);
+    bool EspelhoMFDPorCOO(int inicio, int fim, const QString& arquivo);
+    bool ArquivoMFDPorData(const QDate& inicio, const QDate& fim, const QString& arquivo);
+    bool ArquivoMFDPorCOO(int inicio, int fim, const QString& arquivo);
+
+    // Records the grand total in ECF.xml and in this workstation's PDVConfigECF row.
+    void GravaGrandeTotal(double valor);
+    bool ConfereSerieECF();
+    bool ConfereGrandeTotal();
+    bool ConfereUltimaReducao();
+    // Stores the MD5 of the MD5 list in ECF.xml and answers it.
+    QString GravaMD5Relacao();
+
+private:
+    // Runs a printer command; a refusal shows the prefix and the printer's text and answers false.
+    bool executa(const QString& prefixo, const std::function<void()>& comando, bool regraDoPapel = false);
+    EcfXmlRow carregaEcfXml() const;
+
+    AppContext& context_;
+    FiscalPrinter& impressora_;
+    QString serieLida_;
+    QString marca_;
+};
+
+} // namespace mirovex
