@@ -1,14 +1,10 @@
 #include "coupon/FechamentoTelaFalsa.h"
 
 #include "coupon/PagamentoCupom.h"
-#include "ecf/EcfXml.h"
 #include "platform/Error.h"
 #include "platform/Money.h"
-#include "shell/Scrambling.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -17,8 +13,6 @@
 namespace mirovex::testing {
 
 namespace {
-
-const QString zero = QStringLiteral("0,00");
 
 // The tax code the printer receives for a product's SitTribut.
 QString codigoTributario(const QString& sitTribut)
@@ -33,23 +27,10 @@ QString codigoTributario(const QString& sitTribut)
 
 } // namespace
 
-TelaCupomFalsa::TelaCupomFalsa()
-    : banco(TestDatabase::Content::DemoStore), cabecalho(banco.connection()), itens(banco.connection())
+TelaCupomFalsa::TelaCupomFalsa() : cabecalho(banco.connection()), itens(banco.connection())
 {
-    contexto_.services = sistema.services();
-    contexto_.connection = &banco.connection();
-    contexto_.session = &sessao;
-    sessao.CodECFAtual = 1;
     sessao.MD5Relacao = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
-    sessao.UsuarioLogado = QStringLiteral("CAIXA");
-
-    const QDir pasta(sistema.environment.programFolder());
-    impressora = std::make_unique<VirtualFiscalPrinter>(sistema.clock, pasta.filePath(QStringLiteral("ecf.mem")),
-                                                        pasta.filePath(QStringLiteral("bobina.txt")));
-    impressora->Ativar();
-    rotinas = std::make_unique<TfrmRotinasECF>(contexto_, *impressora);
     rotinas->fechaTelaCupomSemPapel = [this] { fechadaSemPapel = true; };
-    escreveEcfXml();
     rotinas->ConfereSerieECF();
 
     configuracaoLoja_ =
@@ -62,16 +43,6 @@ TelaCupomFalsa::TelaCupomFalsa()
 }
 
 TelaCupomFalsa::~TelaCupomFalsa() = default;
-
-void TelaCupomFalsa::escreveEcfXml()
-{
-    EcfXmlRow linha;
-    linha.CODECF = 1;
-    linha.NOMECOMP = Cifra(sistema.environment.computerName());
-    linha.GRANDETOTAL = Cifra(money::format(impressora->GrandeTotal()));
-    linha.SERIE = Cifra(impressora->NumSerie());
-    EcfXml::save(rotinas->caminhoEcfXml(), linha);
-}
 
 void TelaCupomFalsa::defineListas()
 {
@@ -277,8 +248,7 @@ QVariant TelaCupomFalsa::colunaCabecalho(const QString& coluna)
 
 QString TelaCupomFalsa::bobina() const
 {
-    QFile arquivo(impressora->caminhoBobina());
-    return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
+    return estacao.bobina();
 }
 
 QVariant TelaCupomFalsa::configuracao(const QString& campo) const

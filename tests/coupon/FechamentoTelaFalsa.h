@@ -7,8 +7,7 @@
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "shell/AppContext.h"
 #include "shell/Session.h"
-#include "support/FakeSystem.h"
-#include "support/TestDatabase.h"
+#include "support/EstacaoDeTeste.h"
 
 #include <QHash>
 #include <QObject>
@@ -21,10 +20,11 @@ class TfrmPagamentoCupom;
 
 namespace mirovex::testing {
 
-// A coupon screen without a screen, for the closing: the coupon's three record lists
-// read from and written to a real demo-store database, a virtual printer with its
-// routines and ECF.xml, and the store configuration. A coupon is opened and its items
-// sold directly on the printer, their rows written as the coupon screen writes them.
+// A coupon screen without a screen, for the closing: on a workstation ready to sell
+// (demo store, virtual printer, its routines and ECF.xml), the coupon's three record
+// lists read from and written to the database, and the store configuration. A coupon
+// is opened and its items sold directly on the printer, their rows written as the
+// coupon screen writes them.
 class TelaCupomFalsa : public TelaCupomFiscal {
 public:
     TelaCupomFalsa();
@@ -50,12 +50,12 @@ public:
     QVariant colunaCabecalho(const QString& coluna);
     QString bobina() const;
 
-    FakeSystem sistema;
-    TestDatabase banco;
-    Session sessao;
-    AppContext contexto_;
-    std::unique_ptr<VirtualFiscalPrinter> impressora;
-    std::unique_ptr<TfrmRotinasECF> rotinas;
+    EstacaoDeTeste estacao;
+    FakeSystem& sistema = estacao.system;
+    TestDatabase& banco = estacao.db;
+    Session& sessao = estacao.session;
+    std::unique_ptr<VirtualFiscalPrinter>& impressora = estacao.impressora;
+    std::unique_ptr<TfrmRotinasECF>& rotinas = estacao.rotinas;
     db::RecordTable cabecalho;
     db::RecordTable itens;
     db::RecordTable itensAux;
@@ -66,7 +66,7 @@ public:
     bool fechadaSemPapel = false;
 
     // TelaCupomFiscal
-    AppContext& contexto() override { return contexto_; }
+    AppContext& contexto() override { return estacao.context; }
     TfrmRotinasECF& rotinasECF() override { return *rotinas; }
     QVariant configuracao(const QString& campo) const override;
     db::RecordTable& cdsCupomFiscal() override { return cabecalho; }
@@ -90,7 +90,6 @@ public:
     QString status;
 
 private:
-    void escreveEcfXml();
     void defineListas();
     void recalculaTotal();
 
