@@ -1,7 +1,16 @@
-#include <QApplication>
+#include "platform/Clock.h"
+#include "platform/Environment.h"
+#include "platform/MessageService.h"
+#include "shell/Application.h"
+#include "shell/Startup.h"
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    return 0;
+int main(int argc, char** argv) {
+    mirovex::Application application(argc, argv);
+    mirovex::QtMessageService messages;
+    mirovex::SystemClock clock;
+    mirovex::SystemEnvironment environment;
+    application.setMessages(&messages);
+
+    mirovex::Startup startup(mirovex::Services{&messages, &clock, &environment});
+    return startup.run();
 }

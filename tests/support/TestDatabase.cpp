@@ -24,30 +24,33 @@ db::ConnectionSettings settingsFor(const QString& file)
 
 // The first database of each kind is made in a folder that lives as long as the
 // test program; later ones copy its file.
-QString templateFor(TestDatabase::Content content)
+QString templateFor(TestDatabase::Content content, const db::DemoStore::Options& options)
 {
     static QTemporaryDir templates;
-    static QMap<int, QString> made;
-    if (made.contains(int(content)))
-        return made.value(int(content));
-    const QString file = templates.filePath(QStringLiteral("template%1.fdb").arg(int(content)));
+    static QMap<QString, QString> made;
+    const QString kind = QStringLiteral("%1-%2").arg(int(content)).arg(options.products);
+    if (made.contains(kind))
+        return made.value(kind);
+    const QString file = templates.filePath(QStringLiteral("template%1.fdb").arg(kind));
     {
         auto connection = db::Connection::create(settingsFor(file));
         if (content != TestDatabase::Content::Empty)
             connection->executeScript(db::schemaScript());
         if (content == TestDatabase::Content::DemoStore)
-            db::DemoStore::populate(*connection);
+            db::DemoStore::populate(*connection, options);
     }
-    made.insert(int(content), file);
+    made.insert(kind, file);
     return file;
 }
 
 } // namespace
 
-TestDatabase::TestDatabase(Content content)
+TestDatabase::TestDatabase(Content content) : TestDatabase(content, db::DemoStore::Options{}) {}
+
+TestDatabase::TestDatabase(Content content, const db::DemoStore::Options& options)
 {
     const QString file = folder_.filePath(QStringLiteral("test.fdb"));
-    if (!QFile::copy(templateFor(content), file))
+    if (!QFile::copy(templateFor(content, options), file))
         throw std::runtime_error("could not copy the template database");
     QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     settings_ = settingsFor(file);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/Connection.h"
+#include "database/DemoStore.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -15,6 +16,8 @@ public:
     enum class Content { Empty, Schema, DemoStore };
 
     explicit TestDatabase(Content content = Content::DemoStore);
+    // The demo store with options of its own, such as a larger catalogue for benchmarks.
+    TestDatabase(Content content, const db::DemoStore::Options& options);
 
     db::Connection& connection() { return *connection_; }
     // A second, independent connection to the same database.

@@ -1,0 +1,66 @@
+#include "registration/ProductSearchQuery.h"
+
+#include "registration/LikePattern.h"
+
+namespace mirovex::registration {
+
+namespace {
+
+const QString columns = QStringLiteral(
+    "SELECT P.CODPRO, P.CODPROFABR, P.ESTOQUE, P.PRECUS, P.PREVENDA, P.MARGLUC, P.DESCONTOMAXIMO,\n"
+    "  P.CODDESCPRO, P.INFCOMPL, P.LOCAL, CAST(P.CODFISCAL AS VARCHAR(10)) AS NCM, P.PERIPI, P.MVA,\n"
+    "  P.BASEICMSRED, P.OBSFISCAL, P.SITTRIBUT, P.SITTRIBUT AS TOTPARCREDZ, P.ORIGEM, P.TRIBUTACAO,\n"
+    "  P.ORIGEM || P.TRIBUTACAO AS CODSITTRIB, P.PERICMS AS PERCICMS, D.DESCDESCPRO, P.CODFABR,\n"
+    "  F.DESFABR, P.CODUN,\n"
+    "  CAST(CASE P.IAT WHEN '0' THEN 'A' WHEN '1' THEN 'T' END AS CHAR(1)) AS IAT,\n"
+    "  CAST(CASE P.PRODPROPRIA WHEN '0' THEN 'P' WHEN '1' THEN 'T' END AS CHAR(1)) AS PRODPROPRIA\n");
+
+const QString tables = QStringLiteral("FROM PRODUTOS P, DESCPROD D, FABRICANTES F");
+const QString joins = QStringLiteral("WHERE P.CODDESCPRO = D.CODDESCPRO AND P.CODFABR = F.CODFABR\n");
+
+bool given(const QVariant& value)
+{
+    return !value.isNull() && !value.toString().trimmed().isEmpty();
+}
+
+} // namespace
+
+ProductQuery productSearchQuery(const ProductCriteria& criteria)
+{
+    ProductQuery query;
+    QString& sql = query.sql;
+    sql = columns + tables + QLatin1Char('\n') + joins;
+    if (given(criteria.codPro)) {
+        sql += QStringLiteral("AND P.CODPRO = :CODPRO\n");
+        query.params.insert(QStringLiteral("CODPRO"), criteria.codPro);
+    }
+    if (!criteria.codProFabr.trimmed().isEmpty()) {
+        // the same as LIKE text%, with the typed text taken literally
+        sql += QStringLiteral("AND P.CODPROFABR STARTING WITH :CODPROFABR\n");
+        query.params.insert(QStringLiteral("CODPROFABR"), criteria.codProFabr);
+    }
+    if (given(criteria.codDescPro)) {
+        sql += QStringLiteral("AND P.CODDESCPRO = :CODDESCPRO\n");
+        query.params.insert(QStringLiteral("CODDESCPRO"), criteria.codDescPro);
+    }
+    if (given(criteria.codFabr)) {
+        sql += QStringLiteral("AND P.CODFABR = :CODFABR\n");
+        query.params.insert(QStringLiteral("CODFABR"), criteria.codFabr);
+    }
+    for (int i = 0; i < criteria.infComplParts.size(); ++i) {
+        const QString part = criteria.infComplParts.at(i);
+        if (part.trimmed().isEmpty())
+            continue;
+        const QString name = QStringLiteral("INFCOMPL_%1").arg(i + 1);
+        sql += QStringLiteral("AND P.INFCOMPL LIKE :%1%2\n").arg(name, LikeEscape);
+        query.params.insert(name, QLatin1Char('%') + likeLiteral(part) + QLatin1Char('%'));
+    }
+    if (given(criteria.codPro)) {
+        // the criteria above do not apply to the similar products
+        sql += QStringLiteral("UNION ALL\n") + columns + tables + QStringLiteral(", SIMILARES S\n") + joins +
+               QStringLiteral("AND P.CODPRO = S.CODSIM AND S.CODPRO = :CODPRO\n");
+    }
+    return query;
+}
+
+} // namespace mirovex::registration

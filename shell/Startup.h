@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/Services.h"
+#include "shell/AppContext.h"
+#include "shell/Session.h"
+#include "shell/SingleInstance.h"
+#include "shell/StoreConfiguration.h"
+
+#include <memory>
+
+namespace mirovex {
+
+namespace db {
+class Connection;
+}
+class TfrmMenu;
+
+// The point of sale from start to end: the single-instance guard, the connection
+// from MirovexPDV.ini in the program folder, the main window (and the presentation
+// window behind it) and the event loop until the main window closes.
+class Startup {
+public:
+    enum class Outcome {
+        Started,        // the main window is shown
+        AlreadyRunning, // another copy was asked to show itself; nothing was created
+        Failed,         // the error was shown; no window is left
+    };
+    static constexpr int ExitFailed = 1;
+    static inline const QString InstanceName = QStringLiteral("MirovexPDV");
+    static inline const QString IniFile = QStringLiteral("MirovexPDV.ini");
+
+    explicit Startup(Services services, const QString& instanceName = InstanceName);
+    ~Startup();
+
+    Outcome start();
+    // start(), then the event loop; answers the program's exit code.
+    int run();
+
+    TfrmMenu* mainWindow() const { return menu_.get(); }
+    const AppContext& context() const { return context_; }
+
+private:
+    void connect();
+    void createMainWindow();
+
+    Services services_;
+    SingleInstance guard_;
+    std::unique_ptr<db::Connection> connection_;
+    Session session_;
+    StoreConfiguration configuration_;
+    AppContext context_;
+    std::unique_ptr<TfrmMenu> menu_;
+};
+
+} // namespace mirovex
