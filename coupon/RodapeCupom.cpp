@@ -19,6 +19,41 @@ qint64 centavosTruncados(double total)
     return money::toUnits(total, casas) / paraCentavos;
 }
 
+// An NCM is taxed at the rate of its first 4 characters, or else of its first 6, or
+// else of all 8.
+constexpr int tamanhosDoPrefixo[] = {4, 6, 8};
+// Firebird takes at most 1500 values in an IN list.
+constexpr int prefixosPorLeitura = 1000;
+
+// The rates of every prefix the items can be taxed under, read in one go.
+QHash<QString, double> aliquotasDosPrefixos(db::Connection& connection, const QList<ItemTributavel>& itens)
+{
+    QStringList prefixos;
+    for (const ItemTributavel& item : itens) {
+        for (const int tamanho : tamanhosDoPrefixo) {
+            const QString prefixo = item.ncm.left(tamanho);
+            if (!prefixo.isEmpty() && !prefixos.contains(prefixo))
+                prefixos.append(prefixo);
+        }
+    }
+    QHash<QString, double> aliquotas;
+    for (qsizetype inicio = 0; inicio < prefixos.size(); inicio += prefixosPorLeitura) {
+        db::Params valores;
+        QStringList marcas;
+        for (const QString& prefixo : prefixos.mid(inicio, prefixosPorLeitura)) {
+            const QString nome = QStringLiteral("pNCM%1").arg(valores.size());
+            valores.insert(nome, prefixo);
+            marcas.append(u':' + nome);
+        }
+        const db::ResultSet linhas = connection.select(
+            QStringLiteral("Select NCM, Aliquota from ImpostoPorNCM where NCM In (%1)").arg(marcas.join(QStringLiteral(", "))),
+            valores);
+        for (const db::Record& linha : linhas)
+            aliquotas.insert(linha.text(QStringLiteral("NCM")), linha.number(QStringLiteral("Aliquota")));
+    }
+    return aliquotas;
+}
+
 QString diaMesAno(const QDateTime& data)
 {
     return data.toString(QStringLiteral("ddMMyyyy"));
@@ -67,22 +102,14 @@ QString DadosConsumidor(const QString& nome, const QString& cpf, const QString& 
 
 QString TextoTributosIBPT(db::Connection& connection, const QList<ItemTributavel>& itens, double valItens)
 {
-    QHash<QString, double> aliquotaDoNcm;
+    const QHash<QString, double> aliquotas = aliquotasDosPrefixos(connection, itens);
     const auto aliquota = [&](const QString& ncm) {
-        const auto conhecida = aliquotaDoNcm.constFind(ncm);
-        if (conhecida != aliquotaDoNcm.cend())
-            return *conhecida;
-        double encontrada = 0;
-        for (const int tamanho : {4, 6, 8}) {
-            const db::ResultSet linhas = connection.select(
-                QStringLiteral("Select Aliquota from ImpostoPorNCM where NCM = :NCM"), {{QStringLiteral("NCM"), ncm.left(tamanho)}});
-            if (!linhas.isEmpty()) {
-                encontrada = linhas.first().number(QStringLiteral("Aliquota"));
-                break;
-            }
+        for (const int tamanho : tamanhosDoPrefixo) {
+            const auto encontrada = aliquotas.constFind(ncm.left(tamanho));
+            if (encontrada != aliquotas.cend())
+                return *encontrada;
         }
-        aliquotaDoNcm.insert(ncm, encontrada);
-        return encontrada;
+        return 0.0;
     };
 
     double soma = 0;

@@ -121,6 +121,17 @@ TEST_F(TributosIBPTTest, SomaDosItensEPercentualSobreOsItens)
     EXPECT_EQ(texto, QStringLiteral("\rVlr.aprox.tributos: R$ 4,31(27,72%) Fonte: IBPT"));
 }
 
+TEST_F(TributosIBPTTest, CupomComMuitosNCMs)
+{
+    // 1600 NCMs unknown to the table: more prefixes than the database takes in one list.
+    QList<ItemTributavel> itens;
+    for (int i = 0; i < 1600; ++i)
+        itens.append({QStringLiteral("9%1").arg(i, 7, 10, QLatin1Char('0')), 1.0});
+    itens.append({QStringLiteral("34022000"), 100.0});
+    EXPECT_EQ(TextoTributosIBPT(banco.connection(), itens, 1000.0),
+              QStringLiteral("\rVlr.aprox.tributos: R$ 34,11(3,41%) Fonte: IBPT"));
+}
+
 TEST_F(TributosIBPTTest, SemTributosNaoHaTexto)
 {
     EXPECT_EQ(TextoTributosIBPT(banco.connection(), {}, 0), QString());
