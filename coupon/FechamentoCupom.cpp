@@ -31,16 +31,13 @@ struct MeioPagamento {
     const char* formaImpressora;
 };
 
-// The order the printer receives the payments in...
-constexpr MeioPagamento ordemNaImpressora[] = {{RegrasPagamento::Dinheiro, 1, "DINHEIRO"},
-                                               {RegrasPagamento::APrazo, 4, "A PRAZO"},
-                                               {RegrasPagamento::Cheque, 2, "CHEQUE"},
-                                               {RegrasPagamento::Cartao, 3, "CARTAO"}};
-// ... and the order of their rows, by code.
-constexpr MeioPagamento ordemDasLinhas[] = {{RegrasPagamento::Dinheiro, 1, "DINHEIRO"},
+// The payment means by code, the order of their rows.
+constexpr MeioPagamento meiosPorCodigo[] = {{RegrasPagamento::Dinheiro, 1, "DINHEIRO"},
                                             {RegrasPagamento::Cheque, 2, "CHEQUE"},
                                             {RegrasPagamento::Cartao, 3, "CARTAO"},
                                             {RegrasPagamento::APrazo, 4, "A PRAZO"}};
+// The printer receives them in the order of the boxes: cash, on account, cheque, card.
+constexpr int codigosNaImpressora[] = {1, 4, 2, 3};
 
 // The hourglass for as long as the printer and the database work.
 class Ampulheta {
@@ -210,7 +207,8 @@ bool FechamentoCupom::registraNaImpressora(const TfrmPagamentoCupom& dialogo)
                            [&] { impressora.SubtotalizaCupom(ajuste); }))
         return false;
 
-    for (const MeioPagamento& meio : ordemNaImpressora) {
+    for (const int codigo : codigosNaImpressora) {
+        const MeioPagamento& meio = meiosPorCodigo[codigo - 1];
         const double valor = dialogo.valorCaixa(meio.caixa);
         if (valor <= 0.001)
             continue;
@@ -267,7 +265,7 @@ void FechamentoCupom::gravaFechamento(const TfrmPagamentoCupom& dialogo, db::Tra
     cabecalho.post();
     tela_.gravaCabecalho(transacao);
 
-    for (const MeioPagamento& meio : ordemDasLinhas) {
+    for (const MeioPagamento& meio : meiosPorCodigo) {
         if (!RegrasPagamento::semValor(dialogo.textoCaixa(meio.caixa)))
             GravaFormaPagamento(transacao, meio.codigo, dialogo.valorCaixa(meio.caixa));
     }
