@@ -1,0 +1,131 @@
+#include "coupon/RodapeCupom.h"
+
+#include "database/Connection.h"
+#include "platform/Money.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace mirovex {
+
+namespace {
+
+// The total's whole cents, the rest dropped (12,345 gives 1234). The value is read
+// as its decimal text, so 0,29 gives 29 and not the 28 of 0,29 × 100 in binary.
+qint64 centavosTruncados(double total)
+{
+    constexpr int casas = 9;
+    constexpr qint64 paraCentavos = 10'000'000; // 10^(casas - 2)
+    return money::toUnits(total, casas) / paraCentavos;
+}
+
+// An NCM is taxed at the rate of its first 4 characters, or else of its first 6, or
+// else of all 8.
+constexpr int tamanhosDoPrefixo[] = {4, 6, 8};
+// Firebird takes at most 1500 values in an IN list.
+constexpr int prefixosPorLeitura = 1000;
+
+// The rates of every prefix the items can be taxed under, read in one go.
+QHash<QString, double> aliquotasDosPrefixos(db::Connection& connection, const QList<ItemTributavel>& itens)
+{
+    QStringList prefixos;
+    for (const ItemTributavel& item : itens) {
+        for (const int tamanho : tamanhosDoPrefixo) {
+            const QString prefixo = item.ncm.left(tamanho);
+            if (!prefixo.isEmpty() && !prefixos.contains(prefixo))
+                prefixos.append(prefixo);
+        }
+    }
+    QHash<QString, double> aliquotas;
+    for (qsizetype inicio = 0; inicio < prefixos.size(); inicio += prefixosPorLeitura) {
+        db::Params valores;
+        QStringList marcas;
+        for (const QString& prefixo : prefixos.mid(inicio, prefixosPorLeitura)) {
+            const QString nome = QStringLiteral("pNCM%1").arg(valores.size());
+            valores.insert(nome, prefixo);
+            marcas.append(u':' + nome);
+        }
+        const db::ResultSet linhas = connection.select(
+            QStringLiteral("Select NCM, Aliquota from ImpostoPorNCM where NCM In (%1)").arg(marcas.join(QStringLiteral(", "))),
+            valores);
+        for (const db::Record& linha : linhas)
+            aliquotas.insert(linha.text(QStringLiteral("NCM")), linha.number(QStringLiteral("Aliquota")));
+    }
+    return aliquotas;
+}
+
+QString diaMesAno(const QDateTime& data)
+{
+    return data.toString(QStringLiteral("ddMMyyyy"));
+}
+
+} // namespace
+
+QString MensagemPrograma(const QString& uf, const QString& cnpj, const QString& ie, const QDateTime& dataConfiguracao,
+                         double total, int coo, const QString& cpfDigitado)
+{
+    const QString centavos = QString::number(centavosTruncados(total));
+    if (uf == QLatin1String("MG"))
+        return QStringLiteral("\nMINAS LEGAL:") + cnpj + u' ' + diaMesAno(dataConfiguracao) + u' ' + centavos + u'\n';
+    if (uf == QLatin1String("RJ"))
+        return QStringLiteral("\nCUPOM MANIA, CONCORRA A PRÊMIOS\nENVIE SMS P/6789:") + ie.left(8)
+            + dataConfiguracao.toString(QStringLiteral("ddMMyy")) + QStringLiteral("%1").arg(coo, 6, 10, QLatin1Char('0'))
+            + QStringLiteral("001");
+    if (uf == QLatin1String("PB")) {
+        QString texto = QStringLiteral("\nPARAÍBA LEGAL - RECEITA CIDADÃ\nTORPEDO PREMIADO:") + cnpj + u' '
+            + diaMesAno(dataConfiguracao) + u' ' + centavos;
+        if (!cpfDigitado.isEmpty())
+            texto += u' ' + cpfDigitado;
+        return texto;
+    }
+    return QStringLiteral(" ");
+}
+
+QString DadosConsumidor(const QString& nome, const QString& cpf, const QString& cnpj, const QString& endereco)
+{
+    QString texto = QStringLiteral("Cliente : ") + nome + u'|';
+    if (!cpf.isEmpty())
+        texto += QStringLiteral("CPF/CNPJ : ") + cpf + u'|';
+    else if (!cnpj.isEmpty())
+        texto += QStringLiteral("CPF/CNPJ : ") + cnpj + u'|';
+    if (endereco.trimmed().isEmpty())
+        return texto;
+
+    QStringList linhas = QString(endereco).remove(u'\r').split(u'\n');
+    if (linhas.size() > 1 && linhas.last().isEmpty())
+        linhas.removeLast(); // the line feed that ends the last line starts no new one
+    texto += QStringLiteral("Endereço : ");
+    for (const QString& linha : linhas)
+        texto += linha.left(40) + u'\n';
+    return texto;
+}
+
+QString TextoTributosIBPT(db::Connection& connection, const QList<ItemTributavel>& itens, double valItens)
+{
+    const QHash<QString, double> aliquotas = aliquotasDosPrefixos(connection, itens);
+    const auto aliquota = [&](const QString& ncm) {
+        for (const int tamanho : tamanhosDoPrefixo) {
+            const auto encontrada = aliquotas.constFind(ncm.left(tamanho));
+            if (encontrada != aliquotas.cend())
+                return *encontrada;
+        }
+        return 0.0;
+    };
+
+    double soma = 0;
+    for (const ItemTributavel& item : itens)
+        soma += item.totalItem * aliquota(item.ncm) / 100;
+    if (soma <= 0)
+        return {};
+    return QStringLiteral("\rVlr.aprox.tributos: R$ ") + money::format(soma) + u'(' + money::format(soma / valItens * 100)
+        + QStringLiteral("%) Fonte: IBPT");
+}
+
+QString TextoRodape(const QString& md5Relacao, const QString& referenciaDocumento, const QString& mensagemPrograma,
+                    const QString& dadosConsumidor, const QString& tributos)
+{
+    return QStringLiteral("MD-5: ") + md5Relacao + referenciaDocumento + mensagemPrograma + u'\r' + dadosConsumidor
+        + tributos;
+}
+
+} // namespace mirovex
