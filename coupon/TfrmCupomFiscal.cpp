@@ -1,5 +1,6 @@
 #include "coupon/TfrmCupomFiscal.h"
 
+#include "coupon/FechamentoCupom.h"
 #include "database/Connection.h"
 #include "ecf/RotinasECF.h"
 #include "fiscalfiles/StockLedger.h"
@@ -54,6 +55,7 @@ TfrmCupomFiscal::TfrmCupomFiscal(AppContext& contexto, TfrmRotinasECF& rotinas, 
     pesquisaProduto = [this](db::RecordTable& destino, const QStringList& campos) {
         return registration::AbrePesquisaProduto(contexto_, &destino, campos, this);
     };
+    fechaCupom = [this] { FechamentoCupom(*this).executa(); };
 
     montaTela();
     defineListas();

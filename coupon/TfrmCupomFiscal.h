@@ -60,7 +60,7 @@ public:
 
     // Actions of the toolbar filled by the coupon's closing and by later work; a button
     // whose action is not set does nothing.
-    std::function<void()> fechaCupom;         // F8: payment and closing
+    std::function<void()> fechaCupom;         // F8: payment and closing (FechamentoCupom)
     std::function<void()> cupomOrcamento;     // F2: coupon from a DAV / budget
     std::function<void()> cupomPreVenda;      // PV: coupon from a pre-sale
     std::function<void()> outrasFuncoes;      // F9
