@@ -1,0 +1,321 @@
+// Times the coupon screen on the embedded demo store with the virtual fiscal printer:
+// saving one item (F6, from the click to the item stored and registered) and closing a
+// coupon of three items (F8, from the key to the coupon closed on the printer). Each is
+// set beside the raw cost of the same INSERT and UPDATE statements run with one commit
+// on the same database. The virtual printer's own time (it writes its memory file at
+// every command) is measured apart: the program's cost is the rest. Goal: at most 3×
+// the raw statements.
+
+#include "coupon/FechamentoCupom.h"
+#include "coupon/PagamentoCupom.h"
+#include "coupon/TfrmCupomFiscal.h"
+#include "database/Connection.h"
+#include "platform/Money.h"
+#include "platform/fiscalprinter/VirtualFiscalPrinter.h"
+#include "registration/ModalDriver.h"
+#include "registration/PesquisaProduto.h"
+#include "shell/Scrambling.h"
+#include "support/EstacaoDeTeste.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace mirovex;
+using namespace mirovex::testing;
+
+namespace {
+
+constexpr int itensMedidos = 40;
+constexpr int cuponsMedidos = 15;
+constexpr double metaVezes = 3.0;
+// Products of the demo store with stock: arroz, refrigerante, água.
+constexpr int produtos[] = {1, 14, 15};
+
+double mediana(std::vector<double> tempos)
+{
+    std::sort(tempos.begin(), tempos.end());
+    return tempos.at(tempos.size() / 2);
+}
+
+// The virtual printer, keeping the time its commands take.
+class ImpressoraCronometrada : public VirtualFiscalPrinter {
+public:
+    using VirtualFiscalPrinter::VirtualFiscalPrinter;
+
+    double ms = 0;
+
+    void VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota, double qtd,
+                   double valorUnitario, double valorDesconto, const QString& unidade,
+                   const QString& tipoDescontoAcrescimo, const QString& descontoAcrescimo, int codDepartamento) override
+    {
+        mede([&] {
+            VirtualFiscalPrinter::VendeItem(codigo, descricao, aliquota, qtd, valorUnitario, valorDesconto, unidade,
+                                            tipoDescontoAcrescimo, descontoAcrescimo, codDepartamento);
+        });
+    }
+    void SubtotalizaCupom(double descontoAcrescimo, const QString& mensagemRodape) override
+    {
+        mede([&] { VirtualFiscalPrinter::SubtotalizaCupom(descontoAcrescimo, mensagemRodape); });
+    }
+    void EfetuaPagamento(const QString& codFormaPagto, double valor, const QString& observacao,
+                         bool imprimeVinculado) override
+    {
+        mede([&] { VirtualFiscalPrinter::EfetuaPagamento(codFormaPagto, valor, observacao, imprimeVinculado); });
+    }
+    void FechaCupom(const QString& observacao) override
+    {
+        mede([&] { VirtualFiscalPrinter::FechaCupom(observacao); });
+    }
+    void AbreGaveta() override
+    {
+        mede([&] { VirtualFiscalPrinter::AbreGaveta(); });
+    }
+
+private:
+    void mede(const std::function<void()>& comando)
+    {
+        QElapsedTimer relogio;
+        relogio.start();
+        comando();
+        ms += relogio.nsecsElapsed() / 1e6;
+    }
+};
+
+struct Medida {
+    std::vector<double> programa; // the screen, printer included
+    std::vector<double> impressora;
+    std::vector<double> bruto;
+
+    void imprime(const char* operacao) const
+    {
+        const double total = mediana(programa);
+        const double ecf = mediana(impressora);
+        const double proprio = total - ecf;
+        const double sql = mediana(bruto);
+        std::printf("%-28s %10.2f %10.2f %10.2f %10.2f %8.2fx %s\n", operacao, total, ecf, proprio, sql, proprio / sql,
+                    proprio / sql <= metaVezes ? "ok" : "ABOVE GOAL");
+    }
+};
+
+// The coupon screen of the demo workstation, with the virtual printer timed.
+class Bancada {
+public:
+    Bancada()
+    {
+        estacao.rotinas.reset();
+        estacao.impressora->Desativar();
+        const QDir pasta(estacao.pasta());
+        auto impressora = std::make_unique<ImpressoraCronometrada>(estacao.system.clock, pasta.filePath("ecf-memoria.json"),
+                                                                   pasta.filePath("bobina.txt"));
+        cronometrada = impressora.get();
+        estacao.impressora = std::move(impressora);
+        estacao.impressora->Ativar();
+        estacao.rotinas = std::make_unique<TfrmRotinasECF>(estacao.context, *estacao.impressora);
+        estacao.session.MD5Relacao = QStringLiteral("5F4DCC3B5AA765D61D8327DEB882CF99");
+
+        configuracao = {{QStringLiteral("NOMECLI"), QStringLiteral("CONSUMIDOR FINAL")},
+                        {QStringLiteral("CODCLIENTE"), 0},
+                        {QStringLiteral("CF"), QStringLiteral("S")},
+                        {QStringLiteral("UF"), QStringLiteral("MG")},
+                        {QStringLiteral("CNPJ"), QStringLiteral("12345678000195")},
+                        {QStringLiteral("IE"), QStringLiteral("110042490118")},
+                        {QStringLiteral("DATA"), estacao.system.clock.now()}};
+        LigacoesCupomFiscal ligacoes;
+        ligacoes.configuracao = [this](const QString& campo) { return configuracao.value(campo.toUpper()); };
+        tela = std::make_unique<TfrmCupomFiscal>(estacao.context, *estacao.rotinas, ligacoes);
+        tela->show();
+    }
+
+    ~Bancada()
+    {
+        tela.reset();
+        estacao.rotinas.reset();
+    }
+
+    void abreCupom()
+    {
+        estacao.system.messages.answer(true);
+        tela->btnNovoCupom->click();
+    }
+
+    // F3 with the product picked in the search; the item waits for F6.
+    void incluiItem(int codPro)
+    {
+        ModalDriver pesquisa([codPro](QWidget* janela) {
+            auto* busca = qobject_cast<registration::TfrmPesquisaProduto*>(janela);
+            busca->edtCodPro->setFocus();
+            busca->edtCodPro->setText(QString::number(codPro));
+            for (int vez = 0; vez < 2; ++vez)
+                pressKey(busca->focusWidget() ? busca->focusWidget() : busca, Qt::Key_Return);
+        });
+        tela->btnIncluirItem->click();
+    }
+
+    // F6, timed.
+    void salvaItem(Medida& medida)
+    {
+        cronometrada->ms = 0;
+        QElapsedTimer relogio;
+        relogio.start();
+        tela->btnSalvarItem->click();
+        medida.programa.push_back(relogio.nsecsElapsed() / 1e6);
+        medida.impressora.push_back(cronometrada->ms);
+    }
+
+    // F8 paid with a cheque of 10,00 and the rest in cash, timed whole and from the
+    // click on "&Fechar" (what the operator waits for once the payments are typed).
+    void fechaCupom(Medida& inteiro, Medida& aposDialogo)
+    {
+        estacao.system.messages.answer(true);
+        const double total = tela->cdsCupomFiscal().number(QStringLiteral("TOTAL"));
+        QElapsedTimer desdeFechar;
+        ModalDriver dialogo([total, &desdeFechar](QWidget* janela) {
+            auto* pagamento = qobject_cast<TfrmPagamentoCupom*>(janela);
+            for (const auto& [caixa, valor] : {std::pair{RegrasPagamento::Cheque, 10.0}, std::pair{RegrasPagamento::Dinheiro, total - 10.0}}) {
+                pagamento->caixa(caixa)->setText(money::format(valor));
+                pagamento->edtDinheiroExit(caixa);
+            }
+            auto* fechar = pagamento->findChild<QPushButton*>(QStringLiteral("btnFechar"));
+            desdeFechar.start();
+            if (fechar->isEnabled())
+                fechar->click();
+            else
+                pagamento->done(QDialog::Rejected);
+        });
+        cronometrada->ms = 0;
+        QElapsedTimer relogio;
+        relogio.start();
+        tela->btnFecharCupom->click();
+        inteiro.programa.push_back(relogio.nsecsElapsed() / 1e6);
+        aposDialogo.programa.push_back(desdeFechar.nsecsElapsed() / 1e6);
+        inteiro.impressora.push_back(cronometrada->ms);
+        aposDialogo.impressora.push_back(cronometrada->ms);
+    }
+
+    db::Connection& conexao() { return estacao.db.connection(); }
+
+    EstacaoDeTeste estacao;
+    ImpressoraCronometrada* cronometrada = nullptr;
+    QVariantMap configuracao;
+    std::unique_ptr<TfrmCupomFiscal> tela;
+};
+
+// A coupon row for the raw statements to write to.
+int novoCupomBruto(db::Connection& conexao)
+{
+    const int codCupom =
+        conexao.scalar(QStringLiteral("Select Gen_ID(Gen_CupomFiscal, 1) From RDB$DATABASE")).toInt();
+    conexao.execute(QStringLiteral("INSERT INTO PDVCUPOMFISCAL (CODCUPOM, CODCLIENTE, VALITENS, DESCONTO, ACRESCIMO, "
+                                   "TOTAL, STATUS) VALUES (:c, 0, 0, 0, 0, 0, 'O')"),
+                    {{QStringLiteral("c"), codCupom}});
+    return codCupom;
+}
+
+// What F6 writes: the header's new value, the item line, the ledger row, the grand
+// total, the stock movement and the product's stock.
+double itemBruto(db::Connection& conexao, int codCupom, int item, int codPro)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    db::Transaction t = conexao.transaction();
+    t.execute(QStringLiteral("UPDATE PDVCUPOMFISCAL SET VALITENS = :v, TOTAL = :t WHERE CODCUPOM = :c"),
+              {{QStringLiteral("v"), 10.0 * item}, {QStringLiteral("t"), 10.0 * item}, {QStringLiteral("c"), codCupom}});
+    t.execute(QStringLiteral("INSERT INTO PDVCUPOMFISCALITENS (CODCUPOM, CODPRO, ITEM, ORDEM, QTD, PRECOINF, PREVENDA, "
+                             "DESCONTO, TOTALITEM, PRECUS, CANCELADO, CODSITTRIB, PERCICMS) VALUES (:c, :p, :i, :i, 1, "
+                             "10, 10, 0, 10, 6.8, 'N', '000', 7)"),
+              {{QStringLiteral("c"), codCupom}, {QStringLiteral("p"), codPro}, {QStringLiteral("i"), item}});
+    t.execute(QStringLiteral("INSERT INTO ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) VALUES (:p, 2, -1, "
+                             "'CUPOM FISCAL-COO 1')"),
+              {{QStringLiteral("p"), codPro}});
+    t.execute(QStringLiteral("Update PDVConfigEcf Set GrandeTotal = :g Where NomeComp = :n"),
+              {{QStringLiteral("g"), Cifra(QStringLiteral("123,45"))}, {QStringLiteral("n"), Cifra(QStringLiteral("CAIXA01"))}});
+    t.execute(QStringLiteral("Insert Into ProdutosMov (CodPro, CodMov, Data, Historico, QtdMov, QtdAtual, QtdAnterior, "
+                             "Usuario, Terminal, ReservaAnt, ReservaMov, ReservaAtual) Values (:p, :m, CURRENT_DATE, "
+                             "'EMISSAO CUPOM 1', -1, 9, 10, 'CAIXA', '', 0, 0, 0)"),
+              {{QStringLiteral("p"), codPro}, {QStringLiteral("m"), 100000 + item}});
+    t.execute(QStringLiteral("Update Produtos Set Estoque = Estoque + :q Where CodPro = :p"),
+              {{QStringLiteral("q"), -1.0}, {QStringLiteral("p"), codPro}});
+    t.commit();
+    return relogio.nsecsElapsed() / 1e6;
+}
+
+// What F8 writes: the paid header, two payment rows, the stock of the three items and
+// the grand total.
+double fechamentoBruto(db::Connection& conexao, int codCupom)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    db::Transaction t = conexao.transaction();
+    t.execute(QStringLiteral("UPDATE PDVCUPOMFISCAL SET STATUS = 'P', VALITENS = :v, TOTAL = :v WHERE CODCUPOM = :c"),
+              {{QStringLiteral("v"), 36.68}, {QStringLiteral("c"), codCupom}});
+    for (const auto& [codigo, valor] : {std::pair{1, 40.0}, std::pair{2, 10.0}})
+        t.execute(QStringLiteral("INSERT INTO PDVCUPOMFISCALFP (CODFORMAPAG, CODCUPOM, VALOR, CHAVE, SERIE, COO, GNF, CCF) "
+                                 "VALUES (:f, :c, :v, NULL, 'MV000000000000000001', 1, 0, 1)"),
+                  {{QStringLiteral("f"), codigo}, {QStringLiteral("c"), codCupom}, {QStringLiteral("v"), valor}});
+    for (const int codPro : produtos)
+        t.execute(QStringLiteral("Update Produtos Set Estoque = Estoque - :pQtde Where CodPro = :pCodPro"),
+                  {{QStringLiteral("pQtde"), 1.0}, {QStringLiteral("pCodPro"), codPro}});
+    t.execute(QStringLiteral("Update PDVConfigEcf Set GrandeTotal = :g Where NomeComp = :n"),
+              {{QStringLiteral("g"), Cifra(QStringLiteral("123,45"))}, {QStringLiteral("n"), Cifra(QStringLiteral("CAIXA01"))}});
+    t.commit();
+    return relogio.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+
+    Bancada bancada;
+    bancada.conexao().execute(QStringLiteral("Update Produtos Set Estoque = 100000 Where CodPro In (1, 14, 15)"));
+    Medida salvarItem;
+    Medida fecharCupom;
+    Medida fecharAposDialogo;
+
+    // Saving items: one long coupon, closed at the end.
+    bancada.abreCupom();
+    for (int i = 0; i < itensMedidos; ++i) {
+        bancada.incluiItem(produtos[i % 3]);
+        bancada.salvaItem(salvarItem);
+    }
+    Medida descartada;
+    bancada.fechaCupom(descartada, descartada);
+
+    // Closing: coupons of three items.
+    for (int i = 0; i < cuponsMedidos; ++i) {
+        bancada.abreCupom();
+        for (const int codPro : produtos) {
+            bancada.incluiItem(codPro);
+            bancada.salvaItem(descartada);
+        }
+        bancada.fechaCupom(fecharCupom, fecharAposDialogo);
+    }
+
+    const int cupomItens = novoCupomBruto(bancada.conexao());
+    for (int i = 0; i < itensMedidos; ++i)
+        salvarItem.bruto.push_back(itemBruto(bancada.conexao(), cupomItens, i + 1, produtos[i % 3]));
+    for (int i = 0; i < cuponsMedidos; ++i)
+        fecharCupom.bruto.push_back(fechamentoBruto(bancada.conexao(), novoCupomBruto(bancada.conexao())));
+    fecharAposDialogo.bruto = fecharCupom.bruto;
+
+    const int pendentes = bancada.estacao.system.messages.pendingAnswers();
+    const QStringList mostradas = bancada.estacao.system.messages.texts().filter(QStringLiteral("!"));
+    std::printf("medians in ms over %d items and %d coupons; program = screen minus the virtual printer\n",
+                itensMedidos, cuponsMedidos);
+    std::printf("%-28s %10s %10s %10s %10s %9s\n", "operation", "screen", "printer", "program", "raw SQL", "ratio");
+    salvarItem.imprime("save one item (F6)");
+    fecharCupom.imprime("close 3 items (F8, dialog)");
+    fecharAposDialogo.imprime("close 3 items (from Fechar)");
+    if (pendentes != 0 || !mostradas.isEmpty())
+        std::printf("unexpected: %d answers left, messages: %s\n", pendentes, qPrintable(mostradas.join(" / ")));
+    return 0;
+}
