@@ -6,7 +6,6 @@
 // every command) is measured apart: the program's cost is the rest. Goal: at most 3×
 // the raw statements.
 
-#include "coupon/FechamentoCupom.h"
 #include "coupon/PagamentoCupom.h"
 #include "coupon/TfrmCupomFiscal.h"
 #include "database/Connection.h"

@@ -2,7 +2,6 @@
 // which one is cancelled on the screen, F8 paying with cash and cheque with change.
 #include "CupomFiscalFixture.h"
 
-#include "coupon/FechamentoCupom.h"
 #include "coupon/PagamentoCupom.h"
 #include "platform/Money.h"
 
