@@ -69,13 +69,13 @@ TfrmCupomFiscal::TfrmCupomFiscal(AppContext& contexto, TfrmRotinasECF& rotinas, 
     connect(btnSalvarItem, &QPushButton::clicked, this, [this] { executa([this] { btnSalvarItemClick(); }); });
     connect(btnCancelarItem, &QPushButton::clicked, this, [this] { executa([this] { btnCancelarItemClick(); }); });
     connect(btnExcluirItem, &QPushButton::clicked, this, [this] { executa([this] { btnExcluirItemClick(); }); });
-    connect(btnFecharCupom, &QPushButton::clicked, this, [this] { executa([this] { chama(fechaCupom); }); });
-    connect(btnCupomOrc, &QPushButton::clicked, this, [this] { executa([this] { chama(cupomOrcamento); }); });
-    connect(btnCupomPreVenda, &QPushButton::clicked, this, [this] { executa([this] { chama(cupomPreVenda); }); });
-    connect(btnOutrasFuncoes, &QPushButton::clicked, this, [this] { executa([this] { chama(outrasFuncoes); }); });
-    connect(btnSuprimento, &QPushButton::clicked, this, [this] { executa([this] { chama(suprimento); }); });
-    connect(btnSangria, &QPushButton::clicked, this, [this] { executa([this] { chama(sangria); }); });
-    connect(btnReducaoZ, &QPushButton::clicked, this, [this] { executa([this] { chama(reducaoZ); }); });
+    connect(btnFecharCupom, &QPushButton::clicked, this, [this] { executa([this] { acionaFuncao(fechaCupom); }); });
+    connect(btnCupomOrc, &QPushButton::clicked, this, [this] { executa([this] { acionaFuncao(cupomOrcamento); }); });
+    connect(btnCupomPreVenda, &QPushButton::clicked, this, [this] { executa([this] { acionaFuncao(cupomPreVenda); }); });
+    connect(btnOutrasFuncoes, &QPushButton::clicked, this, [this] { executa([this] { acionaFuncao(outrasFuncoes); }); });
+    connect(btnSuprimento, &QPushButton::clicked, this, [this] { executa([this] { acionaFuncao(suprimento); }); });
+    connect(btnSangria, &QPushButton::clicked, this, [this] { executa([this] { acionaFuncao(sangria); }); });
+    connect(btnReducaoZ, &QPushButton::clicked, this, [this] { executa([this] { acionaFuncao(reducaoZ); }); });
     connect(btnSair, &QPushButton::clicked, this, &QWidget::close);
     connect(tmrSair, &QTimer::timeout, this, [this] {
         tmrSair->stop();
@@ -271,6 +271,14 @@ bool TfrmCupomFiscal::eventFilter(QObject* objeto, QEvent* evento)
 }
 
 // -- screen states ------------------------------------------------------------------
+
+void TfrmCupomFiscal::acionaFuncao(const std::function<void()>& acao)
+{
+    if (acao)
+        acao();
+    else
+        contexto_.services.messages->information(QStringLiteral("Função não disponível nesta versão!"));
+}
 
 void TfrmCupomFiscal::ConfiguraTela(bool emAndamento)
 {

@@ -59,7 +59,7 @@ public:
     static TfrmCupomFiscal* instancia();
 
     // Actions of the toolbar filled by the coupon's closing and by later work; a button
-    // whose action is not set does nothing.
+    // whose action is not set tells the operator the function is not available.
     std::function<void()> fechaCupom;         // F8: payment and closing (FechamentoCupom)
     std::function<void()> cupomOrcamento;     // F2: coupon from a DAV / budget
     std::function<void()> cupomPreVenda;      // PV: coupon from a pre-sale
@@ -162,6 +162,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // Runs a toolbar action, or says it is not available yet.
+    void acionaFuncao(const std::function<void()>& acao);
     // layout
     void montaTela();
     QWidget* montaBarraDeFerramentas();

@@ -139,6 +139,13 @@ TEST_F(Tela, APrinterOfAnotherSerialClosesTheScreenAndLocksTheFiscalEntries)
     EXPECT_EQ(TfrmCupomFiscal::instancia(), nullptr);
 }
 
+TEST_F(Tela, AFunctionOfLaterWorkSaysItIsNotAvailable)
+{
+    TfrmCupomFiscal& t = abreTela();
+    t.btnCupomPreVenda->click();
+    EXPECT_EQ(sistema.messages.texts(), QStringList({"Função não disponível nesta versão!"}));
+}
+
 TEST_F(Tela, FunctionKeysActOnlyThroughEnabledButtons)
 {
     TfrmCupomFiscal& t = abreTela();
