@@ -162,6 +162,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    void gravaMovimentoProduto(db::Transaction& transacao, int codPro, const QString& historico, double movReserva,
+                               double movEstoque);
     // Runs a toolbar action, or says it is not available yet.
     void acionaFuncao(const std::function<void()>& acao);
     // layout

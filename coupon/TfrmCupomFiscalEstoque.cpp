@@ -25,26 +25,36 @@ void TfrmCupomFiscal::MovimentaEstoqueItens(const QString& tipo, int coo, bool n
     const QString atualiza = naReserva
                                  ? QStringLiteral("Update Produtos Set Reserva = Reserva + :pQtd Where CodPro = :pCodPro")
                                  : QStringLiteral("Update Produtos Set Estoque = Estoque + :pQtd Where CodPro = :pCodPro");
+    // Each movement row and the product's new quantity are written together.
+    db::Transaction transacao = contexto_.connection->transaction();
     for (const ItemEstoque& item : itens) {
         const double qtd = sinal * money::round(item.qtd, 4);
-        GravaMovimentoProduto(item.codPro, historico, naReserva ? qtd : 0, naReserva ? 0 : qtd);
-        contexto_.connection->execute(atualiza, {{QStringLiteral("pQtd"), qtd}, {QStringLiteral("pCodPro"), item.codPro}});
+        gravaMovimentoProduto(transacao, item.codPro, historico, naReserva ? qtd : 0, naReserva ? 0 : qtd);
+        transacao.execute(atualiza, {{QStringLiteral("pQtd"), qtd}, {QStringLiteral("pCodPro"), item.codPro}});
     }
+    transacao.commit();
 }
 
 void TfrmCupomFiscal::GravaMovimentoProduto(int codPro, const QString& historico, double movReserva, double movEstoque)
 {
-    db::Connection& conexao = *contexto_.connection;
+    db::Transaction transacao = contexto_.connection->transaction();
+    gravaMovimentoProduto(transacao, codPro, historico, movReserva, movEstoque);
+    transacao.commit();
+}
+
+void TfrmCupomFiscal::gravaMovimentoProduto(db::Transaction& transacao, int codPro, const QString& historico,
+                                            double movReserva, double movEstoque)
+{
     const db::Params produto{{QStringLiteral("pCodPro"), codPro}};
     const db::Record saldo =
-        conexao.select(QStringLiteral("Select Estoque, Reserva From Produtos Where CodPro = :pCodPro"), produto).first();
+        transacao.select(QStringLiteral("Select Estoque, Reserva From Produtos Where CodPro = :pCodPro"), produto).first();
     const double estoque = saldo.number(QStringLiteral("Estoque"));
     const double reserva = saldo.number(QStringLiteral("Reserva"));
     const int codMov =
-        conexao.scalar(QStringLiteral("Select Max(CodMov) CodMov From ProdutosMov Where CodPro = :pCodPro"), produto)
+        transacao.scalar(QStringLiteral("Select Max(CodMov) CodMov From ProdutosMov Where CodPro = :pCodPro"), produto)
             .toInt() +
         1;
-    conexao.execute(
+    transacao.execute(
         QStringLiteral("Insert Into ProdutosMov (CodPro, CodMov, Data, Historico, QtdMov, QtdAtual,"
                        "QtdAnterior, Usuario, Terminal, ReservaAnt, ReservaMov, ReservaAtual"
                        ") Values (:pCodPro, :pCodMov, :pData, :pHistorico, :pQtdMov, :pQtdAtual, :pQtdAnterior,"
