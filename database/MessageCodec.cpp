@@ -38,6 +38,15 @@ bool isIntegral(const QVariant& value)
     }
 }
 
+// The value a field of the row buffer holds, read without assuming its alignment.
+template <typename T>
+T fieldAs(const char* field)
+{
+    T value;
+    std::memcpy(&value, field, sizeof value);
+    return value;
+}
+
 qint64 powerOfTen(int exponent)
 {
     qint64 result = 1;
@@ -283,32 +292,17 @@ QVariant OutputMessage::valueAt(unsigned index) const
         const QByteArray bytes(field + sizeof length, length);
         return octets ? QVariant(bytes) : QVariant(QString::fromUtf8(bytes));
     }
-    case SQL_SHORT: {
-        qint16 value;
-        std::memcpy(&value, field, sizeof value);
-        return scaled(value);
-    }
-    case SQL_LONG: {
-        qint32 value;
-        std::memcpy(&value, field, sizeof value);
-        return scaled(value);
-    }
-    case SQL_INT64: {
-        qint64 value;
-        std::memcpy(&value, field, sizeof value);
-        return scaled(value);
-    }
-    case SQL_FLOAT: {
-        float value;
-        std::memcpy(&value, field, sizeof value);
-        return QString::number(value, 'g', 7).toDouble();
-    }
+    case SQL_SHORT:
+        return scaled(fieldAs<qint16>(field));
+    case SQL_LONG:
+        return scaled(fieldAs<qint32>(field));
+    case SQL_INT64:
+        return scaled(fieldAs<qint64>(field));
+    case SQL_FLOAT:
+        return QString::number(fieldAs<float>(field), 'g', 7).toDouble();
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        double value;
-        std::memcpy(&value, field, sizeof value);
-        return value;
-    }
+    case SQL_D_FLOAT:
+        return fieldAs<double>(field);
     case SQL_TYPE_DATE:
         return decodeDate(*reinterpret_cast<const ISC_DATE*>(field));
     case SQL_TYPE_TIME:
