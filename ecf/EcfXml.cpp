@@ -1,9 +1,9 @@
 #include "ecf/EcfXml.h"
 
 #include "platform/Error.h"
+#include "platform/FileReplacement.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -49,10 +49,8 @@ EcfXmlRow EcfXml::load(const QString& path)
 
 void EcfXml::save(const QString& path, const EcfXmlRow& row)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
-    QXmlStreamWriter xml(&file);
+    QByteArray contents;
+    QXmlStreamWriter xml(&contents);
     xml.setAutoFormatting(true);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
     xml.writeStartElement(QStringLiteral("DATAPACKET"));
@@ -79,8 +77,7 @@ void EcfXml::save(const QString& path, const EcfXmlRow& row)
     xml.writeEndElement(); // ROWDATA
     xml.writeEndElement(); // DATAPACKET
     xml.writeEndDocument();
-    if (!file.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+    replaceFile(path, contents);
 }
 
 } // namespace mirovex

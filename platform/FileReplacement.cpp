@@ -1,0 +1,35 @@
+#include "platform/FileReplacement.h"
+
+#include "platform/Error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace mirovex {
+
+void replaceFile(const QString& path, const QByteArray& contents)
+{
+    auto falha = [&path](const QString& motivo) {
+        return Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, motivo));
+    };
+    QTemporaryFile novo(path + QStringLiteral(".XXXXXX"));
+    if (!novo.open())
+        throw falha(novo.errorString());
+    if (novo.write(contents) != contents.size() || !novo.flush())
+        throw falha(novo.errorString());
+    const QFile::Permissions permissoes = QFileInfo::exists(path)
+                                              ? QFile::permissions(path)
+                                              : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    novo.setPermissions(permissoes);
+    novo.close();
+    // rename() replaces the old file in one step; QFile::rename would refuse an existing target
+    if (std::rename(QFile::encodeName(novo.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        throw falha(QString::fromLocal8Bit(std::strerror(errno)));
+    novo.setAutoRemove(false);
+}
+
+} // namespace mirovex
