@@ -160,6 +160,9 @@ CREATE TABLE ProdutosMov (
     PRIMARY KEY (CodPro, CodMov)
 );
 
+/* The next movement number of a product, MAX(CodMov) + 1, read from the index. */
+CREATE DESCENDING INDEX ProdutosMov_CodProDesc ON ProdutosMov (CodPro, CodMov);
+
 /* The stock ledger. A row is inserted with CodPro, Tipo, QtdMov and Historico; the
    trigger below fills the rest. The balance of a product is QtdAtual of its highest
    CodMov. */
@@ -176,7 +179,9 @@ CREATE TABLE ProdutosMov2 (
     Historico VARCHAR(50)
 );
 
-CREATE INDEX ProdutosMov2_CodPro ON ProdutosMov2 (CodPro, CodMov);
+/* Descending, so the latest movement of a product (MAX(CodMov)) is read from the
+   index without walking the product's whole history. */
+CREATE DESCENDING INDEX ProdutosMov2_CodPro ON ProdutosMov2 (CodPro, CodMov);
 
 /* Consumer invoices (modelo 2) of the back office. Status -1: valid. */
 CREATE TABLE NFVenda (
