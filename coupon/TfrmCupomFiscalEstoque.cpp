@@ -42,35 +42,28 @@ void TfrmCupomFiscal::GravaMovimentoProduto(int codPro, const QString& historico
     transacao.commit();
 }
 
+// The movement row takes the product's quantities as they stand and the next movement
+// number of the product, read by the statement that writes it.
 void TfrmCupomFiscal::gravaMovimentoProduto(db::Transaction& transacao, int codPro, const QString& historico,
                                             double movReserva, double movEstoque)
 {
-    const db::Params produto{{QStringLiteral("pCodPro"), codPro}};
-    const db::Record saldo =
-        transacao.select(QStringLiteral("Select Estoque, Reserva From Produtos Where CodPro = :pCodPro"), produto).first();
-    const double estoque = saldo.number(QStringLiteral("Estoque"));
-    const double reserva = saldo.number(QStringLiteral("Reserva"));
-    const int codMov =
-        transacao.scalar(QStringLiteral("Select Max(CodMov) CodMov From ProdutosMov Where CodPro = :pCodPro"), produto)
-            .toInt() +
-        1;
     transacao.execute(
         QStringLiteral("Insert Into ProdutosMov (CodPro, CodMov, Data, Historico, QtdMov, QtdAtual,"
                        "QtdAnterior, Usuario, Terminal, ReservaAnt, ReservaMov, ReservaAtual"
-                       ") Values (:pCodPro, :pCodMov, :pData, :pHistorico, :pQtdMov, :pQtdAtual, :pQtdAnterior,"
-                       ":pUsuario, :pTerminal, :pReservaAnt, :pReservaMov, :pReservaAtual)"),
+                       ") Select P.CodPro, "
+                       "Coalesce((Select Max(M.CodMov) From ProdutosMov M Where M.CodPro = P.CodPro), 0) + 1, "
+                       "Cast(:pData As Date), Cast(:pHistorico As VarChar(50)), Cast(:pQtdMov As Double Precision), "
+                       "Coalesce(P.Estoque, 0) + :pQtdMov, Coalesce(P.Estoque, 0), Cast(:pUsuario As VarChar(10)), "
+                       "Cast(:pTerminal As VarChar(20)), Coalesce(P.Reserva, 0), Cast(:pReservaMov As Double Precision), "
+                       "Coalesce(P.Reserva, 0) + :pReservaMov "
+                       "From Produtos P Where P.CodPro = :pCodPro"),
         {{QStringLiteral("pCodPro"), codPro},
-         {QStringLiteral("pCodMov"), codMov},
          {QStringLiteral("pData"), contexto_.services.clock->today()},
          {QStringLiteral("pHistorico"), historico},
          {QStringLiteral("pQtdMov"), movEstoque},
-         {QStringLiteral("pQtdAtual"), estoque + movEstoque},
-         {QStringLiteral("pQtdAnterior"), estoque},
          {QStringLiteral("pUsuario"), contexto_.session->UsuarioLogado},
          {QStringLiteral("pTerminal"), QString()},
-         {QStringLiteral("pReservaAnt"), reserva},
-         {QStringLiteral("pReservaMov"), movReserva},
-         {QStringLiteral("pReservaAtual"), reserva + movReserva}});
+         {QStringLiteral("pReservaMov"), movReserva}});
 }
 
 } // namespace mirovex
