@@ -31,11 +31,13 @@ using namespace mirovex::testing;
 
 namespace {
 
-constexpr int itensMedidos = 40;
-constexpr int cuponsMedidos = 15;
+constexpr int itensMedidos = 100;
+constexpr int cuponsMedidos = 30;
 constexpr double metaVezes = 3.0;
 // Products of the demo store with stock: arroz, refrigerante, água.
 constexpr int produtos[] = {1, 14, 15};
+// Other products, written by the raw statements.
+constexpr int produtosBrutos[] = {2, 3, 4};
 
 double mediana(std::vector<double> tempos)
 {
@@ -258,7 +260,7 @@ double fechamentoBruto(db::Connection& conexao, int codCupom)
         t.execute(QStringLiteral("INSERT INTO PDVCUPOMFISCALFP (CODFORMAPAG, CODCUPOM, VALOR, CHAVE, SERIE, COO, GNF, CCF) "
                                  "VALUES (:f, :c, :v, NULL, 'MV000000000000000001', 1, 0, 1)"),
                   {{QStringLiteral("f"), codigo}, {QStringLiteral("c"), codCupom}, {QStringLiteral("v"), valor}});
-    for (const int codPro : produtos)
+    for (const int codPro : produtosBrutos)
         t.execute(QStringLiteral("Update Produtos Set Estoque = Estoque - :pQtde Where CodPro = :pCodPro"),
                   {{QStringLiteral("pQtde"), 1.0}, {QStringLiteral("pCodPro"), codPro}});
     t.execute(QStringLiteral("Update PDVConfigEcf Set GrandeTotal = :g Where NomeComp = :n"),
@@ -275,16 +277,25 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 
     Bancada bancada;
+    // Enough stock, in the products and in the ledger, for every item sold.
     bancada.conexao().execute(QStringLiteral("Update Produtos Set Estoque = 100000 Where CodPro In (1, 14, 15)"));
+    for (const int codPro : produtos)
+        bancada.conexao().execute(QStringLiteral("Insert Into ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) "
+                                                 "Values (:p, 1, 100000, 'ESTOQUE PARA O TESTE')"),
+                                  {{QStringLiteral("p"), codPro}});
     Medida salvarItem;
     Medida fecharCupom;
     Medida fecharAposDialogo;
 
-    // Saving items: one long coupon, closed at the end.
+    // Each measure of the screen is followed by the raw statements, so both run under
+    // the same conditions (caches, the database's size) rather than the raw ones in a
+    // loop of their own. The raw statements write to products of their own.
+    const int cupomItens = novoCupomBruto(bancada.conexao());
     bancada.abreCupom();
     for (int i = 0; i < itensMedidos; ++i) {
         bancada.incluiItem(produtos[i % 3]);
         bancada.salvaItem(salvarItem);
+        salvarItem.bruto.push_back(itemBruto(bancada.conexao(), cupomItens, i + 1, produtosBrutos[i % 3]));
     }
     Medida descartada;
     bancada.fechaCupom(descartada, descartada);
@@ -297,13 +308,8 @@ int main(int argc, char** argv)
             bancada.salvaItem(descartada);
         }
         bancada.fechaCupom(fecharCupom, fecharAposDialogo);
-    }
-
-    const int cupomItens = novoCupomBruto(bancada.conexao());
-    for (int i = 0; i < itensMedidos; ++i)
-        salvarItem.bruto.push_back(itemBruto(bancada.conexao(), cupomItens, i + 1, produtos[i % 3]));
-    for (int i = 0; i < cuponsMedidos; ++i)
         fecharCupom.bruto.push_back(fechamentoBruto(bancada.conexao(), novoCupomBruto(bancada.conexao())));
+    }
     fecharAposDialogo.bruto = fecharCupom.bruto;
 
     const int pendentes = bancada.estacao.system.messages.pendingAnswers();
