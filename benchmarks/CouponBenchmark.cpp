@@ -17,6 +17,7 @@
 #include "support/EstacaoDeTeste.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -219,52 +220,75 @@ int novoCupomBruto(db::Connection& conexao)
     return codCupom;
 }
 
-// What F6 writes: the header's new value, the item line, the ledger row, the grand
-// total, the stock movement and the product's stock.
+// What F6 writes, in the program's own statements: the header's new value, the item
+// line, the ledger row, the grand total, the stock movement and the product's stock.
 double itemBruto(db::Connection& conexao, int codCupom, int item, int codPro)
 {
     QElapsedTimer relogio;
     relogio.start();
     db::Transaction t = conexao.transaction();
-    t.execute(QStringLiteral("UPDATE PDVCUPOMFISCAL SET VALITENS = :v, TOTAL = :t WHERE CODCUPOM = :c"),
-              {{QStringLiteral("v"), 10.0 * item}, {QStringLiteral("t"), 10.0 * item}, {QStringLiteral("c"), codCupom}});
+    t.execute(QStringLiteral("UPDATE PDVCUPOMFISCAL SET VALITENS = :V0, TOTAL = :V1 WHERE CODCUPOM = :K0"),
+              {{QStringLiteral("V0"), 10.0 * item}, {QStringLiteral("V1"), 10.0 * item}, {QStringLiteral("K0"), codCupom}});
     t.execute(QStringLiteral("INSERT INTO PDVCUPOMFISCALITENS (CODCUPOM, CODPRO, ITEM, ORDEM, QTD, PRECOINF, PREVENDA, "
-                             "DESCONTO, TOTALITEM, PRECUS, CANCELADO, CODSITTRIB, PERCICMS) VALUES (:c, :p, :i, :i, 1, "
-                             "10, 10, 0, 10, 6.8, 'N', '000', 7)"),
-              {{QStringLiteral("c"), codCupom}, {QStringLiteral("p"), codPro}, {QStringLiteral("i"), item}});
-    t.execute(QStringLiteral("INSERT INTO ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) VALUES (:p, 2, -1, "
-                             "'CUPOM FISCAL-COO 1')"),
-              {{QStringLiteral("p"), codPro}});
-    t.execute(QStringLiteral("Update PDVConfigEcf Set GrandeTotal = :g Where NomeComp = :n"),
-              {{QStringLiteral("g"), Cifra(QStringLiteral("123,45"))}, {QStringLiteral("n"), Cifra(QStringLiteral("CAIXA01"))}});
-    t.execute(QStringLiteral("Insert Into ProdutosMov (CodPro, CodMov, Data, Historico, QtdMov, QtdAtual, QtdAnterior, "
-                             "Usuario, Terminal, ReservaAnt, ReservaMov, ReservaAtual) Values (:p, :m, CURRENT_DATE, "
-                             "'EMISSAO CUPOM 1', -1, 9, 10, 'CAIXA', '', 0, 0, 0)"),
-              {{QStringLiteral("p"), codPro}, {QStringLiteral("m"), 100000 + item}});
-    t.execute(QStringLiteral("Update Produtos Set Estoque = Estoque + :q Where CodPro = :p"),
-              {{QStringLiteral("q"), -1.0}, {QStringLiteral("p"), codPro}});
+                             "DESCONTO, TOTALITEM, PRECUS, CANCELADO, CODSITTRIB, PERCICMS) "
+                             "VALUES (:CODCUPOM, :CODPRO, :ITEM, :ORDEM, :QTD, :PRECOINF, :PREVENDA, :DESCONTO, "
+                             ":TOTALITEM, :PRECUS, :CANCELADO, :CODSITTRIB, :PERCICMS)"),
+              {{QStringLiteral("CODCUPOM"), codCupom}, {QStringLiteral("CODPRO"), codPro},
+               {QStringLiteral("ITEM"), item}, {QStringLiteral("ORDEM"), item}, {QStringLiteral("QTD"), 1.0},
+               {QStringLiteral("PRECOINF"), 10.0}, {QStringLiteral("PREVENDA"), 10.0}, {QStringLiteral("DESCONTO"), 0.0},
+               {QStringLiteral("TOTALITEM"), 10.0}, {QStringLiteral("PRECUS"), 6.8}, {QStringLiteral("CANCELADO"), "N"},
+               {QStringLiteral("CODSITTRIB"), "000"}, {QStringLiteral("PERCICMS"), 7.0}});
+    t.execute(QStringLiteral("Insert Into ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) "
+                             "Values (:pCodPro, :pTipo, :pQtdMov, :pHistorico)"),
+              {{QStringLiteral("pCodPro"), codPro}, {QStringLiteral("pTipo"), 2}, {QStringLiteral("pQtdMov"), -1.0},
+               {QStringLiteral("pHistorico"), QStringLiteral("CUPOM FISCAL-COO 1")}});
+    t.execute(QStringLiteral("Update PDVConfigEcf Set GrandeTotal = :pGrandeTotal Where NomeComp = :pNomeComp"),
+              {{QStringLiteral("pGrandeTotal"), Cifra(QStringLiteral("123,45"))},
+               {QStringLiteral("pNomeComp"), Cifra(QStringLiteral("CAIXA01"))}});
+    t.execute(
+        QStringLiteral("Insert Into ProdutosMov (CodPro, CodMov, Data, Historico, QtdMov, QtdAtual,"
+                       "QtdAnterior, Usuario, Terminal, ReservaAnt, ReservaMov, ReservaAtual"
+                       ") Select P.CodPro, "
+                       "Coalesce((Select Max(M.CodMov) From ProdutosMov M Where M.CodPro = P.CodPro), 0) + 1, "
+                       "Cast(:pData As Date), Cast(:pHistorico As VarChar(50)), Cast(:pQtdMov As Double Precision), "
+                       "Coalesce(P.Estoque, 0) + :pQtdMov, Coalesce(P.Estoque, 0), Cast(:pUsuario As VarChar(10)), "
+                       "Cast(:pTerminal As VarChar(20)), Coalesce(P.Reserva, 0), Cast(:pReservaMov As Double Precision), "
+                       "Coalesce(P.Reserva, 0) + :pReservaMov "
+                       "From Produtos P Where P.CodPro = :pCodPro"),
+        {{QStringLiteral("pCodPro"), codPro}, {QStringLiteral("pData"), QDate(2026, 12, 15)},
+         {QStringLiteral("pHistorico"), QStringLiteral("EMISSAO CUPOM 1")}, {QStringLiteral("pQtdMov"), -1.0},
+         {QStringLiteral("pUsuario"), QStringLiteral("CAIXA")}, {QStringLiteral("pTerminal"), QString()},
+         {QStringLiteral("pReservaMov"), 0.0}});
+    t.execute(QStringLiteral("Update Produtos Set Estoque = Estoque + :pQtd Where CodPro = :pCodPro"),
+              {{QStringLiteral("pQtd"), -1.0}, {QStringLiteral("pCodPro"), codPro}});
     t.commit();
     return relogio.nsecsElapsed() / 1e6;
 }
 
-// What F8 writes: the paid header, two payment rows, the stock of the three items and
+// What F8 writes, in the program's own statements: the paid header, two payment rows, the stock of the three items and
 // the grand total.
 double fechamentoBruto(db::Connection& conexao, int codCupom)
 {
     QElapsedTimer relogio;
     relogio.start();
     db::Transaction t = conexao.transaction();
-    t.execute(QStringLiteral("UPDATE PDVCUPOMFISCAL SET STATUS = 'P', VALITENS = :v, TOTAL = :v WHERE CODCUPOM = :c"),
-              {{QStringLiteral("v"), 36.68}, {QStringLiteral("c"), codCupom}});
+    t.execute(QStringLiteral("UPDATE PDVCUPOMFISCAL SET STATUS = :V0, VALITENS = :V1, TOTAL = :V2 WHERE CODCUPOM = :K0"),
+              {{QStringLiteral("V0"), QStringLiteral("P")}, {QStringLiteral("V1"), 36.68}, {QStringLiteral("V2"), 36.68},
+               {QStringLiteral("K0"), codCupom}});
     for (const auto& [codigo, valor] : {std::pair{1, 40.0}, std::pair{2, 10.0}})
-        t.execute(QStringLiteral("INSERT INTO PDVCUPOMFISCALFP (CODFORMAPAG, CODCUPOM, VALOR, CHAVE, SERIE, COO, GNF, CCF) "
-                                 "VALUES (:f, :c, :v, NULL, 'MV000000000000000001', 1, 0, 1)"),
-                  {{QStringLiteral("f"), codigo}, {QStringLiteral("c"), codCupom}, {QStringLiteral("v"), valor}});
+        t.execute(QStringLiteral("INSERT INTO PDVCUPOMFISCALFP (CODFORMAPAG, CODCUPOM, VALOR, CHAVE, SERIE, COO, "
+                                 "GNF, CCF) VALUES (:CODFORMAPAG, :CODCUPOM, :VALOR, :CHAVE, :SERIE, :COO, :GNF, "
+                                 ":CCF)"),
+                  {{QStringLiteral("CODFORMAPAG"), codigo}, {QStringLiteral("CODCUPOM"), codCupom},
+                   {QStringLiteral("VALOR"), valor}, {QStringLiteral("CHAVE"), QVariant()},
+                   {QStringLiteral("SERIE"), QStringLiteral("MV000000000000000001")}, {QStringLiteral("COO"), 1},
+                   {QStringLiteral("GNF"), 0}, {QStringLiteral("CCF"), 1}});
     for (const int codPro : produtosBrutos)
         t.execute(QStringLiteral("Update Produtos Set Estoque = Estoque - :pQtde Where CodPro = :pCodPro"),
                   {{QStringLiteral("pQtde"), 1.0}, {QStringLiteral("pCodPro"), codPro}});
-    t.execute(QStringLiteral("Update PDVConfigEcf Set GrandeTotal = :g Where NomeComp = :n"),
-              {{QStringLiteral("g"), Cifra(QStringLiteral("123,45"))}, {QStringLiteral("n"), Cifra(QStringLiteral("CAIXA01"))}});
+    t.execute(QStringLiteral("Update PDVConfigEcf Set GrandeTotal = :pGrandeTotal Where NomeComp = :pNomeComp"),
+              {{QStringLiteral("pGrandeTotal"), Cifra(QStringLiteral("123,45"))},
+               {QStringLiteral("pNomeComp"), Cifra(QStringLiteral("CAIXA01"))}});
     t.commit();
     return relogio.nsecsElapsed() / 1e6;
 }

@@ -367,8 +367,17 @@ Error erroDeGravacao(const std::exception& erro)
 
 void TfrmCupomFiscal::gravaLista(db::RecordTable& lista)
 {
+    db::Transaction transacao = contexto_.connection->transaction();
+    gravaLista(lista, transacao);
+    transacao.commit();
+    lista.mergeChangeLog();
+}
+
+// The caller commits and then merges the list's change log.
+void TfrmCupomFiscal::gravaLista(db::RecordTable& lista, db::Transaction& transacao)
+{
     try {
-        lista.applyUpdates();
+        lista.applyUpdates(transacao);
     } catch (const db::DatabaseError& erro) {
         throw erroDeGravacao(erro);
     }
@@ -377,11 +386,7 @@ void TfrmCupomFiscal::gravaLista(db::RecordTable& lista)
 void TfrmCupomFiscal::gravaCabecalho(db::Transaction& transacao)
 {
     cdsCupomFiscal_.post();
-    try {
-        cdsCupomFiscal_.applyUpdates(transacao);
-    } catch (const db::DatabaseError& erro) {
-        throw erroDeGravacao(erro);
-    }
+    gravaLista(cdsCupomFiscal_, transacao);
 }
 
 // -- opening a coupon (F4) ----------------------------------------------------------

@@ -99,8 +99,9 @@ public:
     // Cancels the coupon open on the printer (or its last one) and reverts the rows of
     // this printer's last coupon, of the DAV it came from and of its reserve.
     void CancelaUltimoCupom();
-    // Sells the current working item on the printer and adds it to the coupon's value.
-    void RegistraItemECF();
+    // Sells the current working item on the printer and adds it to the coupon's value;
+    // its ledger row and the grand total are written in the given transaction.
+    void RegistraItemECF(db::Transaction& transacao);
     // The coupon total again (TOTAL := VALITENS - DESCONTO + ACRESCIMO), as leaving the
     // discount box (or, with acrescimo, the surcharge box) does.
     void edtDescontoExit(bool acrescimo = false);
@@ -111,6 +112,8 @@ public:
     // "EMISSAO" takes the quantities out, "CANC." puts them back; on the reserve or on
     // the stock. Nothing happens unless the store controls stock.
     void MovimentaEstoqueItens(const QString& tipo, int coo, bool naReserva, const std::vector<ItemEstoque>& itens);
+    void MovimentaEstoqueItens(db::Transaction& transacao, const QString& tipo, int coo, bool naReserva,
+                               const std::vector<ItemEstoque>& itens);
     void GravaMovimentoProduto(int codPro, const QString& historico, double movReserva, double movEstoque);
 
     // -- controls ------------------------------------------------------------------
@@ -200,6 +203,7 @@ private:
     void revertUltimoCupom(int coo);
     // Writes the list's pending changes; the database's refusal becomes an Error.
     void gravaLista(db::RecordTable& lista);
+    void gravaLista(db::RecordTable& lista, db::Transaction& transacao);
 
     // items
     void btnIncluirItemClick();
@@ -211,7 +215,7 @@ private:
     void btnExcluirItemClick();
     void voltaAoCupom();
     void edtQtdExit(QLineEdit* caixa);
-    void registraNaImpressora();
+    void registraNaImpressora(db::Transaction& transacao);
     QString cstDoItem() const;
     void marcaLinhaCancelada(int item);
     double somaItensAtivos() const;

@@ -12,6 +12,15 @@ namespace mirovex {
 void TfrmCupomFiscal::MovimentaEstoqueItens(const QString& tipo, int coo, bool naReserva,
                                             const std::vector<ItemEstoque>& itens)
 {
+    db::Transaction transacao = contexto_.connection->transaction();
+    MovimentaEstoqueItens(transacao, tipo, coo, naReserva, itens);
+    transacao.commit();
+}
+
+// Each movement row and the product's new quantity are written in the transaction.
+void TfrmCupomFiscal::MovimentaEstoqueItens(db::Transaction& transacao, const QString& tipo, int coo,
+                                            bool naReserva, const std::vector<ItemEstoque>& itens)
+{
     if (!controlaEstoque_)
         return;
     double sinal = 0;
@@ -25,14 +34,11 @@ void TfrmCupomFiscal::MovimentaEstoqueItens(const QString& tipo, int coo, bool n
     const QString atualiza = naReserva
                                  ? QStringLiteral("Update Produtos Set Reserva = Reserva + :pQtd Where CodPro = :pCodPro")
                                  : QStringLiteral("Update Produtos Set Estoque = Estoque + :pQtd Where CodPro = :pCodPro");
-    // Each movement row and the product's new quantity are written together.
-    db::Transaction transacao = contexto_.connection->transaction();
     for (const ItemEstoque& item : itens) {
         const double qtd = sinal * money::round(item.qtd, 4);
         gravaMovimentoProduto(transacao, item.codPro, historico, naReserva ? qtd : 0, naReserva ? 0 : qtd);
         transacao.execute(atualiza, {{QStringLiteral("pQtd"), qtd}, {QStringLiteral("pCodPro"), item.codPro}});
     }
-    transacao.commit();
 }
 
 void TfrmCupomFiscal::GravaMovimentoProduto(int codPro, const QString& historico, double movReserva, double movEstoque)

@@ -224,14 +224,21 @@ void TfrmCupomFiscal::gravaItem()
     item.post();
 
     try {
-        cdsCupomFiscal_.post();
-        gravaLista(cdsCupomFiscal_);
-        gravaLista(linha);
+        // the header and the item line are stored before the printer sells the item
+        db::Transaction antes = contexto_.connection->transaction();
+        gravaCabecalho(antes);
+        gravaLista(linha, antes);
+        antes.commit();
+        cdsCupomFiscal_.mergeChangeLog();
+        linha.mergeChangeLog();
         pgcItens->setCurrentWidget(tbsGrade);
-        RegistraItemECF();
+        // what follows the sale (ledger, grand total, stock) is written together
+        db::Transaction depois = contexto_.connection->transaction();
+        RegistraItemECF(depois);
         if (controlaEstoque_)
-            MovimentaEstoqueItens(QStringLiteral("EMISSAO"), rotinas_.Impressora().NumCupom(), false,
+            MovimentaEstoqueItens(depois, QStringLiteral("EMISSAO"), rotinas_.Impressora().NumCupom(), false,
                                   {{int(item.integer(QStringLiteral("CodPro"))), item.number(QStringLiteral("Qtd"))}});
+        depois.commit();
     } catch (const std::exception& erro) {
         for (auto [lista, campo] : {std::pair{&item, QStringLiteral("Item")}, std::pair{&linha, QStringLiteral("ITEM")}}) {
             if (lista->locate(campo, numero)) {
@@ -247,7 +254,7 @@ void TfrmCupomFiscal::gravaItem()
 
 // -- the printer --------------------------------------------------------------------
 
-void TfrmCupomFiscal::RegistraItemECF()
+void TfrmCupomFiscal::RegistraItemECF(db::Transaction& transacao)
 {
     if (!cupomAbertoECF_) {
         if (!rotinas_.AbreCupomFiscal(cdsCupomFiscal_.text(QStringLiteral("CPFCLI")) +
@@ -256,7 +263,7 @@ void TfrmCupomFiscal::RegistraItemECF()
         cupomAbertoECF_ = true;
     }
     try {
-        registraNaImpressora();
+        registraNaImpressora(transacao);
     } catch (const FiscalPrinterError& erro) {
         contexto_.services.messages->show(MessageKind::Plain,
                                           QStringLiteral("Erro ao registrar item! Erro: \r") + erro.message());
@@ -265,7 +272,7 @@ void TfrmCupomFiscal::RegistraItemECF()
     }
 }
 
-void TfrmCupomFiscal::registraNaImpressora()
+void TfrmCupomFiscal::registraNaImpressora(db::Transaction& transacao)
 {
     const db::RecordTable& item = cdsItensAux_;
     FiscalPrinter& impressora = rotinas_.Impressora();
@@ -278,13 +285,13 @@ void TfrmCupomFiscal::registraNaImpressora()
                          money::round(item.number(QStringLiteral("Desconto"))), item.text(QStringLiteral("CodUn")),
                          QStringLiteral("$"), QStringLiteral("D"), -1);
     StockLedger(contexto_).GravaMovimentoEstoque(
-        2, codPro, QStringLiteral("CUPOM FISCAL-COO ") + QString::number(impressora.NumCupom()),
+        transacao, 2, codPro, QStringLiteral("CUPOM FISCAL-COO ") + QString::number(impressora.NumCupom()),
         -money::round(item.number(QStringLiteral("Qtd")), 4));
+    rotinas_.GravaGrandeTotal(impressora.GrandeTotal(), transacao);
     cdsCupomFiscal_.edit();
     cdsCupomFiscal_.setValue(QStringLiteral("VALITENS"), cdsCupomFiscal_.number(QStringLiteral("VALITENS")) +
                                                              item.number(QStringLiteral("TotalItem")));
     edtDescontoExit();
-    rotinas_.GravaGrandeTotal(impressora.GrandeTotal());
 }
 
 // -- dropping (F7) ------------------------------------------------------------------

@@ -161,7 +161,7 @@ std::unique_ptr<Connection> Connection::create(const ConnectionSettings& setting
 
 ResultSet Connection::select(const QString& sql, const Params& params)
 {
-    Transaction transaction(*this);
+    Transaction transaction(*this, Transaction::Access::ReadOnly);
     ResultSet result = transaction.select(sql, params);
     transaction.commit();
     return result;
@@ -169,7 +169,7 @@ ResultSet Connection::select(const QString& sql, const Params& params)
 
 qint64 Connection::execute(const QString& sql, const Params& params)
 {
-    Transaction transaction(*this);
+    Transaction transaction(*this, Transaction::Access::ReadWrite);
     const qint64 rows = transaction.execute(sql, params);
     transaction.commit();
     return rows;
@@ -183,7 +183,7 @@ QVariant Connection::scalar(const QString& sql, const Params& params)
 void Connection::executeScript(const QString& script)
 {
     for (const QString& statement : splitScript(script)) {
-        Transaction transaction(*this);
+        Transaction transaction(*this, Transaction::Access::ReadWrite);
         StatementRunner(attachment_->get(), transaction.handle_->transaction).executeRaw(statement);
         transaction.commit();
     }
@@ -191,7 +191,7 @@ void Connection::executeScript(const QString& script)
 
 Transaction Connection::transaction()
 {
-    return Transaction(*this);
+    return Transaction(*this, Transaction::Access::ReadWrite);
 }
 
 bool Connection::isConnected()
@@ -205,14 +205,15 @@ bool Connection::isConnected()
     }
 }
 
-Transaction::Transaction(Connection& connection) : connection_(&connection), handle_(std::make_unique<Handle>())
+Transaction::Transaction(Connection& connection, Access access)
+    : connection_(&connection), handle_(std::make_unique<Handle>())
 {
     FirebirdClient& client = FirebirdClient::instance();
     try {
         ParameterBlock block(IXpbBuilder::TPB);
         block.tag(isc_tpb_read_committed);
         block.tag(isc_tpb_rec_version);
-        block.tag(isc_tpb_write);
+        block.tag(access == Access::ReadOnly ? isc_tpb_read : isc_tpb_write);
         block.tag(isc_tpb_wait);
         block.integer(isc_tpb_lock_timeout, connection.settings().lockTimeoutSeconds);
         Status status;

@@ -93,7 +93,10 @@ public:
 private:
     friend class Connection;
     struct Handle;
-    explicit Transaction(Connection& connection);
+    // A read-only transaction serves the reads outside a Transaction: it needs no
+    // bookkeeping of changes when it ends.
+    enum class Access { ReadWrite, ReadOnly };
+    Transaction(Connection& connection, Access access);
 
     Connection* connection_;
     std::unique_ptr<Handle> handle_;

@@ -52,19 +52,10 @@ double numeroDaLinha(const QString& texto)
 } // namespace
 
 TfrmRotinasECF::TfrmRotinasECF(AppContext& context, FiscalPrinter& impressora, QObject* parent)
-    : QObject(parent), context_(context), impressora_(impressora)
+    : QObject(parent), context_(context), impressora_(impressora),
+      ecfXml_(QDir(context.services.environment->programFolder()).filePath(EcfXml::fileName()))
 {
     setObjectName(QStringLiteral("frmRotinasECF"));
-}
-
-QString TfrmRotinasECF::caminhoEcfXml() const
-{
-    return QDir(context_.services.environment->programFolder()).filePath(EcfXml::fileName());
-}
-
-EcfXmlRow TfrmRotinasECF::carregaEcfXml() const
-{
-    return EcfXml::load(caminhoEcfXml());
 }
 
 void TfrmRotinasECF::ConfiguraImpressora(const QString& marca, const QString& tipo, int velocidade)
@@ -278,19 +269,26 @@ bool TfrmRotinasECF::ArquivoMFDPorCOO(int inicio, int fim, const QString& arquiv
 
 void TfrmRotinasECF::GravaGrandeTotal(double valor)
 {
+    db::Transaction transacao = context_.connection->transaction();
+    GravaGrandeTotal(valor, transacao);
+    transacao.commit();
+}
+
+void TfrmRotinasECF::GravaGrandeTotal(double valor, db::Transaction& transacao)
+{
     const QString texto = Cifra(money::format(valor));
-    EcfXmlRow linha = carregaEcfXml();
-    linha.GRANDETOTAL = texto;
-    EcfXml::save(caminhoEcfXml(), linha);
-    context_.connection->execute(
+    transacao.execute(
         QStringLiteral("Update PDVConfigEcf Set GrandeTotal = :pGrandeTotal Where NomeComp = :pNomeComp"),
         {{QStringLiteral("pGrandeTotal"), texto},
          {QStringLiteral("pNomeComp"), Cifra(NomeComputador(*context_.services.environment))}});
+    EcfXmlRow linha = ecfXml_.read();
+    linha.GRANDETOTAL = texto;
+    ecfXml_.write(linha);
 }
 
 bool TfrmRotinasECF::ConfereSerieECF()
 {
-    const EcfXmlRow linha = carregaEcfXml();
+    const EcfXmlRow linha = ecfXml_.read();
     serieLida_ = impressora_.NumSerie();
     if (Decifra(linha.SERIE) == serieLida_)
         return true;
@@ -301,7 +299,7 @@ bool TfrmRotinasECF::ConfereSerieECF()
 bool TfrmRotinasECF::ConfereGrandeTotal()
 {
     const double totalImpressora = impressora_.GrandeTotal();
-    const EcfXmlRow linha = carregaEcfXml();
+    const EcfXmlRow linha = ecfXml_.read();
     const double totalGravado = TextoParaValor(Decifra(linha.GRANDETOTAL)).value_or(0);
     if (money::format(totalImpressora) == money::format(totalGravado)) {
         serieLida_ = impressora_.NumSerie();
@@ -347,9 +345,9 @@ QString TfrmRotinasECF::GravaMD5Relacao()
 {
     const QString md5 =
         fiscalfiles::CalculaMD5(QDir(context_.services.environment->programFolder()).filePath(QStringLiteral("RelacaoMD5.txt")));
-    EcfXmlRow linha = carregaEcfXml();
+    EcfXmlRow linha = ecfXml_.read();
     linha.MD5 = fiscalfiles::CifraMD5(md5);
-    EcfXml::save(caminhoEcfXml(), linha);
+    ecfXml_.write(linha);
     return md5;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ecf/EcfXmlFile.h"
 #include "platform/fiscalprinter/FiscalPrinter.h"
 
 #include <QObject>
@@ -8,8 +9,11 @@
 
 namespace mirovex {
 
+namespace db {
+class Transaction;
+} // namespace db
+
 struct AppContext;
-struct EcfXmlRow;
 
 // The one place through which the point of sale talks to its fiscal printer: each
 // routine wraps one printer command with the program's messages and side effects
@@ -25,7 +29,7 @@ public:
     FiscalPrinter& Impressora() { return impressora_; }
     // The serial number last read from the printer.
     const QString& SerieLida() const { return serieLida_; }
-    QString caminhoEcfXml() const;
+    const QString& caminhoEcfXml() const { return ecfXml_.path(); }
 
     // Set by the main window: disables the printer-dependent items of the fiscal menus.
     std::function<void()> desabilitaMenuFiscal;
@@ -57,8 +61,10 @@ public:
     bool ArquivoMFDPorData(const QDate& inicio, const QDate& fim, const QString& arquivo);
     bool ArquivoMFDPorCOO(int inicio, int fim, const QString& arquivo);
 
-    // Records the grand total in ECF.xml and in this workstation's PDVConfigECF row.
+    // Records the grand total in ECF.xml and in this workstation's PDVConfigECF row
+    // (in the given transaction, which the caller commits).
     void GravaGrandeTotal(double valor);
+    void GravaGrandeTotal(double valor, db::Transaction& transacao);
     bool ConfereSerieECF();
     bool ConfereGrandeTotal();
     bool ConfereUltimaReducao();
@@ -68,12 +74,12 @@ public:
 private:
     // Runs a printer command; a refusal shows the prefix and the printer's text and answers false.
     bool executa(const QString& prefixo, const std::function<void()>& comando, bool regraDoPapel = false);
-    EcfXmlRow carregaEcfXml() const;
 
     AppContext& context_;
     FiscalPrinter& impressora_;
     QString serieLida_;
     QString marca_;
+    EcfXmlFile ecfXml_;
 };
 
 } // namespace mirovex
