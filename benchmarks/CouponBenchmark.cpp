@@ -33,7 +33,7 @@ using namespace mirovex::testing;
 namespace {
 
 constexpr int itensMedidos = 100;
-constexpr int cuponsMedidos = 30;
+constexpr int cuponsMedidos = 60;
 constexpr double metaVezes = 3.0;
 // Products of the demo store with stock: arroz, refrigerante, água.
 constexpr int produtos[] = {1, 14, 15};
@@ -52,6 +52,13 @@ public:
     using VirtualFiscalPrinter::VirtualFiscalPrinter;
 
     double ms = 0;
+
+    template <typename Consulta> std::invoke_result_t<Consulta> medeValor(Consulta consulta)
+    {
+        std::invoke_result_t<Consulta> valor{};
+        mede([&] { valor = consulta(); });
+        return valor;
+    }
 
     void VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota, double qtd,
                    double valorUnitario, double valorDesconto, const QString& unidade,
@@ -78,6 +85,17 @@ public:
     void AbreGaveta() override
     {
         mede([&] { VirtualFiscalPrinter::AbreGaveta(); });
+    }
+    // What the program asks the printer
+    bool EmLinha(int segundos) override { return medeValor([&] { return VirtualFiscalPrinter::EmLinha(segundos); }); }
+    double GrandeTotal() override { return medeValor([&] { return VirtualFiscalPrinter::GrandeTotal(); }); }
+    double Subtotal() override { return medeValor([&] { return VirtualFiscalPrinter::Subtotal(); }); }
+    int NumCupom() override { return medeValor([&] { return VirtualFiscalPrinter::NumCupom(); }); }
+    int NumCCF() override { return medeValor([&] { return VirtualFiscalPrinter::NumCCF(); }); }
+    int NumGNF() override { return medeValor([&] { return VirtualFiscalPrinter::NumGNF(); }); }
+    std::optional<FormaPagamentoECF> AchaFPGDescricao(const QString& descricao) override
+    {
+        return medeValor([&] { return VirtualFiscalPrinter::AchaFPGDescricao(descricao); });
     }
 
 private:

@@ -303,10 +303,13 @@ void TfrmCupomFiscal::ConfiguraTela(bool emAndamento)
     cursorNormal();
 }
 
+// A message is painted at once, for the work that follows it; clearing waits for the
+// next paint.
 void TfrmCupomFiscal::mostraStatus(const QString& texto)
 {
     pnlStatus->setText(texto);
-    pnlStatus->repaint();
+    if (!texto.isEmpty())
+        pnlStatus->repaint();
 }
 
 QString TfrmCupomFiscal::textoDesconto() const

@@ -29,18 +29,24 @@ QString CampoCupom::textoSimples() const
     return valor.toString();
 }
 
+QString CampoCupom::textoAtual() const
+{
+    if (!tabela_.isActive() || tabela_.position() < 0)
+        return {};
+    if (texto_)
+        return texto_();
+    if (caixa_->hasFocus() && !caixa_->isReadOnly())
+        return textoSimples();
+    return tabela_.displayText(campo_);
+}
+
+// Every change of the record reaches every box: a box whose text stays the same is
+// left alone (no repaint, no change signals).
 void CampoCupom::atualiza()
 {
-    if (!tabela_.isActive() || tabela_.position() < 0) {
-        caixa_->clear();
-        return;
-    }
-    if (texto_)
-        caixa_->setText(texto_());
-    else if (caixa_->hasFocus() && !caixa_->isReadOnly())
-        caixa_->setText(textoSimples());
-    else
-        caixa_->setText(tabela_.displayText(campo_));
+    const QString texto = textoAtual();
+    if (caixa_->text() != texto)
+        caixa_->setText(texto);
 }
 
 bool CampoCupom::eventFilter(QObject* objeto, QEvent* evento)

@@ -34,6 +34,7 @@ protected:
 
 private:
     QString textoSimples() const;
+    QString textoAtual() const;
 
     QLineEdit* caixa_;
     db::RecordTable& tabela_;

@@ -281,7 +281,10 @@ void TfrmRotinasECF::GravaGrandeTotal(double valor, db::Transaction& transacao)
         QStringLiteral("Update PDVConfigEcf Set GrandeTotal = :pGrandeTotal Where NomeComp = :pNomeComp"),
         {{QStringLiteral("pGrandeTotal"), texto},
          {QStringLiteral("pNomeComp"), Cifra(NomeComputador(*context_.services.environment))}});
+    // closing a coupon records the total its items already reached: the file holds it
     EcfXmlRow linha = ecfXml_.read();
+    if (linha.GRANDETOTAL == texto)
+        return;
     linha.GRANDETOTAL = texto;
     ecfXml_.write(linha);
 }
