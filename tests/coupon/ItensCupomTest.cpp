@@ -459,5 +459,29 @@ TEST_F(Itens, ARefusedItemRowLeavesTheListsAsBefore)
     EXPECT_TRUE(tela->btnIncluirItem->isEnabled());
 }
 
+TEST_F(Itens, ARefusedStockMovementUndoesTheItemsLedgerRowAndGrandTotalRowWithIt)
+{
+    ASSERT_TRUE(tela->ControlaEstoque());
+    vendeItem(refrigerante);
+    const QVariant totalGravado = banco.connection().scalar(QStringLiteral("Select GrandeTotal From PDVConfigECF"));
+    banco.connection().executeScript(QStringLiteral(
+        "CREATE EXCEPTION E_MOVIMENTO_RECUSADO 'Movimento recusado';\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER ProdutosMov_Recusa FOR ProdutosMov ACTIVE BEFORE INSERT POSITION 5 AS\n"
+        "BEGIN EXCEPTION E_MOVIMENTO_RECUSADO; END^\n"
+        "SET TERM ; ^\n"));
+    sistema.messages.clear();
+    vendeItem(agua);
+
+    ASSERT_EQ(sistema.messages.shown().size(), 1);
+    EXPECT_TRUE(sistema.messages.last().contains(QLatin1String("Movimento recusado")));
+    // sold on the printer and its line stored before; what follows the sale is undone together
+    EXPECT_EQ(impressora->vendidos.size(), 2);
+    EXPECT_EQ(linhasDoCupom().size(), 2);
+    EXPECT_TRUE(razao(agua).isEmpty());
+    EXPECT_EQ(banco.connection().scalar(QStringLiteral("Select GrandeTotal From PDVConfigECF")), totalGravado);
+    EXPECT_EQ(tela->cdsItensAux().recordCount(), 1);
+}
+
 } // namespace
 } // namespace mirovex::testing

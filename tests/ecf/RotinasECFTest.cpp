@@ -4,6 +4,7 @@
 #include "shell/Scrambling.h"
 #include "support/EstacaoDeTeste.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace mirovex;
@@ -124,6 +125,24 @@ TEST_F(RotinasECFTest, GravaGrandeTotalWritesEcfXmlAndThisWorkstationsRow)
     EXPECT_EQ(Decifra(ecfXml().GRANDETOTAL), "1234,50");
     EXPECT_EQ(ecfXml().SERIE, Cifra(estacao.impressora->NumSerie()));
     EXPECT_EQ(Decifra(estacao.db.connection().scalar("Select GrandeTotal From PDVConfigECF").toString()), "1234,50");
+}
+
+TEST_F(RotinasECFTest, TheSameGrandTotalAgainLeavesEcfXmlAloneButStillWritesTheRow)
+{
+    rotinas.GravaGrandeTotal(1234.5);
+    const QDateTime gravado = QFileInfo(rotinas.caminhoEcfXml()).lastModified();
+    estacao.db.connection().execute("Update PDVConfigECF Set GrandeTotal = ''");
+    QFile arquivo(rotinas.caminhoEcfXml());
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+    arquivo.setFileTime(gravado.addSecs(-60), QFileDevice::FileModificationTime);
+    arquivo.close();
+
+    rotinas.GravaGrandeTotal(1234.5);
+
+    EXPECT_EQ(QFileInfo(rotinas.caminhoEcfXml()).lastModified(), gravado.addSecs(-60));
+    EXPECT_EQ(Decifra(estacao.db.connection().scalar("Select GrandeTotal From PDVConfigECF").toString()), "1234,50");
+    rotinas.GravaGrandeTotal(1234.51);
+    EXPECT_EQ(Decifra(ecfXml().GRANDETOTAL), "1234,51");
 }
 
 TEST_F(RotinasECFTest, AnOfflinePrinterIsRetriedOnlyWhenAskedAndTheOperatorAgrees)
