@@ -264,15 +264,7 @@ double itemBruto(db::Connection& conexao, int codCupom, int item, int codPro)
               {{QStringLiteral("pGrandeTotal"), Cifra(QStringLiteral("123,45"))},
                {QStringLiteral("pNomeComp"), Cifra(QStringLiteral("CAIXA01"))}});
     t.execute(
-        QStringLiteral("Insert Into ProdutosMov (CodPro, CodMov, Data, Historico, QtdMov, QtdAtual,"
-                       "QtdAnterior, Usuario, Terminal, ReservaAnt, ReservaMov, ReservaAtual"
-                       ") Select P.CodPro, "
-                       "Coalesce((Select Max(M.CodMov) From ProdutosMov M Where M.CodPro = P.CodPro), 0) + 1, "
-                       "Cast(:pData As Date), Cast(:pHistorico As VarChar(50)), Cast(:pQtdMov As Double Precision), "
-                       "Coalesce(P.Estoque, 0) + :pQtdMov, Coalesce(P.Estoque, 0), Cast(:pUsuario As VarChar(10)), "
-                       "Cast(:pTerminal As VarChar(20)), Coalesce(P.Reserva, 0), Cast(:pReservaMov As Double Precision), "
-                       "Coalesce(P.Reserva, 0) + :pReservaMov "
-                       "From Produtos P Where P.CodPro = :pCodPro"),
+        TfrmCupomFiscal::InsereMovimentoProduto,
         {{QStringLiteral("pCodPro"), codPro}, {QStringLiteral("pData"), QDate(2026, 12, 15)},
          {QStringLiteral("pHistorico"), QStringLiteral("EMISSAO CUPOM 1")}, {QStringLiteral("pQtdMov"), -1.0},
          {QStringLiteral("pUsuario"), QStringLiteral("CAIXA")}, {QStringLiteral("pTerminal"), QString()},

@@ -115,6 +115,9 @@ public:
     void MovimentaEstoqueItens(db::Transaction& transacao, const QString& tipo, int coo, bool naReserva,
                                const std::vector<ItemEstoque>& itens);
     void GravaMovimentoProduto(int codPro, const QString& historico, double movReserva, double movEstoque);
+    // The movement row of a product (parameters pCodPro, pData, pHistorico, pQtdMov,
+    // pUsuario, pTerminal, pReservaMov).
+    static const QString InsereMovimentoProduto;
 
     // -- controls ------------------------------------------------------------------
     QPushButton* btnCupomOrc;

@@ -48,21 +48,24 @@ void TfrmCupomFiscal::GravaMovimentoProduto(int codPro, const QString& historico
     transacao.commit();
 }
 
+const QString TfrmCupomFiscal::InsereMovimentoProduto =
+    QStringLiteral("Insert Into ProdutosMov (CodPro, CodMov, Data, Historico, QtdMov, QtdAtual,"
+                   "QtdAnterior, Usuario, Terminal, ReservaAnt, ReservaMov, ReservaAtual"
+                   ") Select P.CodPro, "
+                   "Coalesce((Select Max(M.CodMov) From ProdutosMov M Where M.CodPro = P.CodPro), 0) + 1, "
+                   "Cast(:pData As Date), Cast(:pHistorico As VarChar(50)), Cast(:pQtdMov As Double Precision), "
+                   "Coalesce(P.Estoque, 0) + :pQtdMov, Coalesce(P.Estoque, 0), Cast(:pUsuario As VarChar(10)), "
+                   "Cast(:pTerminal As VarChar(20)), Coalesce(P.Reserva, 0), Cast(:pReservaMov As Double Precision), "
+                   "Coalesce(P.Reserva, 0) + :pReservaMov "
+                   "From Produtos P Where P.CodPro = :pCodPro");
+
 // The movement row takes the product's quantities as they stand and the next movement
 // number of the product, read by the statement that writes it.
 void TfrmCupomFiscal::gravaMovimentoProduto(db::Transaction& transacao, int codPro, const QString& historico,
                                             double movReserva, double movEstoque)
 {
     transacao.execute(
-        QStringLiteral("Insert Into ProdutosMov (CodPro, CodMov, Data, Historico, QtdMov, QtdAtual,"
-                       "QtdAnterior, Usuario, Terminal, ReservaAnt, ReservaMov, ReservaAtual"
-                       ") Select P.CodPro, "
-                       "Coalesce((Select Max(M.CodMov) From ProdutosMov M Where M.CodPro = P.CodPro), 0) + 1, "
-                       "Cast(:pData As Date), Cast(:pHistorico As VarChar(50)), Cast(:pQtdMov As Double Precision), "
-                       "Coalesce(P.Estoque, 0) + :pQtdMov, Coalesce(P.Estoque, 0), Cast(:pUsuario As VarChar(10)), "
-                       "Cast(:pTerminal As VarChar(20)), Coalesce(P.Reserva, 0), Cast(:pReservaMov As Double Precision), "
-                       "Coalesce(P.Reserva, 0) + :pReservaMov "
-                       "From Produtos P Where P.CodPro = :pCodPro"),
+        InsereMovimentoProduto,
         {{QStringLiteral("pCodPro"), codPro},
          {QStringLiteral("pData"), contexto_.services.clock->today()},
          {QStringLiteral("pHistorico"), historico},

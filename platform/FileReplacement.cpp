@@ -11,8 +11,7 @@
 
 namespace mirovex {
 
-void replaceFile(const QString& path, const QByteArray& contents)
-{
+void replaceFile(const QString& path, const QByteArray& contents) {
     auto falha = [&path](const QString& motivo) {
         return Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, motivo));
     };
@@ -21,9 +20,9 @@ void replaceFile(const QString& path, const QByteArray& contents)
         throw falha(novo.errorString());
     if (novo.write(contents) != contents.size() || !novo.flush())
         throw falha(novo.errorString());
-    const QFile::Permissions permissoes = QFileInfo::exists(path)
-                                              ? QFile::permissions(path)
-                                              : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions permissoes =
+        QFileInfo::exists(path) ? QFile::permissions(path)
+                                : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     novo.setPermissions(permissoes);
     novo.close();
     // rename() replaces the old file in one step; QFile::rename would refuse an existing target

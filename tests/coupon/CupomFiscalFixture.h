@@ -181,6 +181,18 @@ protected:
                                    {{QStringLiteral("p"), sim ? QStringLiteral("S") : QStringLiteral("N")}});
     }
 
+    // From now on the database refuses every row inserted into the table with the
+    // message, as a trigger of the back office would.
+    void recusaInsercoes(const QString& tabela, const QString& mensagem)
+    {
+        banco.connection().executeScript(QStringLiteral("CREATE EXCEPTION E_RECUSA_%1 '%2';\n"
+                                                        "SET TERM ^ ;\n"
+                                                        "CREATE TRIGGER %1_Recusa FOR %1 ACTIVE BEFORE INSERT POSITION 5 AS\n"
+                                                        "BEGIN EXCEPTION E_RECUSA_%1; END^\n"
+                                                        "SET TERM ; ^\n")
+                                             .arg(tabela, mensagem));
+    }
+
     // Releases a closed window now, as the event loop would.
     static void liberaJanelasFechadas() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 

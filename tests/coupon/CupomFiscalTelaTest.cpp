@@ -231,12 +231,7 @@ TEST_F(Tela, RequiredHeaderFieldsAreNamedAndAbandonTheOperation)
 
 TEST_F(Tela, ARefusedHeaderLosesTheHeadingOfTheDatabaseException)
 {
-    banco.connection().executeScript(QStringLiteral(
-        "CREATE EXCEPTION E_CUPOM_RECUSADO 'Cupom recusado pela retaguarda';\n"
-        "SET TERM ^ ;\n"
-        "CREATE TRIGGER PDVCupomFiscal_Recusa FOR PDVCupomFiscal ACTIVE BEFORE INSERT POSITION 5 AS\n"
-        "BEGIN EXCEPTION E_CUPOM_RECUSADO; END^\n"
-        "SET TERM ; ^\n"));
+    recusaInsercoes(QStringLiteral("PDVCupomFiscal"), QStringLiteral("Cupom recusado pela retaguarda"));
     QString recusa;
     try {
         banco.connection().execute(QStringLiteral("INSERT INTO PDVCupomFiscal (CodCupom, CodCliente, ValItens, "

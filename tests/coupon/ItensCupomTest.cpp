@@ -440,12 +440,7 @@ TEST_F(Itens, AProductWithoutOriginOrTaxationFailsTheCstCheck)
 TEST_F(Itens, ARefusedItemRowLeavesTheListsAsBefore)
 {
     vendeItem(refrigerante);
-    banco.connection().executeScript(QStringLiteral(
-        "CREATE EXCEPTION E_ITEM_RECUSADO 'Item recusado';\n"
-        "SET TERM ^ ;\n"
-        "CREATE TRIGGER PDVCupomFiscalItens_Recusa FOR PDVCupomFiscalItens ACTIVE BEFORE INSERT POSITION 5 AS\n"
-        "BEGIN EXCEPTION E_ITEM_RECUSADO; END^\n"
-        "SET TERM ; ^\n"));
+    recusaInsercoes(QStringLiteral("PDVCupomFiscalItens"), QStringLiteral("Item recusado"));
     sistema.messages.clear();
     vendeItem(agua);
     ASSERT_EQ(sistema.messages.shown().size(), 1);
@@ -464,12 +459,7 @@ TEST_F(Itens, ARefusedStockMovementUndoesTheItemsLedgerRowAndGrandTotalRowWithIt
     ASSERT_TRUE(tela->ControlaEstoque());
     vendeItem(refrigerante);
     const QVariant totalGravado = banco.connection().scalar(QStringLiteral("Select GrandeTotal From PDVConfigECF"));
-    banco.connection().executeScript(QStringLiteral(
-        "CREATE EXCEPTION E_MOVIMENTO_RECUSADO 'Movimento recusado';\n"
-        "SET TERM ^ ;\n"
-        "CREATE TRIGGER ProdutosMov_Recusa FOR ProdutosMov ACTIVE BEFORE INSERT POSITION 5 AS\n"
-        "BEGIN EXCEPTION E_MOVIMENTO_RECUSADO; END^\n"
-        "SET TERM ; ^\n"));
+    recusaInsercoes(QStringLiteral("ProdutosMov"), QStringLiteral("Movimento recusado"));
     sistema.messages.clear();
     vendeItem(agua);
 
