@@ -1,10 +1,12 @@
 // Times the coupon screen on the embedded demo store with the virtual fiscal printer:
 // saving one item (F6, from the click to the item stored and registered) and closing a
-// coupon of three items (F8, from the key to the coupon closed on the printer). Each is
-// set beside the raw cost of the same INSERT and UPDATE statements run with one commit
-// on the same database. The virtual printer's own time (it writes its memory file at
-// every command) is measured apart: the program's cost is the rest. Goal: at most 3×
-// the raw statements.
+// coupon of three items, from the click on "&Fechar" once the payments are typed to the
+// coupon closed on the printer (and, for information, the whole F8 with building and
+// showing the payment dialog). Each is set beside the raw cost of the program's own
+// INSERT and UPDATE statements run with one commit on the same database. The virtual
+// printer's own time (its commands and queries; it writes its memory file at every
+// command) is measured apart: the program's cost is the rest. Goal: at most 3× the raw
+// statements.
 
 #include "coupon/PagamentoCupom.h"
 #include "coupon/TfrmCupomFiscal.h"
@@ -321,15 +323,22 @@ int main(int argc, char** argv)
     Medida fecharCupom;
     Medida fecharAposDialogo;
 
-    // Each measure of the screen is followed by the raw statements, so both run under
-    // the same conditions (caches, the database's size) rather than the raw ones in a
-    // loop of their own. The raw statements write to products of their own.
+    // The raw statements run beside each measure of the screen, so both meet the same
+    // conditions (caches, the database's size) rather than the raw ones running in a
+    // loop of their own; they go first on every other measure, so that neither side is
+    // always the one warmed by the other. They write to products of their own.
     const int cupomItens = novoCupomBruto(bancada.conexao());
     bancada.abreCupom();
     for (int i = 0; i < itensMedidos; ++i) {
         bancada.incluiItem(produtos[i % 3]);
+        const auto bruto = [&] {
+            salvarItem.bruto.push_back(itemBruto(bancada.conexao(), cupomItens, i + 1, produtosBrutos[i % 3]));
+        };
+        if (i % 2 == 1)
+            bruto();
         bancada.salvaItem(salvarItem);
-        salvarItem.bruto.push_back(itemBruto(bancada.conexao(), cupomItens, i + 1, produtosBrutos[i % 3]));
+        if (i % 2 == 0)
+            bruto();
     }
     Medida descartada;
     bancada.fechaCupom(descartada, descartada);
@@ -341,8 +350,14 @@ int main(int argc, char** argv)
             bancada.incluiItem(codPro);
             bancada.salvaItem(descartada);
         }
+        const auto bruto = [&] {
+            fecharCupom.bruto.push_back(fechamentoBruto(bancada.conexao(), novoCupomBruto(bancada.conexao())));
+        };
+        if (i % 2 == 1)
+            bruto();
         bancada.fechaCupom(fecharCupom, fecharAposDialogo);
-        fecharCupom.bruto.push_back(fechamentoBruto(bancada.conexao(), novoCupomBruto(bancada.conexao())));
+        if (i % 2 == 0)
+            bruto();
     }
     fecharAposDialogo.bruto = fecharCupom.bruto;
 
