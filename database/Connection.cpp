@@ -32,6 +32,7 @@ private:
 
 struct Transaction::Handle {
     ITransaction* transaction = nullptr;
+    std::vector<std::function<void()>> onCommit;
 };
 
 namespace {
@@ -274,12 +275,22 @@ void Transaction::commit()
     } catch (const FbException& error) {
         FirebirdClient::instance().raise(error);
     }
+    for (const auto& action : std::exchange(handle_->onCommit, {}))
+        action();
+}
+
+void Transaction::onCommit(std::function<void()> action)
+{
+    if (!isActive())
+        throw DatabaseError(QStringLiteral("Transação encerrada."));
+    handle_->onCommit.push_back(std::move(action));
 }
 
 void Transaction::rollback()
 {
     if (!isActive())
         return;
+    handle_->onCommit.clear();
     ITransaction* transaction = std::exchange(handle_->transaction, nullptr);
     try {
         Status status;

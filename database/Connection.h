@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 namespace mirovex::db {
@@ -88,6 +89,8 @@ public:
     QVariant scalar(const QString& sql, const Params& params = {});
     void commit();
     void rollback();
+    // Runs the action once the transaction has committed; a rollback drops it.
+    void onCommit(std::function<void()> action);
     bool isActive() const;
 
 private:

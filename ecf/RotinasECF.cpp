@@ -277,11 +277,15 @@ void TfrmRotinasECF::GravaGrandeTotal(double valor)
 void TfrmRotinasECF::GravaGrandeTotal(double valor, db::Transaction& transacao)
 {
     const QString texto = Cifra(money::format(valor));
-    transacao.execute(
-        QStringLiteral("Update PDVConfigEcf Set GrandeTotal = :pGrandeTotal Where NomeComp = :pNomeComp"),
-        {{QStringLiteral("pGrandeTotal"), texto},
-         {QStringLiteral("pNomeComp"), Cifra(NomeComputador(*context_.services.environment))}});
-    // closing a coupon records the total its items already reached: the file holds it
+    // Closing a coupon records the total its items already reached: a value this
+    // program already committed, or the file already holds, is not written again.
+    if (texto != grandeTotalGravado_) {
+        transacao.execute(
+            QStringLiteral("Update PDVConfigEcf Set GrandeTotal = :pGrandeTotal Where NomeComp = :pNomeComp"),
+            {{QStringLiteral("pGrandeTotal"), texto},
+             {QStringLiteral("pNomeComp"), Cifra(NomeComputador(*context_.services.environment))}});
+        transacao.onCommit([this, texto] { grandeTotalGravado_ = texto; });
+    }
     EcfXmlRow linha = ecfXml_.read();
     if (linha.GRANDETOTAL == texto)
         return;

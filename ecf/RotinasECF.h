@@ -80,6 +80,7 @@ private:
     QString serieLida_;
     QString marca_;
     EcfXmlFile ecfXml_;
+    QString grandeTotalGravado_; // the GRANDETOTAL of this workstation's row as last committed
 };
 
 } // namespace mirovex

@@ -91,6 +91,26 @@ TEST_F(ConnectionTest, TransactionsCommitTogetherOrRollBack)
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T").toInt(), 1);
 }
 
+TEST_F(ConnectionTest, ActionsAfterCommitRunOnlyWhenTheTransactionCommits)
+{
+    Connection& c = db.connection();
+    QStringList feito;
+    {
+        Transaction desfeita = c.transaction();
+        desfeita.onCommit([&] { feito << "desfeita"; });
+    }
+    Transaction revertida = c.transaction();
+    revertida.onCommit([&] { feito << "revertida"; });
+    revertida.rollback();
+    Transaction gravada = c.transaction();
+    gravada.onCommit([&] { feito << "primeira"; });
+    gravada.onCommit([&] { feito << "segunda"; });
+    EXPECT_TRUE(feito.isEmpty());
+    gravada.commit();
+    EXPECT_EQ(feito, (QStringList{"primeira", "segunda"}));
+    EXPECT_THROW(gravada.onCommit([] {}), DatabaseError);
+}
+
 TEST_F(ConnectionTest, AReadSeesAnotherConnectionsCommitAtOnce)
 {
     auto other = db.connectAgain();

@@ -127,22 +127,33 @@ TEST_F(RotinasECFTest, GravaGrandeTotalWritesEcfXmlAndThisWorkstationsRow)
     EXPECT_EQ(Decifra(estacao.db.connection().scalar("Select GrandeTotal From PDVConfigECF").toString()), "1234,50");
 }
 
-TEST_F(RotinasECFTest, TheSameGrandTotalAgainLeavesEcfXmlAloneButStillWritesTheRow)
+TEST_F(RotinasECFTest, TheSameGrandTotalAgainWritesNothingUnlessItsWritingWasUndone)
 {
+    db::Connection& banco = estacao.db.connection();
+    const auto totalDaLinha = [&] { return Decifra(banco.scalar("Select GrandeTotal From PDVConfigECF").toString()); };
+    {
+        db::Transaction desfeita = banco.transaction();
+        rotinas.GravaGrandeTotal(1234.5, desfeita);
+    }
+    EXPECT_NE(totalDaLinha(), "1234,50");
+    EXPECT_EQ(Decifra(ecfXml().GRANDETOTAL), "1234,50");
+
     rotinas.GravaGrandeTotal(1234.5);
+    EXPECT_EQ(totalDaLinha(), "1234,50");
     const QDateTime gravado = QFileInfo(rotinas.caminhoEcfXml()).lastModified();
-    estacao.db.connection().execute("Update PDVConfigECF Set GrandeTotal = ''");
     QFile arquivo(rotinas.caminhoEcfXml());
     ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
     arquivo.setFileTime(gravado.addSecs(-60), QFileDevice::FileModificationTime);
     arquivo.close();
+    banco.execute("Update PDVConfigECF Set GrandeTotal = 'marca'");
 
     rotinas.GravaGrandeTotal(1234.5);
-
     EXPECT_EQ(QFileInfo(rotinas.caminhoEcfXml()).lastModified(), gravado.addSecs(-60));
-    EXPECT_EQ(Decifra(estacao.db.connection().scalar("Select GrandeTotal From PDVConfigECF").toString()), "1234,50");
+    EXPECT_EQ(banco.scalar("Select GrandeTotal From PDVConfigECF").toString(), "marca");
+
     rotinas.GravaGrandeTotal(1234.51);
     EXPECT_EQ(Decifra(ecfXml().GRANDETOTAL), "1234,51");
+    EXPECT_EQ(totalDaLinha(), "1234,51");
 }
 
 TEST_F(RotinasECFTest, AnOfflinePrinterIsRetriedOnlyWhenAskedAndTheOperatorAgrees)
