@@ -383,6 +383,26 @@ TEST_F(PesquisaProdutoTest, CopiesThePickedProductIntoTheTargetByItsFieldTypes)
     }
 }
 
+TEST_F(PesquisaProdutoTest, TheCstIsTheOriginDigitAndTheTaxationInTwoDigits)
+{
+    db::RecordTable target;
+    target.defineField(db::FieldDef::of(QStringLiteral("CodSitTrib"), QMetaType::QString));
+    target.createTable();
+    for (const auto& [origem, tributacao, cst] : {std::tuple{0, 0, "000"}, std::tuple{1, 10, "110"}, std::tuple{2, 0, "200"}}) {
+        db.connection().execute(QStringLiteral("UPDATE PRODUTOS SET ORIGEM = :o, TRIBUTACAO = :t WHERE CODPRO = 2"),
+                                {{QStringLiteral("o"), origem}, {QStringLiteral("t"), tributacao}});
+        target.append();
+        ModalDriver driver([](QWidget* modal) {
+            auto* form = qobject_cast<TfrmPesquisaProduto*>(modal);
+            typeInto(form->edtCodPro, QStringLiteral("2"));
+            press(*form, Qt::Key_Return);
+            press(*form, Qt::Key_Return);
+        });
+        EXPECT_TRUE(AbrePesquisaProduto(context, &target, {QStringLiteral("CodSitTrib")}));
+        EXPECT_EQ(target.text(QStringLiteral("CodSitTrib")), cst);
+    }
+}
+
 TEST_F(PesquisaProdutoTest, ARightClickOpensTheFiscalMenuWhereTheMouseIs)
 {
     QPoint opened;
