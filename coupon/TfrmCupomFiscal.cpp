@@ -370,10 +370,17 @@ Error erroDeGravacao(const std::exception& erro)
 
 void TfrmCupomFiscal::gravaLista(db::RecordTable& lista)
 {
+    gravaListas({&lista});
+}
+
+void TfrmCupomFiscal::gravaListas(std::initializer_list<db::RecordTable*> listas)
+{
     db::Transaction transacao = contexto_.connection->transaction();
-    gravaLista(lista, transacao);
+    for (db::RecordTable* lista : listas)
+        gravaLista(*lista, transacao);
     transacao.commit();
-    lista.mergeChangeLog();
+    for (db::RecordTable* lista : listas)
+        lista->mergeChangeLog();
 }
 
 // The caller commits and then merges the list's change log.

@@ -206,6 +206,8 @@ private:
     void revertUltimoCupom(int coo);
     // Writes the list's pending changes; the database's refusal becomes an Error.
     void gravaLista(db::RecordTable& lista);
+    // The lists' changes in one transaction.
+    void gravaListas(std::initializer_list<db::RecordTable*> listas);
     void gravaLista(db::RecordTable& lista, db::Transaction& transacao);
 
     // items

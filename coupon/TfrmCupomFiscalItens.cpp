@@ -225,12 +225,8 @@ void TfrmCupomFiscal::gravaItem()
 
     try {
         // the header and the item line are stored before the printer sells the item
-        db::Transaction antes = contexto_.connection->transaction();
-        gravaCabecalho(antes);
-        gravaLista(linha, antes);
-        antes.commit();
-        cdsCupomFiscal_.mergeChangeLog();
-        linha.mergeChangeLog();
+        cdsCupomFiscal_.post();
+        gravaListas({&cdsCupomFiscal_, &linha});
         pgcItens->setCurrentWidget(tbsGrade);
         // what follows the sale (ledger, grand total, stock) is written together
         db::Transaction depois = contexto_.connection->transaction();

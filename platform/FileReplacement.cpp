@@ -11,7 +11,8 @@
 
 namespace mirovex {
 
-void replaceFile(const QString& path, const QByteArray& contents) {
+void replaceFile(const QString& path, const QByteArray& contents)
+{
     auto falha = [&path](const QString& motivo) {
         return Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, motivo));
     };

@@ -7,7 +7,8 @@
 
 using namespace mirovex;
 
-TEST(EcfXmlFile, SeesEveryRewriteByAnotherProgramAndItsOwnWrites) {
+TEST(EcfXmlFile, SeesEveryRewriteByAnotherProgramAndItsOwnWrites)
+{
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(EcfXml::fileName());
     EcfXmlRow linha;

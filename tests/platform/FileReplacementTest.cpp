@@ -10,7 +10,8 @@ using namespace mirovex;
 
 namespace {
 
-QByteArray contents(const QString& path) {
+QByteArray contents(const QString& path)
+{
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
@@ -18,7 +19,8 @@ QByteArray contents(const QString& path) {
 
 } // namespace
 
-TEST(FileReplacement, ReplacesTheContentsKeepingThePermissionsAndLeavesNoOtherFile) {
+TEST(FileReplacement, ReplacesTheContentsKeepingThePermissionsAndLeavesNoOtherFile)
+{
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("ECF.xml"));
     replaceFile(path, "first");
@@ -32,7 +34,8 @@ TEST(FileReplacement, ReplacesTheContentsKeepingThePermissionsAndLeavesNoOtherFi
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("ECF.xml")});
 }
 
-TEST(FileReplacement, AMissingFolderRaisesWithThePath) {
+TEST(FileReplacement, AMissingFolderRaisesWithThePath)
+{
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("missing/ECF.xml"));
     try {
