@@ -8,13 +8,13 @@
 // command) is measured apart: the program's cost is the rest. Goal: at most 3× the raw
 // statements.
 
-#include "coupon/PagamentoCupom.h"
-#include "coupon/TfrmCupomFiscal.h"
+#include "coupon/ui/PagamentoCupom.h"
+#include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
 #include "platform/Money.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "registration/ModalDriver.h"
-#include "registration/PesquisaProduto.h"
+#include "registration/ui/PesquisaProduto.h"
 #include "shell/Scrambling.h"
 #include "support/EstacaoDeTeste.h"
 

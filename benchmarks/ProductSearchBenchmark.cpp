@@ -2,8 +2,8 @@
 // operator makes, run through the search window as F4 runs it. Goal: under 100 ms each.
 
 #include "platform/MessageService.h"
-#include "registration/DbzLookupEdit.h"
-#include "registration/PesquisaProduto.h"
+#include "registration/ui/DbzLookupEdit.h"
+#include "registration/ui/PesquisaProduto.h"
 #include "support/FakeSystem.h"
 #include "support/TestDatabase.h"
 

@@ -29,12 +29,4 @@ public:
     static QString caption(MessageKind kind);
 };
 
-// The real message boxes.
-class QtMessageService : public MessageService {
-public:
-    void show(MessageKind kind, const QString& text, const QString& title = {}) override;
-    bool ask(const QString& text, MessageKind kind = MessageKind::Confirmation, bool defaultYes = true,
-             const QString& title = {}) override;
-};
-
 } // namespace mirovex

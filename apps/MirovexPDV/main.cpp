@@ -1,8 +1,8 @@
 #include "platform/Clock.h"
 #include "platform/Environment.h"
-#include "platform/MessageService.h"
-#include "shell/Application.h"
-#include "shell/Startup.h"
+#include "platform/ui/QtMessageService.h"
+#include "apps/MirovexPDV/Application.h"
+#include "apps/MirovexPDV/Startup.h"
 
 int main(int argc, char** argv) {
     mirovex::Application application(argc, argv);

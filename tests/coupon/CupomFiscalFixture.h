@@ -1,13 +1,13 @@
 #pragma once
 
-#include "coupon/TfrmCupomFiscal.h"
+#include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
 #include "ecf/EcfXml.h"
 #include "ecf/EstacaoDemo.h"
 #include "ecf/RotinasECF.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "registration/ModalDriver.h"
-#include "registration/PesquisaProduto.h"
+#include "registration/ui/PesquisaProduto.h"
 #include "shell/AppContext.h"
 #include "shell/Scrambling.h"
 #include "shell/Session.h"

@@ -1,6 +1,6 @@
-#include "coupon/FechamentoCupom.h"
+#include "coupon/ui/FechamentoCupom.h"
 #include "coupon/FechamentoTelaFalsa.h"
-#include "coupon/PagamentoCupom.h"
+#include "coupon/ui/PagamentoCupom.h"
 #include "ecf/EcfXml.h"
 #include "platform/Money.h"
 #include "shell/Scrambling.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "coupon/RegrasPagamento.h"
-#include "coupon/TelaCupomFiscal.h"
+#include "coupon/ui/TelaCupomFiscal.h"
 #include "database/RecordTable.h"
 #include "ecf/RotinasECF.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"

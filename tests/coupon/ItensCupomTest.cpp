@@ -2,7 +2,7 @@
 // cancelling them, with their rows and stock effects.
 #include "CupomFiscalFixture.h"
 
-#include "database/RecordTableModel.h"
+#include "database/ui/RecordTableModel.h"
 
 #include <QStackedWidget>
 #include <QTableView>

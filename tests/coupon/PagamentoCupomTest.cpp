@@ -1,4 +1,4 @@
-#include "coupon/PagamentoCupom.h"
+#include "coupon/ui/PagamentoCupom.h"
 #include "database/RecordTable.h"
 #include "support/ScriptedMessageService.h"
 

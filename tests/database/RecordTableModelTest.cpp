@@ -1,4 +1,4 @@
-#include "database/RecordTableModel.h"
+#include "database/ui/RecordTableModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "fiscalfiles/StockLedgerWindow.h"
+#include "fiscalfiles/ui/StockLedgerWindow.h"
 
 #include "StockLedgerTestFixture.h"
 

@@ -1,5 +1,5 @@
-#include "registration/DbzLookupEdit.h"
-#include "registration/DbzLookupEditForm.h"
+#include "registration/ui/DbzLookupEdit.h"
+#include "registration/ui/DbzLookupEditForm.h"
 #include "support/FakeSystem.h"
 #include "registration/ModalDriver.h"
 #include "support/TestDatabase.h"

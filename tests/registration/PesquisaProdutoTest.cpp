@@ -1,6 +1,6 @@
-#include "registration/PesquisaProduto.h"
+#include "registration/ui/PesquisaProduto.h"
 
-#include "registration/DbzLookupEdit.h"
+#include "registration/ui/DbzLookupEdit.h"
 #include "registration/ModalDriver.h"
 #include "registration/ProductTables.h"
 #include "support/FakeSystem.h"

@@ -1,6 +1,6 @@
 #include "platform/Error.h"
 #include "shell/CheckDigits.h"
-#include "shell/DocumentValidators.h"
+#include "shell/ui/DocumentValidators.h"
 
 #include <QApplication>
 #include <QLineEdit>

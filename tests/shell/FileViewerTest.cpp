@@ -1,4 +1,4 @@
-#include "shell/FileViewer.h"
+#include "shell/ui/FileViewer.h"
 
 #include "platform/Error.h"
 #include "support/FakeSystem.h"

@@ -1,6 +1,6 @@
-#include "shell/GridRoutines.h"
+#include "shell/ui/GridRoutines.h"
 
-#include "database/RecordTableModel.h"
+#include "database/ui/RecordTableModel.h"
 #include "support/ScriptedMessageService.h"
 #include "database/RecordTableColumnTexts.h"
 

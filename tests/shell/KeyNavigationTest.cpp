@@ -1,4 +1,4 @@
-#include "shell/KeyNavigation.h"
+#include "shell/ui/KeyNavigation.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "shell/Login.h"
+#include "shell/ui/Login.h"
 
 #include "LoginTestFixture.h"
-#include "shell/LoginWindow.h"
+#include "shell/ui/LoginWindow.h"
 
 #include <QTimer>
 #include <functional>

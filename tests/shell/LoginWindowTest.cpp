@@ -1,4 +1,4 @@
-#include "shell/LoginWindow.h"
+#include "shell/ui/LoginWindow.h"
 
 #include "LoginTestFixture.h"
 #include "shell/LoginSuporte.h"

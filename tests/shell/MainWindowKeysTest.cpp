@@ -1,10 +1,10 @@
-#include "shell/MainWindow.h"
+#include "shell/ui/MainWindow.h"
 
 #include "platform/Error.h"
-#include "shell/Presentation.h"
+#include "shell/ui/Presentation.h"
 #include "shell/Session.h"
-#include "shell/TfrmBiblioteca.h"
-#include "shell/WaitWindow.h"
+#include "shell/ui/TfrmBiblioteca.h"
+#include "shell/ui/WaitWindow.h"
 #include "support/FakeSystem.h"
 
 #include <QAction>

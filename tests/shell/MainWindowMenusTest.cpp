@@ -1,6 +1,6 @@
-#include "shell/MainWindow.h"
+#include "shell/ui/MainWindow.h"
 
-#include "shell/Presentation.h"
+#include "shell/ui/Presentation.h"
 #include "shell/Session.h"
 #include "support/FakeSystem.h"
 

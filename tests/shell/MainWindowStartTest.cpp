@@ -1,9 +1,9 @@
-#include "shell/MainWindow.h"
+#include "shell/ui/MainWindow.h"
 
 #include "StoreTables.h"
-#include "shell/Presentation.h"
+#include "shell/ui/Presentation.h"
 #include "shell/Session.h"
-#include "shell/StoreConfiguration.h"
+#include "database/StoreConfiguration.h"
 #include "support/FakeSystem.h"
 
 #include <QAction>

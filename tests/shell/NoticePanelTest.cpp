@@ -1,4 +1,4 @@
-#include "shell/NoticePanel.h"
+#include "shell/ui/NoticePanel.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/ScreenFitting.h"
+#include "shell/ui/ScreenFitting.h"
 
 #include <QLineEdit>
 #include <QStandardItemModel>

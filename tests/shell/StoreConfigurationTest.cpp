@@ -1,4 +1,4 @@
-#include "shell/StoreConfiguration.h"
+#include "database/StoreConfiguration.h"
 
 #include "StoreTables.h"
 #include "platform/Error.h"

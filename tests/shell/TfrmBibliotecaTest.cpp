@@ -1,4 +1,4 @@
-#include "shell/TfrmBiblioteca.h"
+#include "shell/ui/TfrmBiblioteca.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

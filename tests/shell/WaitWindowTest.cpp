@@ -1,4 +1,4 @@
-#include "shell/WaitWindow.h"
+#include "shell/ui/WaitWindow.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/Services.h"
+#include "shell/AppContext.h"
+#include "shell/Session.h"
+#include "shell/SingleInstance.h"
+#include "database/StoreConfiguration.h"
+
+#include <functional>
+#include <memory>
+
+namespace mirovex {
+
+namespace db {
+class Connection;
+}
+class TfrmMenu;
+class TfrmRotinasECF;
+class TfrmCupomFiscal;
+class PrimeiraAtivacao;
+class VirtualFiscalPrinter;
+
+// The point of sale from start to end: the single-instance guard, the connection
+// from MirovexPDV.ini in the program folder, the main window (and the presentation
+// window behind it) and the event loop until the main window closes.
+class Startup {
+public:
+    enum class Outcome {
+        Started,        // the main window is shown
+        AlreadyRunning, // another copy was asked to show itself; nothing was created
+        Failed,         // the error was shown; no window is left
+    };
+    static constexpr int ExitFailed = 1;
+    static inline const QString InstanceName = QStringLiteral("MirovexPDV");
+    static inline const QString IniFile = QStringLiteral("MirovexPDV.ini");
+
+    explicit Startup(Services services, const QString& instanceName = InstanceName);
+    ~Startup();
+
+    // The login of the first activation; the login window unless a test chooses otherwise.
+    void setLogin(std::function<bool(AppContext&)> login) { login_ = std::move(login); }
+
+    Outcome start();
+    // start(), then the event loop; answers the program's exit code.
+    int run();
+
+    TfrmMenu* mainWindow() const { return menu_.get(); }
+    const AppContext& context() const { return context_; }
+
+private:
+    void connect();
+    void createMainWindow();
+    // The printer, its routines and the first activation, hooked to the main window.
+    void wirePrinter();
+    // The "Cupom fiscal" action and the coupon window's links to the main window.
+    void wireCouponWindow();
+    void openCouponWindow();
+    TfrmCupomFiscal& couponWindow();
+
+    Services services_;
+    std::function<bool(AppContext&)> login_;
+    SingleInstance guard_;
+    std::unique_ptr<db::Connection> connection_;
+    Session session_;
+    StoreConfiguration configuration_;
+    AppContext context_;
+    std::unique_ptr<VirtualFiscalPrinter> printer_;
+    std::unique_ptr<TfrmRotinasECF> rotinas_;
+    std::unique_ptr<TfrmMenu> menu_;
+    std::unique_ptr<PrimeiraAtivacao> primeiraAtivacao_;
+};
+
+} // namespace mirovex

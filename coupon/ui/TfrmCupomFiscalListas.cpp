@@ -1,0 +1,140 @@
+// The coupon window's three record lists: the coupon header, its item lines and the
+// working items shown in the grid.
+#include "coupon/ui/TfrmCupomFiscal.h"
+
+#include <QColor>
+#include <QTableView>
+
+namespace mirovex {
+
+using db::FieldDef;
+
+namespace {
+
+const QString mascaraValor = QStringLiteral("#0.00");
+
+FieldDef valor(const QString& nome)
+{
+    return FieldDef::of(nome, QMetaType::Double).withFormat(mascaraValor);
+}
+
+FieldDef inteiro(const QString& nome)
+{
+    return FieldDef::of(nome, QMetaType::LongLong);
+}
+
+FieldDef texto(const QString& nome, int tamanho)
+{
+    return FieldDef::of(nome, QMetaType::QString, tamanho);
+}
+
+} // namespace
+
+void TfrmCupomFiscal::defineListas()
+{
+    defineCabecalho();
+    defineLinhasDeItens();
+    defineItensAux();
+}
+
+void TfrmCupomFiscal::defineCabecalho()
+{
+    db::RecordTable& cds = cdsCupomFiscal_;
+    cds.setStatement(QStringLiteral("SELECT CF.*, C.NOMECLI, C.CPFCLI, C.CNPJCLI "
+                                    "FROM PDVCUPOMFISCAL CF INNER JOIN CLIENTES C ON CF.CODCLIENTE = C.CODCLI "
+                                    "WHERE CODCUPOM = :CODCUPOM"),
+                     {{QStringLiteral("CODCUPOM"), QVariant()}});
+    cds.defineField(inteiro(QStringLiteral("CODCUPOM")).asKey().withLabel(QStringLiteral("Cód.cupom")));
+    cds.defineField(inteiro(QStringLiteral("NUMCUPOM")).withLabel(QStringLiteral("Nº cupom")));
+    cds.defineField(inteiro(QStringLiteral("CODCLIENTE")).asRequired().withLabel(QStringLiteral("Cliente")));
+    cds.defineField(inteiro(QStringLiteral("CODPED")).withFormat(QStringLiteral("0000000000"))
+                        .withLabel(QStringLiteral("N° orçamento")));
+    cds.defineField(inteiro(QStringLiteral("CODPREVENDA")).withFormat(QStringLiteral("0000000000")));
+    cds.defineField(texto(QStringLiteral("NOMECLIENTE"), 50).notWritten());
+    cds.defineField(valor(QStringLiteral("VALITENS")).asRequired().withLabel(QStringLiteral("Vlr.parcial")));
+    cds.defineField(valor(QStringLiteral("DESCONTO")).asRequired().withLabel(QStringLiteral("Desconto")));
+    cds.defineField(valor(QStringLiteral("ACRESCIMO")).asRequired().withLabel(QStringLiteral("Acréscimo")));
+    cds.defineField(valor(QStringLiteral("TOTAL")).asRequired().withLabel(QStringLiteral("Total")));
+    cds.defineField(FieldDef::of(QStringLiteral("Troco"), QMetaType::Double)
+                        .calculated()
+                        .withFormat(QStringLiteral("#####0.00")));
+}
+
+void TfrmCupomFiscal::defineLinhasDeItens()
+{
+    db::RecordTable& cds = cdsCupomFiscalItem_;
+    cds.setStatement(
+        QStringLiteral("SELECT CI.CODCUPOM, CI.CODPRO, P.CODPROFABR, P.LOCAL, P.SITTRIBUT, P.ESTOQUE, "
+                       "D.DESCDESCPRO, F.DESFABR, CI.ITEM, CI.ORDEM, CI.QTD, CI.PRECOINF, CI.PREVENDA, CI.DESCONTO, "
+                       "CI.TOTALITEM, CI.PRECUS, CI.CANCELADO, CI.CODSITTRIB, CI.PERCICMS, P.CODUN, P.CODFISCAL NCM "
+                       "FROM PDVCUPOMFISCALITENS CI INNER JOIN PRODUTOS P ON CI.CODPRO = P.CODPRO "
+                       "LEFT JOIN DESCPROD D ON P.CODDESCPRO = D.CODDESCPRO "
+                       "LEFT JOIN FABRICANTES F ON P.CODFABR = F.CODFABR "
+                       "WHERE CI.CODCUPOM = :CODCUPOM"),
+        {{QStringLiteral("CODCUPOM"), QVariant()}});
+    // Lines are found by the coupon and the item number, the table's key: a product
+    // sold twice in one coupon makes two lines.
+    cds.setUpdateStatements(
+        {QStringLiteral("INSERT INTO PDVCUPOMFISCALITENS (CODCUPOM, CODPRO, ITEM, ORDEM, QTD, PRECOINF, PREVENDA, "
+                        "DESCONTO, TOTALITEM, PRECUS, CANCELADO, CODSITTRIB, PERCICMS) "
+                        "VALUES (:CODCUPOM, :CODPRO, :ITEM, :ORDEM, :QTD, :PRECOINF, :PREVENDA, :DESCONTO, "
+                        ":TOTALITEM, :PRECUS, :CANCELADO, :CODSITTRIB, :PERCICMS)"),
+         QStringLiteral("UPDATE PDVCUPOMFISCALITENS SET CODPRO = :CODPRO, ORDEM = :ORDEM, QTD = :QTD, "
+                        "PRECOINF = :PRECOINF, PREVENDA = :PREVENDA, DESCONTO = :DESCONTO, TOTALITEM = :TOTALITEM, "
+                        "PRECUS = :PRECUS, CANCELADO = :CANCELADO, CODSITTRIB = :CODSITTRIB, PERCICMS = :PERCICMS "
+                        "WHERE CODCUPOM = :OLD_CODCUPOM AND ITEM = :OLD_ITEM"),
+         {}});
+    for (const QString& nome : {QStringLiteral("PRECOINF"), QStringLiteral("PREVENDA"), QStringLiteral("DESCONTO"),
+                                QStringLiteral("TOTALITEM"), QStringLiteral("PRECUS")})
+        cds.defineField(valor(nome));
+    cds.defineField(inteiro(QStringLiteral("CODCUPOM")).asKey());
+    cds.defineField(inteiro(QStringLiteral("ITEM")).asKey());
+    for (const QString& nome : {QStringLiteral("CODPROFABR"), QStringLiteral("LOCAL"), QStringLiteral("SITTRIBUT"),
+                                QStringLiteral("ESTOQUE"), QStringLiteral("DESCDESCPRO"), QStringLiteral("DESFABR"),
+                                QStringLiteral("CODUN"), QStringLiteral("NCM")})
+        cds.defineField(FieldDef::of(nome).notWritten());
+}
+
+void TfrmCupomFiscal::defineItensAux()
+{
+    db::RecordTable& cds = cdsItensAux_;
+    cds.defineField(inteiro(QStringLiteral("Item")).hidden());
+    cds.defineField(inteiro(QStringLiteral("CodPro"))
+                        .withFormat(QStringLiteral("0000000000000"))
+                        .withLabel(QStringLiteral("Cód.Prod.")));
+    cds.defineField(texto(QStringLiteral("CodProFabr"), 20).hidden());
+    cds.defineField(texto(QStringLiteral("DescDescPro"), 70).withLabel(QStringLiteral("Descrição")));
+    cds.defineField(texto(QStringLiteral("DesFabr"), 30).hidden());
+    cds.defineField(texto(QStringLiteral("CodUn"), 3).withLabel(QStringLiteral("Unidade")));
+    cds.defineField(valor(QStringLiteral("Precus")).hidden());
+    cds.defineField(valor(QStringLiteral("PreVenda")).withLabel(QStringLiteral("Preço venda")));
+    cds.defineField(valor(QStringLiteral("Qtd")).withLabel(QStringLiteral("Qtde.")));
+    cds.defineField(valor(QStringLiteral("Desconto")));
+    cds.defineField(valor(QStringLiteral("TotalItem")).withLabel(QStringLiteral("Total")));
+    cds.defineField(FieldDef::of(QStringLiteral("Estoque"), QMetaType::Double).hidden());
+    cds.defineField(texto(QStringLiteral("Cancelado"), 1).hidden());
+    cds.defineField(FieldDef::of(QStringLiteral("PercICMS"), QMetaType::Double).hidden());
+    cds.defineField(texto(QStringLiteral("SitTribut"), 5).hidden());
+    cds.defineField(texto(QStringLiteral("CodSitTrib"), 3).withLabel(QStringLiteral("CST")));
+    cds.defineField(FieldDef::of(QStringLiteral("Origem"), QMetaType::Int).hidden());
+    cds.defineField(FieldDef::of(QStringLiteral("Tributacao"), QMetaType::Int).hidden());
+    cds.defineField(texto(QStringLiteral("Ncm"), 10).hidden());
+    cds.createTable();
+
+    modeloItens_.setColumns({QStringLiteral("CodPro"), QStringLiteral("DescDescPro"), QStringLiteral("CodSitTrib"),
+                             QStringLiteral("CodUn"), QStringLiteral("PreVenda"), QStringLiteral("Qtd"),
+                             QStringLiteral("Desconto"), QStringLiteral("TotalItem")});
+    modeloItens_.setRowColour([this](const db::RecordTable&, int posicao) { return corDaLinha(posicao); });
+}
+
+// The selected row of the focused grid in white, cancelled items in red, the others black.
+QColor TfrmCupomFiscal::corDaLinha(int posicao) const
+{
+    if (dbgItens && dbgItens->hasFocus() && posicao == cdsItensAux_.position())
+        return Qt::white;
+    if (cdsItensAux_.valueAt(posicao, QStringLiteral("Cancelado")).toString() == QLatin1String("S"))
+        return Qt::red;
+    return Qt::black;
+}
+
+} // namespace mirovex

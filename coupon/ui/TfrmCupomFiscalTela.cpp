@@ -1,0 +1,259 @@
+// The coupon window's controls: toolbar, header boxes, the item area with its grid
+// and item edit pages, the item buttons and the status panel.
+#include "coupon/ui/TfrmCupomFiscal.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace mirovex {
+
+namespace {
+
+QPushButton* botao(QWidget* pai, const QString& nome, const QString& legenda, const QString& dica)
+{
+    auto* b = new QPushButton(legenda, pai);
+    b->setObjectName(nome);
+    b->setToolTip(dica);
+    b->setMinimumSize(56, 44);
+    return b;
+}
+
+QLineEdit* caixa(QWidget* pai, const QString& nome, bool somenteLeitura)
+{
+    auto* c = new QLineEdit(pai);
+    c->setObjectName(nome);
+    c->setReadOnly(somenteLeitura);
+    return c;
+}
+
+// "lbl" + the control's name without its type prefix: edtDesconto -> lblDesconto.
+QString nomeDoRotulo(const QWidget* controle)
+{
+    const QString nome = controle->objectName();
+    qsizetype inicio = 0;
+    while (inicio < nome.size() && nome.at(inicio).isLower())
+        ++inicio;
+    return QStringLiteral("lbl") + nome.mid(inicio);
+}
+
+// A control with its caption above it.
+QWidget* comLegenda(const QString& legenda, QWidget* controle, QWidget* pai)
+{
+    auto* bloco = new QWidget(pai);
+    auto* layout = new QVBoxLayout(bloco);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    auto* rotulo = new QLabel(legenda, bloco);
+    rotulo->setObjectName(nomeDoRotulo(controle));
+    rotulo->setBuddy(controle);
+    layout->addWidget(rotulo);
+    layout->addWidget(controle);
+    return bloco;
+}
+
+} // namespace
+
+void TfrmCupomFiscal::montaTela()
+{
+    setObjectName(QStringLiteral("frmCupomFiscal"));
+    setWindowTitle(QStringLiteral("Cupom fiscal"));
+    resize(800, 580);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(montaBarraDeFerramentas());
+    layout->addWidget(montaCabecalho());
+    layout->addWidget(montaItens(), 1);
+
+    pnlStatus = new QLabel(this);
+    pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
+    pnlStatus->setAlignment(Qt::AlignCenter);
+    pnlStatus->setMinimumHeight(40);
+    pnlStatus->setFrameShape(QFrame::Panel);
+    pnlStatus->setStyleSheet(QStringLiteral("color: red; font-size: 20pt; font-weight: bold;"));
+    layout->addWidget(pnlStatus);
+
+    tmrSair = new QTimer(this);
+    tmrSair->setObjectName(QStringLiteral("tmrSair"));
+    tmrSair->setInterval(1000);
+}
+
+QWidget* TfrmCupomFiscal::montaBarraDeFerramentas()
+{
+    auto* barra = new QFrame(this);
+    barra->setObjectName(QStringLiteral("pnlBotoes"));
+    auto* layout = new QHBoxLayout(barra);
+    layout->setContentsMargins(2, 2, 2, 2);
+    btnCupomOrc = botao(barra, QStringLiteral("btnCupomOrc"), QStringLiteral("F2"),
+                        QStringLiteral("Emitir cupom a partir do orçamento"));
+    btnCupomPreVenda = botao(barra, QStringLiteral("btnCupomPreVenda"), QStringLiteral(" PV "),
+                             QStringLiteral("Emitir cupom a partir da pré-venda"));
+    btnNovoCupom = botao(barra, QStringLiteral("btnNovoCupom"), QStringLiteral("F4"), QStringLiteral("Emitir novo cupom"));
+    btnCancelarCupom = botao(barra, QStringLiteral("btnCancelarCupom"), QStringLiteral("F5"),
+                             QStringLiteral("F5-Cancelar último cupom"));
+    btnFecharCupom = botao(barra, QStringLiteral("btnFecharCupom"), QStringLiteral("F8"), QStringLiteral("F8-Fechar cupom"));
+    btnOutrasFuncoes = botao(barra, QStringLiteral("btnOutrasFuncoes"), QStringLiteral("F9"), QStringLiteral("Outras funções"));
+    btnSuprimento = botao(barra, QStringLiteral("btnSuprimento"), QStringLiteral("F11"), QStringLiteral("Suprimento"));
+    btnSangria = botao(barra, QStringLiteral("btnSangria"), QStringLiteral("F12"), QStringLiteral("Sangria"));
+    btnReducaoZ = botao(barra, QStringLiteral("btnReducaoZ"), QStringLiteral("RZ"), QStringLiteral("Redução Z"));
+    btnSair = botao(barra, QStringLiteral("btnSair"), QStringLiteral("Sair"), QStringLiteral("Fechar tela de cupom fiscal"));
+    for (QPushButton* b : {btnCupomOrc, btnCupomPreVenda, btnNovoCupom, btnCancelarCupom, btnFecharCupom,
+                           btnOutrasFuncoes, btnSuprimento, btnSangria, btnReducaoZ})
+        layout->addWidget(b);
+    layout->addStretch();
+    layout->addWidget(btnSair);
+    return barra;
+}
+
+QWidget* TfrmCupomFiscal::montaCabecalho()
+{
+    auto* painel = new QFrame(this);
+    painel->setObjectName(QStringLiteral("pnlCabecalho"));
+    auto* grade = new QGridLayout(painel);
+    edtCodPed = caixa(painel, QStringLiteral("edtCodPed"), true);
+    edtNumCupom = caixa(painel, QStringLiteral("edtNumCupom"), true);
+    edtNumCupom->setEnabled(false);
+    edtCodCliente = caixa(painel, QStringLiteral("edtCodCliente"), true);
+    dbleNomeCli = caixa(painel, QStringLiteral("dbleNomeCli"), true);
+    edtValItens = caixa(painel, QStringLiteral("edtValItens"), true);
+    edtAcrescimo = caixa(painel, QStringLiteral("edtAcrescimo"), true);
+    edtDesconto = caixa(painel, QStringLiteral("edtDesconto"), true);
+    edtTotal = caixa(painel, QStringLiteral("edtTotal"), true);
+    grade->addWidget(comLegenda(QStringLiteral("N° orçamento"), edtCodPed, painel), 0, 0);
+    grade->addWidget(comLegenda(QStringLiteral("Nº cupom"), edtNumCupom, painel), 0, 1);
+    grade->addWidget(comLegenda(QStringLiteral("Cliente"), edtCodCliente, painel), 0, 2);
+    grade->addWidget(comLegenda(QString(), dbleNomeCli, painel), 0, 3, 1, 3);
+    grade->addWidget(comLegenda(QStringLiteral("Vlr.parcial"), edtValItens, painel), 1, 0);
+    grade->addWidget(comLegenda(QStringLiteral("Acréscimo"), edtAcrescimo, painel), 1, 1);
+    grade->addWidget(comLegenda(QStringLiteral("Desconto"), edtDesconto, painel), 1, 2);
+    grade->addWidget(comLegenda(QStringLiteral("Total"), edtTotal, painel), 1, 3);
+
+    memMensagem = new QPlainTextEdit(painel);
+    memMensagem->setObjectName(QStringLiteral("memMensagem"));
+    memMensagem->setMaximumHeight(48);
+    grade->addWidget(comLegenda(QStringLiteral("Mensagem"), memMensagem, painel), 1, 4, 1, 2);
+    lblMensagem = findChild<QLabel*>(QStringLiteral("lblMensagem"));
+    return painel;
+}
+
+// The header controls that are open only while a coupon is in progress.
+QList<QWidget*> TfrmCupomFiscal::controlesDoCabecalho() const
+{
+    return {findChild<QLabel*>(QStringLiteral("lblCodCliente")), edtCodCliente, dbleNomeCli,
+            findChild<QLabel*>(QStringLiteral("lblDesconto")), edtDesconto,
+            findChild<QLabel*>(QStringLiteral("lblAcrescimo")), edtAcrescimo, lblMensagem, memMensagem};
+}
+
+QWidget* TfrmCupomFiscal::montaItens()
+{
+    auto* grupo = new QGroupBox(QStringLiteral("Itens do cupom fiscal"), this);
+    grupo->setObjectName(QStringLiteral("grpItens"));
+    auto* layout = new QHBoxLayout(grupo);
+
+    pgcItens = new QStackedWidget(grupo);
+    pgcItens->setObjectName(QStringLiteral("pgcItens"));
+    tbsGrade = new QWidget(pgcItens);
+    tbsGrade->setObjectName(QStringLiteral("tbsGrade"));
+    auto* layoutGrade = new QVBoxLayout(tbsGrade);
+    layoutGrade->setContentsMargins(0, 0, 0, 0);
+    dbgItens = new QTableView(tbsGrade);
+    dbgItens->setObjectName(QStringLiteral("dbgItens"));
+    dbgItens->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgItens->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgItens->verticalHeader()->hide();
+    dbgItens->horizontalHeader()->setStretchLastSection(true);
+    layoutGrade->addWidget(dbgItens);
+    pgcItens->addWidget(tbsGrade);
+    tbsItem = montaPaginaItem();
+    pgcItens->addWidget(tbsItem);
+    layout->addWidget(pgcItens, 1);
+
+    pnlBotoesItens = new QFrame(grupo);
+    pnlBotoesItens->setObjectName(QStringLiteral("pnlBotoesItens"));
+    auto* botoes = new QVBoxLayout(pnlBotoesItens);
+    btnIncluirItem = botao(pnlBotoesItens, QStringLiteral("btnIncluirItem"), QStringLiteral("F3"), QStringLiteral("Incluir item"));
+    btnExcluirItem = botao(pnlBotoesItens, QStringLiteral("btnExcluirItem"), QStringLiteral("F5"), QStringLiteral("Excluir item"));
+    btnSalvarItem = botao(pnlBotoesItens, QStringLiteral("btnSalvarItem"), QStringLiteral("F6"), QStringLiteral("Salvar item"));
+    btnCancelarItem = botao(pnlBotoesItens, QStringLiteral("btnCancelarItem"), QStringLiteral("F7"),
+                            QStringLiteral("Cancelar inclusão do item"));
+    for (QPushButton* b : {btnIncluirItem, btnExcluirItem, btnSalvarItem, btnCancelarItem})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    btnSalvarItem->setEnabled(false);
+    btnCancelarItem->setEnabled(false);
+    layout->addWidget(pnlBotoesItens);
+    return grupo;
+}
+
+QWidget* TfrmCupomFiscal::montaPaginaItem()
+{
+    auto* pagina = new QWidget(pgcItens);
+    pagina->setObjectName(QStringLiteral("tbsItem"));
+    auto* grade = new QGridLayout(pagina);
+    auto somenteLeitura = [pagina](const QString& nome) {
+        QLineEdit* c = caixa(pagina, nome, true);
+        c->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+        return c;
+    };
+    edtCodPro = somenteLeitura(QStringLiteral("edtCodPro"));
+    edtCodProFabr = somenteLeitura(QStringLiteral("edtCodProFabr"));
+    edtNomeDescricao = somenteLeitura(QStringLiteral("edtNomeDescricao"));
+    edtDescMarca = somenteLeitura(QStringLiteral("edtDescMarca"));
+    edtEstoque = somenteLeitura(QStringLiteral("edtEstoque"));
+    edtPreVenda = somenteLeitura(QStringLiteral("edtPreVenda"));
+    edtTotalItem = somenteLeitura(QStringLiteral("edtTotalItem"));
+    edtQtd = caixa(pagina, QStringLiteral("edtQtd"), false);
+    edtDescontoItem = caixa(pagina, QStringLiteral("edtDescontoItem"), false);
+    grade->addWidget(comLegenda(QStringLiteral("Cód.Interno"), edtCodPro, pagina), 0, 0);
+    grade->addWidget(comLegenda(QStringLiteral("Cód.Fabricante"), edtCodProFabr, pagina), 0, 1);
+    grade->addWidget(comLegenda(QStringLiteral("Descrição"), edtNomeDescricao, pagina), 1, 0, 1, 3);
+    grade->addWidget(comLegenda(QStringLiteral("Fabricante"), edtDescMarca, pagina), 2, 0, 1, 2);
+    grade->addWidget(comLegenda(QStringLiteral("Estoque"), edtEstoque, pagina), 2, 2);
+    grade->addWidget(comLegenda(QStringLiteral("Preço"), edtPreVenda, pagina), 3, 0);
+    grade->addWidget(comLegenda(QStringLiteral("Qtde."), edtQtd, pagina), 3, 1);
+    grade->addWidget(comLegenda(QStringLiteral("Desconto"), edtDescontoItem, pagina), 3, 2);
+    grade->addWidget(comLegenda(QStringLiteral("Total item"), edtTotalItem, pagina), 4, 0);
+    grade->setRowStretch(5, 1);
+    return pagina;
+}
+
+void TfrmCupomFiscal::vinculaCampos()
+{
+    auto vincula = [this](QLineEdit* caixa, db::RecordTable& tabela, const QString& campo,
+                          CampoCupom::Texto texto = {}) {
+        campos_.push_back(std::make_unique<CampoCupom>(caixa, tabela, campo, std::move(texto)));
+    };
+    vincula(edtCodPed, cdsCupomFiscal_, QStringLiteral("CODPED"));
+    vincula(edtNumCupom, cdsCupomFiscal_, QStringLiteral("NUMCUPOM"));
+    vincula(edtCodCliente, cdsCupomFiscal_, QStringLiteral("CODCLIENTE"));
+    // the consumer's name once typed, else the client's registered name
+    vincula(dbleNomeCli, cdsCupomFiscal_, QStringLiteral("NOMECLIENTE"), [this] {
+        const QString nome = cdsCupomFiscal_.text(QStringLiteral("NOMECLIENTE"));
+        return nome.isEmpty() ? cdsCupomFiscal_.text(QStringLiteral("NOMECLI")) : nome;
+    });
+    vincula(edtValItens, cdsCupomFiscal_, QStringLiteral("VALITENS"));
+    vincula(edtAcrescimo, cdsCupomFiscal_, QStringLiteral("ACRESCIMO"));
+    vincula(edtDesconto, cdsCupomFiscal_, QStringLiteral("DESCONTO"));
+    vincula(edtTotal, cdsCupomFiscal_, QStringLiteral("TOTAL"));
+    vincula(edtCodPro, cdsItensAux_, QStringLiteral("CodPro"));
+    vincula(edtCodProFabr, cdsItensAux_, QStringLiteral("CodProFabr"));
+    vincula(edtNomeDescricao, cdsItensAux_, QStringLiteral("DescDescPro"));
+    vincula(edtDescMarca, cdsItensAux_, QStringLiteral("DesFabr"));
+    vincula(edtEstoque, cdsItensAux_, QStringLiteral("Estoque"));
+    vincula(edtPreVenda, cdsItensAux_, QStringLiteral("PreVenda"));
+    vincula(edtQtd, cdsItensAux_, QStringLiteral("Qtd"));
+    vincula(edtDescontoItem, cdsItensAux_, QStringLiteral("Desconto"));
+    vincula(edtTotalItem, cdsItensAux_, QStringLiteral("TotalItem"));
+    modeloItens_.attachTo(dbgItens);
+}
+
+} // namespace mirovex

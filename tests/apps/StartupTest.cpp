@@ -1,0 +1,134 @@
+#include "apps/MirovexPDV/Startup.h"
+
+#include "platform/Error.h"
+#include "apps/MirovexPDV/Application.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/Presentation.h"
+#include "shell/Session.h"
+#include "database/StoreConfiguration.h"
+#include "support/FakeSystem.h"
+#include "support/TestDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+using namespace mirovex;
+using namespace mirovex::testing;
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    void writeIni(const QByteArray& content) {
+        QFile ini(QDir(system.environment.programFolder()).filePath("MirovexPDV.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(content);
+    }
+    // Host empty: the embedded engine opens the file itself.
+    static QByteArray iniFor(const QString& databaseFile) {
+        return "\n" + databaseFile.toUtf8() + "\nSYSDBA\n\n";
+    }
+
+    FakeSystem system;
+    const QString name = "MirovexPDVTest-" + QUuid::createUuid().toString(QUuid::Id128);
+};
+
+} // namespace
+
+TEST_F(StartupTest, AConnectionProblemEndsTheStartWithTheErrorBeforeAnyWindow) {
+    const QString missingDatabase = QDir(system.environment.programFolder()).filePath("naoexiste.fdb");
+    const struct {
+        const char* what;
+        std::optional<QByteArray> ini;
+        QString message;
+    } cases[] = {
+        {"no file", std::nullopt, "Arquivo de configuração não encontrado: "},
+        {"three lines", QByteArray("servidor\n/dados/loja.fdb\nSYSDBA\n"), "deve ter quatro linhas"},
+        {"empty file", QByteArray(), "deve ter quatro linhas"},
+        {"refused connection", iniFor(missingDatabase), "naoexiste.fdb"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(QDir(system.environment.programFolder()).filePath("MirovexPDV.ini"));
+        if (c.ini)
+            writeIni(*c.ini);
+        system.messages.clear();
+        const int windowsBefore = QApplication::topLevelWidgets().size();
+
+        Startup startup(system.services(), name);
+        EXPECT_EQ(startup.run(), Startup::ExitFailed) << c.what;
+        ASSERT_EQ(system.messages.shown().size(), 1) << c.what;
+        EXPECT_EQ(system.messages.shown().first().kind, MessageKind::Error) << c.what;
+        EXPECT_TRUE(system.messages.last().contains(c.message))
+            << c.what << ": " << system.messages.last().toStdString();
+        EXPECT_EQ(startup.mainWindow(), nullptr) << c.what;
+        EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore) << c.what;
+    }
+}
+
+TEST_F(StartupTest, ASecondCopyWarnsAndEndsWithoutReadingTheIniOrTheDatabase) {
+    SingleInstance running(name);
+    ASSERT_TRUE(running.acquire());
+    QSignalSpy raised(&running, &SingleInstance::raiseRequested);
+    const int windowsBefore = QApplication::topLevelWidgets().size();
+
+    // No MirovexPDV.ini: reading it would be an error.
+    Startup second(system.services(), name);
+    EXPECT_EQ(second.run(), 0);
+    ASSERT_EQ(system.messages.shown().size(), 1);
+    EXPECT_EQ(system.messages.shown().first().kind, MessageKind::Warning);
+    EXPECT_EQ(system.messages.shown().first().title, "Mirovex PDV");
+    EXPECT_EQ(system.messages.last(), "Mirovex PDV já está aberto!");
+    EXPECT_EQ(second.context().connection, nullptr);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+    EXPECT_TRUE(raised.wait(2000));
+}
+
+TEST_F(StartupTest, StartsConnectedWithTheBarAndThePresentationShownAndRaisesItForASecondCopy) {
+    TestDatabase store(TestDatabase::Content::DemoStore);
+    writeIni(iniFor(store.settings().database));
+
+    Startup startup(system.services(), name);
+    int logins = 0;
+    startup.setLogin([&](AppContext&) { return ++logins > 0; });
+    ASSERT_EQ(startup.start(), Startup::Outcome::Started) << system.messages.last().toStdString();
+    // the demo store's default client is the consumer, code 0: configured; this
+    // computer has no printer row in it, so the first activation says so and asks for the login
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logins > 0; }, 2000));
+    EXPECT_EQ(system.messages.texts(), QStringList({"Nenhuma impressora fiscal configurada!"}));
+    system.messages.clear();
+    TfrmMenu* menu = startup.mainWindow();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->windowTitle(), "Mirovex PDV - Aplicativo emissor de cupom fiscal");
+    EXPECT_TRUE(menu->apresentacao().isVisible());
+    EXPECT_EQ(menu->apresentacao().findChild<QLabel*>("lblEmpresa")->text(), "MERCADINHO MIROVEX LTDA");
+    ASSERT_NE(startup.context().connection, nullptr);
+    EXPECT_TRUE(startup.context().connection->isConnected());
+    EXPECT_EQ(startup.context().configuration->integer("CodCliente"), 0);
+    EXPECT_EQ(startup.context().session->MensagemCupom, "OBRIGADO PELA PREFERENCIA");
+    EXPECT_FALSE(menu->acao("menCupomFiscal")->isEnabled());
+
+    menu->setWindowState(Qt::WindowMinimized);
+    Startup second(system.services(), name);
+    EXPECT_EQ(second.start(), Startup::Outcome::AlreadyRunning);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isMinimized(); }, 2000));
+    EXPECT_EQ(system.messages.texts(), QStringList({"Mirovex PDV já está aberto!"}));
+
+    menu->close();
+    EXPECT_FALSE(menu->apresentacao().isVisible());
+}
+
+TEST(ApplicationErrors, AreShownExceptTheSilentAbort) {
+    ScriptedMessageService messages;
+    reportApplicationError(messages, Error("Cupom não encontrado!"));
+    reportApplicationError(messages, Abort());
+    reportApplicationError(messages, std::runtime_error("falha de memória"));
+    EXPECT_EQ(messages.texts(), QStringList({"Cupom não encontrado!", "falha de memória"}));
+}
