@@ -36,7 +36,7 @@ QStringList opcoes(const QString& coluna) {
     if (coluna == QLatin1String("TipoECF"))
         return {QString(), QStringLiteral("ECF-MR"), QStringLiteral("ECF-IF"), QStringLiteral("ECF-PDV")};
     if (coluna == QLatin1String("DescontoISS"))
-        return {QStringLiteral("S"), QStringLiteral("N")};
+        return {QString(), QStringLiteral("S"), QStringLiteral("N")};
     return {};
 }
 
@@ -79,6 +79,7 @@ TfrmConfiguraECF::TfrmConfiguraECF(Dependencias dependencias, QWidget* parent)
     : QDialog(parent), d_(std::move(dependencias)) {
     setObjectName(QStringLiteral("frmConfiguraECF"));
     setWindowTitle(QStringLiteral("Configuração do ECF"));
+    setMinimumWidth(640);
 
     auto* layout = new QVBoxLayout(this);
     pnlAguarde_ = new QLabel(QStringLiteral("Abrindo impressora fiscal! Aguarde..."), this);
@@ -167,7 +168,9 @@ QWidget* TfrmConfiguraECF::criaCampo(const Campo& campo) {
     } else {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("edt") + campo.coluna);
-        edit->setValidator(new UpperCaseValidator(edit));
+        // Scrambled values and the MD5 digest keep their case.
+        if (!campo.somenteLeitura && campo.coluna != QLatin1String("CodMD5"))
+            edit->setValidator(new UpperCaseValidator(edit));
         edit->setReadOnly(campo.somenteLeitura);
         edit->installEventFilter(this);
         controle = edit;
