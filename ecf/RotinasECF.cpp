@@ -1,6 +1,7 @@
 #include "ecf/RotinasECF.h"
 
 #include "database/Connection.h"
+#include "ecf/ConfiguracaoImpressora.h"
 #include "ecf/EcfXml.h"
 #include "fiscalfiles/AssinaturaEAD.h"
 #include "fiscalfiles/CifraMD5.h"
@@ -21,17 +22,6 @@ namespace mirovex {
 namespace {
 
 const QString semPapel = QStringLiteral("SEM PAPEL");
-
-ModeloECF modeloDaMarca(const QString& marca, const QString& tipo, ModeloECF atual)
-{
-    if (marca == QLatin1String("BEMATECH"))
-        return ecfBematech;
-    if (marca == QLatin1String("SWEDA"))
-        return tipo == QLatin1String("STX") ? ecfSwedaSTX : ecfSweda;
-    if (marca == QLatin1String("DARUMA"))
-        return ecfDaruma;
-    return atual;
-}
 
 // The value after the first "=" of a "key = value" line.
 QString valorDaLinha(const QString& linha)
@@ -60,18 +50,7 @@ TfrmRotinasECF::TfrmRotinasECF(AppContext& context, FiscalPrinter& impressora, Q
 
 void TfrmRotinasECF::ConfiguraImpressora(const QString& marca, const QString& tipo, int velocidade)
 {
-    FiscalPrinterSettings configuracao = impressora_.Configuracao();
-    configuracao.Modelo = modeloDaMarca(marca, tipo, configuracao.Modelo);
-    configuracao.Porta = QStringLiteral("Procurar");
-    configuracao.Velocidade = velocidade;
-    configuracao.HandShaking = hsDTR_DSR;
-    configuracao.TimeOut = 100;
-    configuracao.ReTentar = false;
-    configuracao.ExibeMensagem = false;
-    configuracao.BloqueiaMouseTeclado = false;
-    configuracao.MsgAguarde = QStringLiteral("Aguardando a resposta da Impressora: %d segundos");
-    impressora_.Configura(configuracao);
-    impressora_.Ativar();
+    configuraImpressora(impressora_, marca, tipo, velocidade);
     marca_ = marca;
 }
 

@@ -5,7 +5,7 @@
 #include "database/Connection.h"
 #include "database/DemoStore.h"
 #include "database/Schema.h"
-#include "ecf/EstacaoDemo.h"
+#include "ecfconfig/EstacaoDemo.h"
 #include "ecf/ImpressoraDoPrograma.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"

@@ -3,7 +3,7 @@
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
 #include "ecf/EcfXml.h"
-#include "ecf/EstacaoDemo.h"
+#include "ecfconfig/EstacaoDemo.h"
 #include "ecf/RotinasECF.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "registration/ModalDriver.h"

@@ -1,6 +1,6 @@
 #include "support/EstacaoDeTeste.h"
 
-#include "ecf/EstacaoDemo.h"
+#include "ecfconfig/EstacaoDemo.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
