@@ -8,7 +8,7 @@
 #include "platform/MessageService.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "registration/ui/PesquisaProduto.h"
-#include "apps/MirovexPDV/Application.h"
+#include "shell/ui/Application.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/PrimeiraAtivacao.h"
 

@@ -1,7 +1,7 @@
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/ui/QtMessageService.h"
-#include "apps/MirovexPDV/Application.h"
+#include "shell/ui/Application.h"
 #include "apps/MirovexPDV/Startup.h"
 
 int main(int argc, char** argv) {

@@ -3,8 +3,8 @@
 #include "ecfconfig/ui/ProgramaEcfConfig.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
-#include "platform/MessageService.h"
-#include "shell/Application.h"
+#include "platform/ui/QtMessageService.h"
+#include "shell/ui/Application.h"
 
 int main(int argc, char** argv) {
     mirovex::Application application(argc, argv);

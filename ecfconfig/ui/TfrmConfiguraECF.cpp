@@ -4,9 +4,9 @@
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "platform/fiscalprinter/FiscalPrinter.h"
-#include "registration/DbzLookupEdit.h"
-#include "shell/DocumentValidators.h"
-#include "shell/KeyNavigation.h"
+#include "registration/ui/DbzLookupEdit.h"
+#include "shell/ui/DocumentValidators.h"
+#include "shell/ui/KeyNavigation.h"
 #include "shell/UpperCaseValidator.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "apps/MirovexPDV/Startup.h"
 
 #include "platform/Error.h"
-#include "apps/MirovexPDV/Application.h"
+#include "shell/ui/Application.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/Presentation.h"
 #include "shell/Session.h"

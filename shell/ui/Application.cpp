@@ -1,4 +1,4 @@
-#include "apps/MirovexPDV/Application.h"
+#include "shell/ui/Application.h"
 
 #include "platform/Error.h"
 #include "platform/MessageService.h"
