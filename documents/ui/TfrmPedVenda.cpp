@@ -253,6 +253,7 @@ void TfrmPedVenda::configuraPesquisaPedido(TDBZLookUpEdit* lookup, const QString
     lookup->setZConection(context_.connection);
     lookup->setTableName(QStringLiteral("PDVPEDVENDA"));
     lookup->setLookUpField(colunaChave);
+    lookup->setReturnField(QStringLiteral("CODPED"));
     lookup->setListFields({QStringLiteral("CODPED")});
     lookup->setDisplayFormats({{}, {}, {}, QStringLiteral("#0.00"), {}, {}});
     lookup->setLookUpWindowWidth(500);
