@@ -288,6 +288,17 @@ void TfrmPedVenda::configuraPesquisaPedido(TDBZLookUpEdit* lookup, const QString
     };
 }
 
+void TfrmPedVenda::configuraCadastro(TDBZLookUpEdit* lookup, const CadastroDoLookup& cadastro) {
+    lookup->setZConection(context_.connection);
+    lookup->setTableName(cadastro.tabela);
+    lookup->setLookUpField(cadastro.campoTexto);
+    lookup->setReturnField(cadastro.campoCodigo);
+    lookup->setListFields({cadastro.campoCodigo});
+    lookup->setEditName(cadastro.companheira);
+    lookup->setLookUpWindowCaption(cadastro.titulo);
+    lookup->setColTitles({QStringLiteral("Código"), cadastro.tituloTexto});
+}
+
 void TfrmPedVenda::montaLookups() {
     configuraPesquisaPedido(dbleCodPed, QStringLiteral("CODPED"));
     dbleCodPed->setLookUpWindowCaption(QStringLiteral("Orçamentos"));
@@ -301,14 +312,9 @@ void TfrmPedVenda::montaLookups() {
                            QStringLiteral("Cliente"), QStringLiteral("Total"), QStringLiteral("Status")});
     dbleCOO->setMessageNotFound(QStringLiteral("COO não encontrado!"));
 
-    dbleNomeCli->setZConection(context_.connection);
-    dbleNomeCli->setTableName(QStringLiteral("CLIENTES"));
-    dbleNomeCli->setLookUpField(QStringLiteral("NOMECLI"));
-    dbleNomeCli->setReturnField(QStringLiteral("CODCLI"));
-    dbleNomeCli->setListFields({QStringLiteral("CODCLI")});
-    dbleNomeCli->setEditName(QStringLiteral("edtCodCliente"));
-    dbleNomeCli->setLookUpWindowCaption(QStringLiteral("Cadastro de clientes"));
-    dbleNomeCli->setColTitles({QStringLiteral("Código"), QStringLiteral("Nome")});
+    configuraCadastro(dbleNomeCli, {QStringLiteral("CLIENTES"), QStringLiteral("NOMECLI"),
+                                    QStringLiteral("CODCLI"), QStringLiteral("edtCodCliente"),
+                                    QStringLiteral("Cadastro de clientes"), QStringLiteral("Nome")});
     dbleNomeCli->setMessageNotFound(QStringLiteral("Cliente não encontrado!"));
     dbleNomeCli->OnSendQuery = [](TDBZLookUpEdit*, const QString& metodo, QStringList& query, QVariant&) {
         query = QStringList{QStringLiteral("SELECT C.CODCLI, C.NOMECLI, C.NOMEFANTCLI, C.CPFCLI, C.CNPJCLI "
@@ -340,15 +346,11 @@ void TfrmPedVenda::montaLookups() {
         cabecalho.setValue(QStringLiteral("NOMECLI"), nome);
     };
 
-    dbleDesCondPag->setZConection(context_.connection);
-    dbleDesCondPag->setTableName(QStringLiteral("CONDPAG"));
-    dbleDesCondPag->setLookUpField(QStringLiteral("DESCONDPAG"));
-    dbleDesCondPag->setReturnField(QStringLiteral("CODCONDPAG"));
-    dbleDesCondPag->setListFields({QStringLiteral("CODCONDPAG")});
-    dbleDesCondPag->setEditName(QStringLiteral("edtCodCondPag"));
+    configuraCadastro(dbleDesCondPag,
+                      {QStringLiteral("CONDPAG"), QStringLiteral("DESCONDPAG"), QStringLiteral("CODCONDPAG"),
+                       QStringLiteral("edtCodCondPag"), QStringLiteral("Condições de pagamento"),
+                       QStringLiteral("Descrição")});
     dbleDesCondPag->setSortField(QStringLiteral("DESCONDPAG"));
-    dbleDesCondPag->setLookUpWindowCaption(QStringLiteral("Condições de pagamento"));
-    dbleDesCondPag->setColTitles({QStringLiteral("Código"), QStringLiteral("Descrição")});
     dbleDesCondPag->OnSelect = [this](TDBZLookUpEdit*, const QString&, QVariant& descricao,
                                       QVariant& codigo) {
         db::RecordTable& cabecalho = cdsCadastro();
