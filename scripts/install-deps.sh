@@ -9,6 +9,7 @@ packages=(
     libssl-dev openssl
     libgtest-dev
     xvfb xauth
+    poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
+#include "documents/ui/TfrmPedVenda.h"
 #include "ecf/ImpressoraDoPrograma.h"
 #include "ecf/RotinasECF.h"
 #include "platform/Environment.h"
@@ -67,6 +68,7 @@ void Startup::createMainWindow() {
     QObject::connect(&guard_, &SingleInstance::raiseRequested, menu_.get(), &TfrmMenu::trazParaFrente);
     wirePrinter();
     wireCouponWindow();
+    wireBudgetWindow();
     menu_->inicializa();
 }
 
@@ -108,6 +110,23 @@ void Startup::openCouponWindow() {
     } catch (const std::exception& error) {
         services_.messages->showError(error);
     }
+}
+
+void Startup::wireBudgetWindow() {
+    QAction* acao = menu_->acao(QStringLiteral("menTelaOrcamentos"));
+    acao->setEnabled(true);
+    QObject::connect(acao, &QAction::triggered, menu_.get(), [this] {
+        try {
+            documents::TfrmPedVenda* janela = documents::TfrmPedVenda::instancia();
+            if (!janela)
+                janela = new documents::TfrmPedVenda(context_, menu_.get());
+            janela->show();
+            janela->raise();
+            janela->activateWindow();
+        } catch (const std::exception& error) {
+            services_.messages->showError(error);
+        }
+    });
 }
 
 TfrmCupomFiscal& Startup::couponWindow() {

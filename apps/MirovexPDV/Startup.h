@@ -55,6 +55,8 @@ private:
     // The "Cupom fiscal" action and the coupon window's links to the main window.
     void wireCouponWindow();
     void openCouponWindow();
+    // The "Tela de orçamentos" action: one DAV window, created on first use.
+    void wireBudgetWindow();
     TfrmCupomFiscal& couponWindow();
 
     Services services_;

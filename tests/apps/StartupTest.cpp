@@ -1,5 +1,6 @@
 #include "apps/MirovexPDV/Startup.h"
 
+#include "documents/ui/TfrmPedVenda.h"
 #include "platform/Error.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/MainWindow.h"
@@ -120,6 +121,17 @@ TEST_F(StartupTest, StartsConnectedWithTheBarAndThePresentationShownAndRaisesItF
     EXPECT_EQ(second.start(), Startup::Outcome::AlreadyRunning);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isMinimized(); }, 2000));
     EXPECT_EQ(system.messages.texts(), QStringList({"Mirovex PDV já está aberto!"}));
+
+    // the budget window: one instance, kept when it is closed
+    menu->acao("menTelaOrcamentos")->trigger();
+    documents::TfrmPedVenda* orcamentos = documents::TfrmPedVenda::instancia();
+    ASSERT_NE(orcamentos, nullptr);
+    EXPECT_TRUE(orcamentos->isVisible());
+    orcamentos->close();
+    menu->acao("menTelaOrcamentos")->trigger();
+    EXPECT_EQ(documents::TfrmPedVenda::instancia(), orcamentos);
+    EXPECT_TRUE(orcamentos->isVisible());
+    orcamentos->close();
 
     menu->close();
     EXPECT_FALSE(menu->apresentacao().isVisible());

@@ -43,7 +43,7 @@ TEST_F(Cancelamento, CancellingACouponMadeFromADavRevertsTheDavAndItsReserve)
     const db::Record cupom = c.select(QStringLiteral("SELECT Status, CodPed FROM PDVCupomFiscal")).first();
     EXPECT_EQ(cupom.text(QStringLiteral("Status")), "C");
     EXPECT_TRUE(cupom.isNull(QStringLiteral("CodPed")));
-    const db::Record dav = c.select(QStringLiteral("SELECT Status, CodCupom FROM PDVPedVenda")).first();
+    const db::Record dav = c.select(QStringLiteral("SELECT Status, CodCupom FROM PDVPedVenda WHERE CodPed = 5")).first();
     EXPECT_EQ(dav.text(QStringLiteral("Status")), "C");
     EXPECT_TRUE(dav.isNull(QStringLiteral("CodCupom")));
     EXPECT_TRUE(umValor(QStringLiteral("SELECT CodPedEcf FROM Pedidos WHERE CodPedido = 77")).isNull());

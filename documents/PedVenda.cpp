@@ -1,0 +1,135 @@
+#include "documents/PedVenda.h"
+
+#include <cmath>
+
+namespace mirovex::documents::PedVenda {
+
+namespace {
+
+const QString sqlCabecalho = QStringLiteral("SELECT PV.CODPED, PV.CODCLIENTE, PV.CODUSUARIO, PV.DATA, "
+                                            "PV.CODCONDPAG, PV.HORA, PV.VALITENS, PV.DESCONTO,\n"
+                                            "  PV.ACRESCIMO, PV.FRETE, PV.TOTALPED, PV.OBSERVACAO, "
+                                            "PV.STATUS, PV.CODNF, PV.CODCUPOM, PV.COO, PV.CCF,\n"
+                                            "  CL.NOMECLI, U.USUARIO, C.DESCONDPAG\n"
+                                            "FROM PDVPEDVENDA PV\n"
+                                            "  INNER JOIN CLIENTES CL ON PV.CODCLIENTE = CL.CODCLI\n"
+                                            "  LEFT JOIN USUARIOS U ON PV.CODUSUARIO = U.CODUSUARIO\n"
+                                            "  LEFT JOIN CONDPAG C ON PV.CODCONDPAG = C.CODCONDPAG\n"
+                                            "WHERE PV.CODPED = :CODPED");
+
+const QString sqlItens =
+    QStringLiteral("SELECT PI.CODPED, PI.ITEM, PI.CODPRO, PI.ORDEM, PI.QTD, PI.PRECOINF, PI.PREVENDA, "
+                   "PI.DESCONTO, PI.TOTALITEM,\n"
+                   "  PI.PRECUS, PI.CANCELADO, PI.CODSITTRIB, PI.PERCICMS, PI.TOTPARCREDZ,\n"
+                   "  P.CODPROFABR, P.LOCAL, D.DESCDESCPRO, F.DESFABR, P.CODUN\n"
+                   "FROM PDVPEDVENDAITENS PI\n"
+                   "  INNER JOIN PRODUTOS P ON PI.CODPRO = P.CODPRO\n"
+                   "  INNER JOIN DESCPROD D ON P.CODDESCPRO = D.CODDESCPRO\n"
+                   "  INNER JOIN FABRICANTES F ON P.CODFABR = F.CODFABR\n"
+                   "WHERE PI.CODPED = :CODPED\n"
+                   "ORDER BY PI.ITEM");
+
+using db::FieldDef;
+
+FieldDef valor(const QString& nome, const QString& rotulo) {
+    return FieldDef::of(nome, QMetaType::Double).withLabel(rotulo).withFormat(FormatoValor);
+}
+
+} // namespace
+
+void defineCabecalho(db::RecordTable& cabecalho) {
+    cabecalho.setStatement(sqlCabecalho, {{QStringLiteral("CODPED"), QVariant()}});
+    cabecalho.defineField(FieldDef::of(QStringLiteral("CODPED"), QMetaType::LongLong)
+                              .withLabel(QStringLiteral("N° orçamento"))
+                              .withFormat(QStringLiteral("0000000000")));
+    cabecalho.defineField(FieldDef::of(QStringLiteral("CODCLIENTE"), QMetaType::LongLong)
+                              .withLabel(QStringLiteral("Cliente"))
+                              .asRequired());
+    cabecalho.defineField(FieldDef::of(QStringLiteral("CODUSUARIO"), QMetaType::LongLong)
+                              .withLabel(QStringLiteral("Vendedor"))
+                              .asRequired());
+    cabecalho.defineField(FieldDef::of(QStringLiteral("DATA"), QMetaType::QDateTime)
+                              .withLabel(QStringLiteral("Data"))
+                              .withFormat(QStringLiteral("dd/MM/yyyy")));
+    cabecalho.defineField(FieldDef::of(QStringLiteral("CODCONDPAG"), QMetaType::LongLong)
+                              .withLabel(QStringLiteral("Cond pagamento")));
+    cabecalho.defineField(valor(QStringLiteral("VALITENS"), QStringLiteral("Valor Orcamento")));
+    cabecalho.defineField(valor(QStringLiteral("DESCONTO"), QStringLiteral("Desconto do itens")));
+    cabecalho.defineField(valor(QStringLiteral("ACRESCIMO"), QStringLiteral("Desp. Acessória")));
+    cabecalho.defineField(valor(QStringLiteral("FRETE"), QStringLiteral("Frete")));
+    cabecalho.defineField(valor(QStringLiteral("TOTALPED"), QStringLiteral("Valor Líquido")));
+    cabecalho.defineField(FieldDef::of(QStringLiteral("OBSERVACAO")).withLabel(QStringLiteral("Observação")));
+    cabecalho.defineField(FieldDef::of(QStringLiteral("CCF"), QMetaType::LongLong).notWritten());
+    cabecalho.defineField(valor(QStringLiteral("PercDescGeral"), QStringLiteral("% desconto")).calculated());
+}
+
+void defineItens(db::RecordTable& itens) {
+    itens.setStatement(sqlItens, {{QStringLiteral("CODPED"), QVariant()}});
+    itens.defineField(FieldDef::of(QStringLiteral("CODPED"), QMetaType::LongLong).hidden());
+    itens.defineField(FieldDef::of(QStringLiteral("ITEM"), QMetaType::LongLong).hidden());
+    itens.defineField(FieldDef::of(QStringLiteral("CODPROFABR")).withLabel(QStringLiteral("Cód.Fabr.")));
+    itens.defineField(FieldDef::of(QStringLiteral("DESFABR")).withLabel(QStringLiteral("Marca")));
+    itens.defineField(FieldDef::of(QStringLiteral("DESCDESCPRO")).withLabel(QStringLiteral("Descrição")));
+    itens.defineField(valor(QStringLiteral("PREVENDA"), QStringLiteral("Preço venda")));
+    itens.defineField(valor(QStringLiteral("QTD"), QStringLiteral("Qtde.")));
+    itens.defineField(valor(QStringLiteral("DESCONTO"), QStringLiteral("Desconto")));
+    itens.defineField(valor(QStringLiteral("TOTALITEM"), QStringLiteral("Total")));
+    itens.defineField(valor(QStringLiteral("PRECOINF"), QStringLiteral("Preço informado")));
+    itens.defineField(valor(QStringLiteral("PRECUS"), QStringLiteral("Custo")));
+    itens.defineField(FieldDef::of(QStringLiteral("PERCICMS"), QMetaType::Double).withFormat(FormatoValor));
+}
+
+AparenciaStatus aparenciaStatus(const QString& status) {
+    if (status == Aberto)
+        return {QStringLiteral("ABERTO"), Qt::blue};
+    if (status == Fechado)
+        return {QStringLiteral("FECHADO"), Qt::red};
+    if (status == Cancelado)
+        return {QStringLiteral("CANCELADO"), Qt::yellow};
+    return {};
+}
+
+bool itemCancelado(const db::RecordTable& itens, int posicao) {
+    return itens.valueAt(posicao, QStringLiteral("CANCELADO")).toString() == QLatin1String("S");
+}
+
+double valorItens(const db::RecordTable& itens) {
+    double soma = 0;
+    for (int i = 0; i < itens.recordCount(); ++i) {
+        if (itens.valueAt(i, QStringLiteral("CANCELADO")).toString() == QLatin1String("N"))
+            soma += itens.valueAt(i, QStringLiteral("QTD")).toDouble() *
+                    itens.valueAt(i, QStringLiteral("PREVENDA")).toDouble();
+    }
+    return soma;
+}
+
+double descontoItens(const db::RecordTable& itens) {
+    double soma = 0;
+    for (int i = 0; i < itens.recordCount(); ++i) {
+        if (itens.valueAt(i, QStringLiteral("CANCELADO")).toString() == QLatin1String("N"))
+            soma += itens.valueAt(i, QStringLiteral("DESCONTO")).toDouble();
+    }
+    return soma;
+}
+
+double percentualDesconto(double desconto, double valItens) {
+    return std::abs(valItens) < 0.001 ? 0 : desconto * 100 / valItens;
+}
+
+double totalPedido(const db::RecordTable& cabecalho) {
+    return cabecalho.number(QStringLiteral("VALITENS")) - cabecalho.number(QStringLiteral("DESCONTO")) +
+           cabecalho.number(QStringLiteral("FRETE")) + cabecalho.number(QStringLiteral("ACRESCIMO"));
+}
+
+void recalculaTotais(db::RecordTable& cabecalho, const db::RecordTable& itens) {
+    if (!cabecalho.isEditing())
+        cabecalho.edit();
+    const double valor = valorItens(itens);
+    const double desconto = descontoItens(itens);
+    cabecalho.setValue(QStringLiteral("VALITENS"), valor);
+    cabecalho.setValue(QStringLiteral("DESCONTO"), desconto);
+    cabecalho.setValue(QStringLiteral("PercDescGeral"), percentualDesconto(desconto, valor));
+    cabecalho.setValue(QStringLiteral("TOTALPED"), totalPedido(cabecalho));
+}
+
+} // namespace mirovex::documents::PedVenda
