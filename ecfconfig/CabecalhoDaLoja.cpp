@@ -37,7 +37,10 @@ void programaCabecalhoDaLoja(FiscalPrinter& impressora, const LinhaConfiguracao&
         identidade.cnpj == anterior.cnpj && identidade.ie == anterior.ie && identidade.im == anterior.im)
         return;
     try {
-        virtual_->intervencaoTecnica(identidade);
+        if (virtual_->NumCupom() == 0)
+            virtual_->programaUsuarioInicial(identidade);
+        else
+            virtual_->intervencaoTecnica(identidade);
     } catch (const FiscalPrinterError& erro) {
         mensagens.warning(
             QStringLiteral("O cabeçalho da impressora não foi reprogramado com os dados da empresa: ") +

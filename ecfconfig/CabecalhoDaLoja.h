@@ -11,10 +11,11 @@ class LinhaConfiguracao;
 
 // The header a technician programs into the store's fiscal printer: company name,
 // address, CNPJ, IE and IM of the store row. Only the virtual printer can be
-// programmed from here (a real one is programmed with its maker's tools); its
-// header is rewritten by a technical intervention when it differs, which the
-// printer refuses once the day has movement: then a warning says so and the old
-// header stays. The printer must be active.
+// programmed from here (a real one is programmed with its maker's tools). A
+// printer that has issued no document yet gets the store as its user; a later
+// change is a technical intervention (CRO + 1), which the printer refuses once the
+// day has movement: then a warning says so and the old header stays. The printer
+// must be active.
 void programaCabecalhoDaLoja(FiscalPrinter& impressora, const LinhaConfiguracao& loja,
                              MessageService& mensagens);
 

@@ -186,6 +186,16 @@ void VirtualFiscalPrinter::intervencaoTecnica(const Identidade& identidade)
     });
 }
 
+void VirtualFiscalPrinter::programaUsuarioInicial(const Identidade& identidade)
+{
+    comando(Impressao::NaoImprime, [&] {
+        if (estado_.contadores.coo != 0)
+            throw FiscalPrinterError(
+                QStringLiteral("O usuário só pode ser programado antes do primeiro documento"));
+        estado_.identidade = identidade;
+    });
+}
+
 // ---- state ----
 
 QDateTime VirtualFiscalPrinter::agora() const

@@ -32,6 +32,10 @@ public:
     // A technical intervention: the user or the device's data change, CRO + 1.
     // Only without movement in the day.
     void intervencaoTecnica(const virtualprinter::Identidade& identidade);
+    // The user's registration of a printer that has issued no document yet, as the
+    // technician makes it when installing the printer in the store: the header
+    // changes without counting a restart of operation (CRO).
+    void programaUsuarioInicial(const virtualprinter::Identidade& identidade);
     QString caminhoBobina() const { return arquivos_.caminhoBobina(); }
 
     // Faults.

@@ -121,6 +121,7 @@ TEST_F(ConfiguracaoECFTest, CaptureFillsTheIdentificationAndProgramsTheStoresHea
     EXPECT_EQ(ecf.valor("HoraSB").toDateTime().time(), impressora.DataHoraSB().time());
     EXPECT_EQ(ecf.texto("DescontoISS"), "N");
 
+    EXPECT_EQ(impressora.NumCRO(), 1); // a printer without documents takes its user without an intervention
     const virtualprinter::Identidade identidade = impressora.identidade();
     EXPECT_EQ(identidade.razaoSocial, "MERCADINHO MIROVEX LTDA");
     EXPECT_EQ(identidade.cnpj, "12345678000195");
@@ -144,6 +145,10 @@ TEST_F(ConfiguracaoECFTest, EcfXmlGetsTheStoredScrambledValuesAndPassesThePointO
     ecf.EfetuaPagamento(ecf.AchaFPGDescricao("DINHEIRO")->Indice, 24.70);
     ecf.FechaCupom();
     ASSERT_TRUE(estacao.regras->capturaDadosECF(ecf, estacao.configuradora()));
+    // The day has movement: the header stays as it was, and the technician is told.
+    EXPECT_TRUE(estacao.system.messages.last().startsWith(
+        "O cabeçalho da impressora não foi reprogramado com os dados da empresa: "));
+    EXPECT_EQ(estacao.impressora->identidade().razaoSocial, "LOJA DE TREINAMENTO LTDA");
     estacao.regras->pathExe = estacao.pasta().path();
     ASSERT_EQ(estacao.regras->confirma(), ConfiguracaoECF::Confirmacao::Gravada);
 
