@@ -1,6 +1,7 @@
 #include "database/DemoStore.h"
 
 #include "database/Connection.h"
+#include "database/DemoStoreVendasDoMes.h"
 #include "platform/Money.h"
 #include "shell/Scrambling.h"
 
@@ -461,6 +462,7 @@ void DemoStore::populate(Connection& connection, const Options& options)
     insertConfiguration(transaction);
     insertCatalogueTables(transaction);
     insertProducts(transaction, options.products);
+    DemoStoreVendasDoMes::insere(transaction);
     transaction.commit();
 }
 

@@ -4,6 +4,7 @@
 #include "database/Connection.h"
 #include "ecf/ImpressoraDoPrograma.h"
 #include "ecf/RotinasECF.h"
+#include "fiscalfiles/ui/LigacaoArquivosFiscais.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
@@ -67,6 +68,7 @@ void Startup::createMainWindow() {
     QObject::connect(&guard_, &SingleInstance::raiseRequested, menu_.get(), &TfrmMenu::trazParaFrente);
     wirePrinter();
     wireCouponWindow();
+    fiscalfiles::ui::LigaArquivosDoPeriodo(*menu_, context_);
     menu_->inicializa();
 }
 
