@@ -3,6 +3,7 @@
 #include "database/Connection.h"
 #include "platform/Money.h"
 
+#include <QVector>
 #include <array>
 
 namespace mirovex::db {
@@ -44,90 +45,93 @@ double aliquotaPara(const Venda& venda, bool interestadual) {
     return venda.aliquota > 0.0 && interestadual ? 12.0 : venda.aliquota;
 }
 
-void insereNotaEletronica(Transaction& t, const Nota& nota) {
-    const QDate dia = DemoStoreVendasDoMes::primeiroDia().addDays(nota.dia - 1);
-    const bool interestadual = nota.codCli == 7;
+// An item of an invoice: the values of its row and what it adds to the invoice.
+struct Item {
+    Params valores;
+    double valor = 0, base = 0, icms = 0;
+};
+
+Item item(int numero, const Venda& venda, double quantidade, double aliquota, int codNat) {
+    Item item;
+    item.valor = money::round(quantidade * venda.preco);
+    const double imposto = money::round(item.valor * aliquota / 100.0);
+    if (aliquota > 0.0) {
+        item.base = item.valor;
+        item.icms = imposto;
+    }
+    item.valores = {{QStringLiteral("pNumNF"), numero},         {QStringLiteral("pCodPro"), venda.codPro},
+                    {QStringLiteral("pCodNat"), codNat},        {QStringLiteral("pCST"), venda.cst},
+                    {QStringLiteral("pPerICMS"), aliquota},     {QStringLiteral("pQtd"), quantidade},
+                    {QStringLiteral("pTotalItem"), item.valor}, {QStringLiteral("pBaseICMS"), item.base},
+                    {QStringLiteral("pVlrICMS"), imposto}};
+    return item;
+}
+
+// The header's values: the totals of the items.
+Params totais(const QVector<Item>& itens, Params valores) {
     double total = 0, base = 0, icms = 0;
+    for (const Item& item : itens) {
+        total += item.valor;
+        base += item.base;
+        icms += item.icms;
+    }
+    valores.insert(QStringLiteral("pTotal"), money::round(total));
+    valores.insert(QStringLiteral("pBase"), money::round(base));
+    valores.insert(QStringLiteral("pICMS"), money::round(icms));
+    return valores;
+}
+
+void insereNotaEletronica(Transaction& t, const Nota& nota) {
+    const bool interestadual = nota.codCli == 7;
+    QVector<Item> itens;
     // each invoice carries three of the five goods, in turn
     for (int i = 0; i < 3; ++i) {
         const Venda& venda = vendas[size_t((nota.numero + i) % int(vendas.size()))];
-        const double quantidade = venda.qtd + nota.dia % 5;
-        const double valor = money::round(quantidade * venda.preco);
-        const double aliquota = aliquotaPara(venda, interestadual);
-        const double imposto = money::round(valor * aliquota / 100.0);
-        total += valor;
-        if (aliquota > 0.0) {
-            base += valor;
-            icms += imposto;
-        }
-        t.execute(
-            QStringLiteral(
-                "Insert Into PDVNFeVendaItens (NumNF, CodPro, CodNat, CST, PerICMS, Qtd, TotalItem, "
-                "BaseICMS, BaseSubTrib, VlrSubTrib, VlrIPI, VlrICMS) Values (:pNumNF, :pCodPro, "
-                ":pCodNat, :pCST, :pPerICMS, :pQtd, :pTotalItem, :pBaseICMS, 0, 0, 0, :pVlrICMS)"),
-            {{QStringLiteral("pNumNF"), nota.numero},
-             {QStringLiteral("pCodPro"), venda.codPro},
-             {QStringLiteral("pCodNat"), interestadual ? venda.codNatInterestadual : venda.codNatInterno},
-             {QStringLiteral("pCST"), venda.cst},
-             {QStringLiteral("pPerICMS"), aliquota},
-             {QStringLiteral("pQtd"), quantidade},
-             {QStringLiteral("pTotalItem"), valor},
-             {QStringLiteral("pBaseICMS"), aliquota > 0.0 ? valor : 0.0},
-             {QStringLiteral("pVlrICMS"), imposto}});
+        itens.append(item(nota.numero, venda, venda.qtd + nota.dia % 5, aliquotaPara(venda, interestadual),
+                          interestadual ? venda.codNatInterestadual : venda.codNatInterno));
     }
-    t.execute(QStringLiteral(
-                  "Insert Into PDVNFeVenda (NumNF, CodCli, Serie, ChaveNFe, DataEmi, DataSaida, TotalNota, "
-                  "Desconto, TotalItens, FretePorConta, VlrFrete, VlrSeguro, OutrasDesp, BaseICMS, VlrICMS, "
-                  "BaseICMSSub, VlrICMSSub, VlrIPI, Status, Operacao) Values (:pNumNF, :pCodCli, '1', "
-                  ":pChave, :pData, :pData, :pTotal, 0, :pTotal, 0, 0, 0, 0, :pBase, :pICMS, 0, 0, 0, "
-                  ":pStatus, 1)"),
-              {{QStringLiteral("pNumNF"), nota.numero},
-               {QStringLiteral("pCodCli"), nota.codCli},
-               {QStringLiteral("pChave"),
-                QStringLiteral("3525011234567800019555001%1").arg(nota.numero, 19, 10, QLatin1Char('0'))},
-               {QStringLiteral("pData"), dia},
-               {QStringLiteral("pTotal"), money::round(total)},
-               {QStringLiteral("pBase"), money::round(base)},
-               {QStringLiteral("pICMS"), money::round(icms)},
-               {QStringLiteral("pStatus"), nota.status}});
+    t.execute(
+        QStringLiteral(
+            "Insert Into PDVNFeVenda (NumNF, CodCli, Serie, ChaveNFe, DataEmi, DataSaida, TotalNota, "
+            "Desconto, TotalItens, FretePorConta, VlrFrete, VlrSeguro, OutrasDesp, BaseICMS, VlrICMS, "
+            "BaseICMSSub, VlrICMSSub, VlrIPI, Status, Operacao) Values (:pNumNF, :pCodCli, '1', "
+            ":pChave, :pData, :pData, :pTotal, 0, :pTotal, 0, 0, 0, 0, :pBase, :pICMS, 0, 0, 0, "
+            ":pStatus, 1)"),
+        totais(itens,
+               {{QStringLiteral("pNumNF"), nota.numero},
+                {QStringLiteral("pCodCli"), nota.codCli},
+                {QStringLiteral("pChave"),
+                 QStringLiteral("3525011234567800019555001%1").arg(nota.numero, 19, 10, QLatin1Char('0'))},
+                {QStringLiteral("pData"), DemoStoreVendasDoMes::primeiroDia().addDays(nota.dia - 1)},
+                {QStringLiteral("pStatus"), nota.status}}));
+    for (const Item& item : std::as_const(itens))
+        t.execute(QStringLiteral(
+                      "Insert Into PDVNFeVendaItens (NumNF, CodPro, CodNat, CST, PerICMS, Qtd, TotalItem, "
+                      "BaseICMS, BaseSubTrib, VlrSubTrib, VlrIPI, VlrICMS) Values (:pNumNF, :pCodPro, "
+                      ":pCodNat, :pCST, :pPerICMS, :pQtd, :pTotalItem, :pBaseICMS, 0, 0, 0, :pVlrICMS)"),
+                  item.valores);
 }
 
 // Consumer invoices (modelo 2, series D): one a week to a customer at the counter.
 void insereNotaModelo2(Transaction& t, int numero, int dia, int codCli) {
-    double total = 0, base = 0, icms = 0;
+    QVector<Item> itens;
     for (int i = 0; i < 2; ++i) {
         const Venda& venda = vendas[size_t((numero + 2 * i) % int(vendas.size()))];
-        const double quantidade = 1 + (numero + i) % 3;
-        const double valor = money::round(quantidade * venda.preco);
-        const double imposto = money::round(valor * venda.aliquota / 100.0);
-        total += valor;
-        if (venda.aliquota > 0.0) {
-            base += valor;
-            icms += imposto;
-        }
-        t.execute(
-            QStringLiteral("Insert Into NFVendaItens (NumNF, CodPro, Qtd, TotalItem, VlrICMS, CST, PerICMS, "
-                           "CodCfop) Values (:pNumNF, :pCodPro, :pQtd, :pTotalItem, :pVlrICMS, :pCST, "
-                           ":pPerICMS, :pCodCfop)"),
-            {{QStringLiteral("pNumNF"), numero},
-             {QStringLiteral("pCodPro"), venda.codPro},
-             {QStringLiteral("pQtd"), quantidade},
-             {QStringLiteral("pTotalItem"), valor},
-             {QStringLiteral("pVlrICMS"), imposto},
-             {QStringLiteral("pCST"), venda.cst},
-             {QStringLiteral("pPerICMS"), venda.aliquota},
-             {QStringLiteral("pCodCfop"), venda.codNatInterno}});
+        itens.append(item(numero, venda, 1 + (numero + i) % 3, venda.aliquota, venda.codNatInterno));
     }
     t.execute(
         QStringLiteral("Insert Into NFVenda (NumNF, Serie, SubSerie, DataEmi, CodCli, TotalItens, TotalNota, "
                        "Desconto, BaseICMS, VlrICMS, Status) Values (:pNumNF, 'D', '1', :pData, :pCodCli, "
                        ":pTotal, :pTotal, 0, :pBase, :pICMS, -1)"),
-        {{QStringLiteral("pNumNF"), numero},
-         {QStringLiteral("pData"), DemoStoreVendasDoMes::primeiroDia().addDays(dia - 1)},
-         {QStringLiteral("pCodCli"), codCli},
-         {QStringLiteral("pTotal"), money::round(total)},
-         {QStringLiteral("pBase"), money::round(base)},
-         {QStringLiteral("pICMS"), money::round(icms)}});
+        totais(itens, {{QStringLiteral("pNumNF"), numero},
+                       {QStringLiteral("pData"), DemoStoreVendasDoMes::primeiroDia().addDays(dia - 1)},
+                       {QStringLiteral("pCodCli"), codCli}}));
+    for (const Item& item : std::as_const(itens))
+        t.execute(
+            QStringLiteral("Insert Into NFVendaItens (NumNF, CodPro, Qtd, TotalItem, VlrICMS, CST, PerICMS, "
+                           "CodCfop) Values (:pNumNF, :pCodPro, :pQtd, :pTotalItem, :pVlrICMS, :pCST, "
+                           ":pPerICMS, :pCodNat)"),
+            item.valores);
 }
 
 } // namespace

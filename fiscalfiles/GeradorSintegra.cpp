@@ -79,15 +79,15 @@ void LeitorSintegra::notas(ArquivoSintegra& arquivo) {
     conexao_.forEach(
         QStringLiteral(
             "Select N.DataEmi, N.NumNF, N.Serie, N.Status, N.TotalNota, CL.CNPJCli, CL.IECli, CI.UF, "
-            "NO.CodFiscal, I.PerICMS, Sum(I.VlrICMS) VlrICMS, Sum(I.TotalItem) TotalItens "
+            "NT.CodFiscal, I.PerICMS, Sum(I.VlrICMS) VlrICMS, Sum(I.TotalItem) TotalItens "
             "From PDVNFeVenda N Join PDVNFeVendaItens I On I.NumNF = N.NumNF "
             "Left Join Clientes CL On CL.CodCli = N.CodCli "
             "Left Join Cidades CI On CI.CodCidade = CL.CodCidade "
-            "Left Join NatOper NO On NO.CodNat = I.CodNat "
+            "Left Join NatOper NT On NT.CodNat = I.CodNat "
             "Where N.DataEmi Between :pDataIni And :pDataFin And N.Status In (-1, 2) "
             "Group By N.DataEmi, N.NumNF, N.Serie, N.Status, N.TotalNota, CL.CNPJCli, CL.IECli, CI.UF, "
-            "NO.CodFiscal, I.PerICMS "
-            "Order By N.DataEmi, N.NumNF, NO.CodFiscal, I.PerICMS"),
+            "NT.CodFiscal, I.PerICMS "
+            "Order By N.DataEmi, N.NumNF, NT.CodFiscal, I.PerICMS"),
         parametros_, [&](const db::Record& r) {
             Nota n;
             n.cnpjCliente = r.text(QStringLiteral("CNPJCli"));
@@ -109,12 +109,12 @@ void LeitorSintegra::notas(ArquivoSintegra& arquivo) {
 void LeitorSintegra::itensNotas(ArquivoSintegra& arquivo) {
     conexao_.forEach(
         QStringLiteral(
-            "Select N.NumNF, N.Serie, CL.CNPJCli, NO.CodFiscal, P.Origem, P.Tributacao, P.MVA, P.PerIPI, "
+            "Select N.NumNF, N.Serie, CL.CNPJCli, NT.CodFiscal, P.Origem, P.Tributacao, P.MVA, P.PerIPI, "
             "I.CodPro, I.Qtd, I.TotalItem, I.PerICMS "
             "From PDVNFeVenda N Join PDVNFeVendaItens I On I.NumNF = N.NumNF "
             "Join Produtos P On P.CodPro = I.CodPro "
             "Left Join Clientes CL On CL.CodCli = N.CodCli "
-            "Left Join NatOper NO On NO.CodNat = I.CodNat "
+            "Left Join NatOper NT On NT.CodNat = I.CodNat "
             "Where N.DataEmi Between :pDataIni And :pDataFin And N.Status = -1 "
             "Order By N.DataEmi, N.NumNF, I.CodPro"),
         parametros_, [&](const db::Record& r) {

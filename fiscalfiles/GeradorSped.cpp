@@ -262,10 +262,10 @@ void GeradorSped::notaEletronica(const db::Record& n) {
                             n.number(QStringLiteral("OutrasDesp"));
     conexao_.forEach(
         QStringLiteral(
-            "Select I.CST, NO.CodFiscal, I.PerICMS, Sum(I.TotalItem) VlOpr, Sum(I.BaseICMS) VlBc, "
+            "Select I.CST, NT.CodFiscal, I.PerICMS, Sum(I.TotalItem) VlOpr, Sum(I.BaseICMS) VlBc, "
             "Sum(I.BaseICMS * I.PerICMS / 100) VlIcms, Sum(I.VlrIPI) VlIpi From PDVNFeVendaItens I "
-            "Left Join NatOper NO On NO.CodNat = I.CodNat Where I.NumNF = :pNumNF "
-            "Group By I.CST, NO.CodFiscal, I.PerICMS Order By 1, 2, 3"),
+            "Left Join NatOper NT On NT.CodNat = I.CodNat Where I.NumNF = :pNumNF "
+            "Group By I.CST, NT.CodFiscal, I.PerICMS Order By 1, 2, 3"),
         {{QStringLiteral("pNumNF"), n.value(QStringLiteral("NumNF"))}}, [&](const db::Record& g) {
             const QString cst = g.text(QStringLiteral("CST"));
             const bool tributado = !semDebitoProprio(cst) && g.number(QStringLiteral("PerICMS")) > 0.0;

@@ -32,8 +32,9 @@ protected:
         QMap<QString, int> listados;
         for (const QString& linha : linhas) {
             const QString reg = codigo(linha);
-            if (reg.endsWith("990"))
+            if (reg.endsWith("990")) {
                 EXPECT_EQ(campo(linha, 1).toInt(), porBloco.value(reg.at(0))) << reg.toStdString();
+            }
             if (reg == "9900")
                 listados.insert(campo(linha, 1), campo(linha, 2).toInt());
         }
@@ -74,7 +75,7 @@ TEST_F(SpedFiscalTest, MonthWithoutSalesGivesACompleteFile) {
     EXPECT_EQ(comCodigo(linhas, "E110")[0],
               "|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|");
     EXPECT_EQ(comCodigo(linhas, "G001")[0], "|G001|1|");
-    EXPECT_TRUE(comCodigo(linhas, "K001").isEmpty()) << "block K exists from 2016 on";
+    EXPECT_EQ(comCodigo(linhas, "K001"), QStringList({"|K001|1|"}));
 
     const double estoque =
         conexao()
@@ -83,7 +84,7 @@ TEST_F(SpedFiscalTest, MonthWithoutSalesGivesACompleteFile) {
     const QString h005 = comCodigo(linhas, "H005")[0];
     EXPECT_EQ(campo(h005, 1), "31032024");
     EXPECT_DOUBLE_EQ(campo(h005, 2).replace(',', '.').toDouble(), estoque);
-    EXPECT_EQ(campo(h005, 3), "") << "MOT_INV exists from 2012-07 on";
+    EXPECT_EQ(campo(h005, 3), "01");
     EXPECT_EQ(comCodigo(linhas, "1010")[0], "|1010|N|N|N|N|N|N|N|N|N|");
     EXPECT_EQ(regs.mid(regs.size() - 2), QStringList({"9990", "9999"}));
 }
@@ -189,11 +190,17 @@ TEST_F(SpedFiscalTest, ConsumerInvoiceWithSubstitutionHasNoOwnIcms) {
 }
 
 TEST_F(SpedFiscalTest, PeriodRulesFollowTheLayoutDates) {
-    const QStringList antes = gera({QDate(2010, 12, 1), QDate(2010, 12, 31)});
-    EXPECT_TRUE(comCodigo(antes, "G001").isEmpty());
-    const QStringList depois = gera({QDate(2016, 2, 1), QDate(2016, 2, 29)});
-    EXPECT_EQ(comCodigo(depois, "K001"), QStringList({"|K001|1|"}));
-    EXPECT_EQ(campo(comCodigo(depois, "H005")[0], 3), "01");
+    // G from 2011, K from 2016, MOT_INV from July 2012
+    const QStringList de2010 = gera({QDate(2010, 12, 1), QDate(2010, 12, 31)});
+    EXPECT_TRUE(comCodigo(de2010, "G001").isEmpty());
+    EXPECT_EQ(campos(comCodigo(de2010, "H005")[0]).size(), 3);
+    const QStringList de2012 = gera({QDate(2012, 6, 1), QDate(2012, 6, 30)});
+    EXPECT_EQ(comCodigo(de2012, "G001"), QStringList({"|G001|1|"}));
+    EXPECT_TRUE(comCodigo(de2012, "K001").isEmpty());
+    EXPECT_EQ(campos(comCodigo(de2012, "H005")[0]).size(), 3);
+    const QStringList de2016 = gera({QDate(2016, 2, 1), QDate(2016, 2, 29)});
+    EXPECT_EQ(comCodigo(de2016, "K001"), QStringList({"|K001|1|"}));
+    EXPECT_EQ(campo(comCodigo(de2016, "H005")[0], 3), "01");
 }
 
 TEST_F(SpedFiscalTest, MissingDatesStopWithTheOperatorsMessage) {
