@@ -63,7 +63,8 @@ void EscritorSped::linha(const QString& codigo, const QStringList& campos) {
     saida_(texto);
     ++linhasBloco_;
     ++linhasArquivo_;
-    ++porRegistro_[codigo];
+    if (++porRegistro_[codigo] == 1)
+        registros_.append(codigo);
 }
 
 void EscritorSped::abreBloco(QChar bloco, bool comDados) {
@@ -105,13 +106,14 @@ void EscritorSped::blocoVazio(QChar bloco) {
 
 void EscritorSped::bloco9() {
     abreBloco(QLatin1Char('9'), true);
-    // 9900 lists every register of the file, itself, 9990 and 9999 included
-    QMap<QString, int> contagem = porRegistro_;
-    contagem.insert(QStringLiteral("9990"), 1);
-    contagem.insert(QStringLiteral("9999"), 1);
-    contagem.insert(QStringLiteral("9900"), int(contagem.size()) + 1);
-    for (auto it = contagem.cbegin(); it != contagem.cend(); ++it)
-        linha(QStringLiteral("9900"), {it.key(), QString::number(it.value())});
+    // 9900 lists every register of the file in order, ending with itself, 9990 and 9999
+    const QStringList anteriores = registros_;
+    for (const QString& codigo : anteriores)
+        linha(QStringLiteral("9900"), {codigo, QString::number(porRegistro_.value(codigo))});
+    const int linhas9900 = int(anteriores.size()) + 3;
+    linha(QStringLiteral("9900"), {QStringLiteral("9900"), QString::number(linhas9900)});
+    linha(QStringLiteral("9900"), {QStringLiteral("9990"), QStringLiteral("1")});
+    linha(QStringLiteral("9900"), {QStringLiteral("9999"), QStringLiteral("1")});
     // 9990 counts block 9 with itself and 9999
     linha(QStringLiteral("9990"), {QString::number(linhasBloco_ + 2)});
     linha(QStringLiteral("9999"), {QString::number(linhasArquivo_ + 1)});

@@ -3,7 +3,7 @@
 #include "fiscalfiles/ArquivoAssinado.h"
 
 #include <QDate>
-#include <QMap>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -48,7 +48,8 @@ private:
     QChar bloco_;
     int linhasBloco_ = 0;
     int linhasArquivo_ = 0;
-    QMap<QString, int> porRegistro_;
+    QStringList registros_; // the codes in the order they first appear
+    QHash<QString, int> porRegistro_;
 };
 
 } // namespace mirovex::fiscalfiles

@@ -30,15 +30,20 @@ protected:
             ++porBloco[codigo(linha).at(0)];
         }
         QMap<QString, int> listados;
+        QStringList ordem;
         for (const QString& linha : linhas) {
             const QString reg = codigo(linha);
             if (reg.endsWith("990")) {
                 EXPECT_EQ(campo(linha, 1).toInt(), porBloco.value(reg.at(0))) << reg.toStdString();
             }
-            if (reg == "9900")
+            if (reg == "9900") {
                 listados.insert(campo(linha, 1), campo(linha, 2).toInt());
+                ordem << campo(linha, 1);
+            }
         }
         EXPECT_EQ(listados, porRegistro);
+        EXPECT_EQ(ordem.first(), "0000");
+        EXPECT_EQ(ordem.mid(ordem.size() - 3), QStringList({"9900", "9990", "9999"}));
         EXPECT_EQ(campo(linhas.last(), 0), "9999");
         EXPECT_EQ(campo(linhas.last(), 1).toInt(), linhas.size());
     }
