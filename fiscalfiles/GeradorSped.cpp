@@ -195,34 +195,10 @@ void GeradorSped::notaEletronica(const db::Record& n) {
     const QString numero = t("NumNF");
     // a cancelled invoice names itself and nothing else
     if (n.integer(QStringLiteral("Status")) == 2) {
-        escritor_.registro(QStringLiteral("C100"), {QStringLiteral("1"),
-                                                    QStringLiteral("0"),
-                                                    Vazio,
-                                                    QStringLiteral("55"),
-                                                    QStringLiteral("02"),
-                                                    t("Serie"),
-                                                    numero,
-                                                    t("ChaveNFe"),
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio,
-                                                    Vazio});
+        QStringList campos{QStringLiteral("1"),  QStringLiteral("0"), Vazio,  QStringLiteral("55"),
+                           QStringLiteral("02"), t("Serie"),          numero, t("ChaveNFe")};
+        campos += QStringList(20, Vazio); // dates, values and indicators
+        escritor_.registro(QStringLiteral("C100"), campos);
         return;
     }
     const bool freteIncluso = n.integer(QStringLiteral("FretePorConta")) != 0;
