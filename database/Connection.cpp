@@ -168,6 +168,13 @@ ResultSet Connection::select(const QString& sql, const Params& params)
     return result;
 }
 
+void Connection::forEach(const QString& sql, const Params& params, const std::function<void(const Record&)>& action)
+{
+    Transaction transaction(*this, Transaction::Access::ReadOnly);
+    transaction.forEach(sql, params, action);
+    transaction.commit();
+}
+
 qint64 Connection::execute(const QString& sql, const Params& params)
 {
     Transaction transaction(*this, Transaction::Access::ReadWrite);
@@ -250,6 +257,14 @@ ResultSet Transaction::select(const QString& sql, const Params& params)
     if (!isActive())
         throw DatabaseError(QStringLiteral("Transação encerrada."));
     return StatementRunner(connection_->attachment_->get(), handle_->transaction).select(sql, params);
+}
+
+void Transaction::forEach(const QString& sql, const Params& params,
+                          const std::function<void(const Record&)>& action)
+{
+    if (!isActive())
+        throw DatabaseError(QStringLiteral("Transação encerrada."));
+    StatementRunner(connection_->attachment_->get(), handle_->transaction).forEach(sql, params, action);
 }
 
 qint64 Transaction::execute(const QString& sql, const Params& params)

@@ -95,6 +95,25 @@ ResultSet StatementRunner::select(const QString& sql, const Params& params)
     });
 }
 
+void StatementRunner::forEach(const QString& sql, const Params& params,
+                              const std::function<void(const Record&)>& action)
+{
+    run<int>(sql, params, [&](IStatement* statement, InputMessage& input, OutputMessage& output) {
+        Status status;
+        IResultSet* cursor = statement->openCursor(&status, transaction_, input.metadata(), input.buffer(),
+                                                   output.metadata(), 0);
+        try {
+            while (cursor->fetchNext(&status, output.buffer()) == IStatus::RESULT_OK)
+                action(Record(output.columns(), output.values()));
+            cursor->close(&status);
+        } catch (...) {
+            cursor->release();
+            throw;
+        }
+        return 0;
+    });
+}
+
 qint64 StatementRunner::execute(const QString& sql, const Params& params)
 {
     return run<qint64>(sql, params, [this](IStatement* statement, InputMessage& input, OutputMessage& output) {

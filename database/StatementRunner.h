@@ -4,6 +4,7 @@
 #include "database/ResultSet.h"
 
 #include <firebird/Interface.h>
+#include <functional>
 
 namespace mirovex::db {
 
@@ -18,6 +19,8 @@ public:
         : attachment_(attachment), transaction_(transaction) {}
 
     ResultSet select(const QString& sql, const Params& params);
+    // Hands the rows to the action one at a time, as they are fetched.
+    void forEach(const QString& sql, const Params& params, const std::function<void(const Record&)>& action);
     qint64 execute(const QString& sql, const Params& params);
     // Runs a statement as it stands, with no parameters (scripts, DDL).
     void executeRaw(const QString& sql);

@@ -5,6 +5,7 @@
 #include "documents/ui/TfrmPedVenda.h"
 #include "ecf/ImpressoraDoPrograma.h"
 #include "ecf/RotinasECF.h"
+#include "fiscalfiles/ui/LigacaoArquivosFiscais.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
@@ -69,6 +70,7 @@ void Startup::createMainWindow() {
     wirePrinter();
     wireCouponWindow();
     wireBudgetWindow();
+    fiscalfiles::ui::LigaArquivosDoPeriodo(*menu_, context_);
     menu_->inicializa();
 }
 

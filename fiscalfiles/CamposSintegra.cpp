@@ -1,0 +1,50 @@
+#include "fiscalfiles/CamposSintegra.h"
+
+#include <cmath>
+
+namespace mirovex::fiscalfiles::sintegra {
+
+QString numerico(qlonglong valor, int largura) {
+    return QString::number(qMax<qlonglong>(valor, 0)).rightJustified(largura, QLatin1Char('0')).left(largura);
+}
+
+QString digitos(const QString& texto, int largura) {
+    QString numeros;
+    for (const QChar c : texto)
+        if (c.isDigit())
+            numeros += c;
+    return numeros.rightJustified(largura, QLatin1Char('0')).left(largura);
+}
+
+QString alfa(const QString& texto, int largura) {
+    return texto.trimmed().leftJustified(largura, QLatin1Char(' '), true);
+}
+
+QString alfaDireita(const QString& texto, int largura) {
+    return texto.trimmed().rightJustified(largura, QLatin1Char(' '), true);
+}
+
+QString valor(double reais, int largura) {
+    return numerico(std::llround(reais * 100.0), largura);
+}
+
+QString quantidade(double quantidade, int largura) {
+    return numerico(std::llround(quantidade * 1000.0), largura);
+}
+
+QString data(const QDate& dia) {
+    return dia.isValid() ? dia.toString(QStringLiteral("yyyyMMdd")) : QString(8, QLatin1Char('0'));
+}
+
+QString situacaoTributaria(const QString& totalizador, double aliquota) {
+    if (aliquota > 0.001)
+        return numerico(std::llround(aliquota * 100.0), 4);
+    const QString codigo = totalizador.trimmed().toUpper();
+    if (codigo.startsWith(QLatin1Char('I')))
+        return alfa(QStringLiteral("I"), 4);
+    if (codigo.startsWith(QLatin1Char('N')))
+        return alfa(QStringLiteral("N"), 4);
+    return alfa(QStringLiteral("F"), 4);
+}
+
+} // namespace mirovex::fiscalfiles::sintegra

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The field rules of the Convênio 57/95 records: numbers right-aligned and
+// zero-filled (cut to their first digits when too long), texts left-aligned and
+// blank-filled, amounts as whole cents, quantities as thousandths, dates yyyymmdd.
+namespace mirovex::fiscalfiles::sintegra {
+
+QString numerico(qlonglong valor, int largura);
+// The digits of a text (documents, phone numbers, NCM) as a numeric field.
+QString digitos(const QString& texto, int largura);
+QString alfa(const QString& texto, int largura);
+// Blanks on the left: the CNPJ of the 50 and 54 records.
+QString alfaDireita(const QString& texto, int largura);
+QString valor(double reais, int largura);
+QString quantidade(double quantidade, int largura);
+QString data(const QDate& dia);
+// The tax situation field (4): the ICMS rate as four digits ("1800") for a taxed
+// item, "F" (substitution), "I" (exempt) or "N" (not subject) otherwise, from the
+// item's totalizer code.
+QString situacaoTributaria(const QString& totalizador, double aliquota);
+
+} // namespace mirovex::fiscalfiles::sintegra
