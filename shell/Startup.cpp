@@ -1,6 +1,6 @@
 #include "shell/Startup.h"
 
-#include "coupon/TfrmCupomFiscal.h"
+#include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
 #include "ecf/ImpressoraDoPrograma.h"
 #include "ecf/RotinasECF.h"

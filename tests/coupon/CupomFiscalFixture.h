@@ -1,6 +1,6 @@
 #pragma once
 
-#include "coupon/TfrmCupomFiscal.h"
+#include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
 #include "ecf/EcfXml.h"
 #include "ecf/EstacaoDemo.h"

@@ -1,6 +1,6 @@
 // The coupon window's controls: toolbar, header boxes, the item area with its grid
 // and item edit pages, the item buttons and the status panel.
-#include "coupon/TfrmCupomFiscal.h"
+#include "coupon/ui/TfrmCupomFiscal.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 // The coupon window's three record lists: the coupon header, its item lines and the
 // working items shown in the grid.
-#include "coupon/TfrmCupomFiscal.h"
+#include "coupon/ui/TfrmCupomFiscal.h"
 
 #include <QColor>
 #include <QTableView>
@@ -119,6 +119,8 @@ void TfrmCupomFiscal::defineItensAux()
     cds.defineField(FieldDef::of(QStringLiteral("Origem"), QMetaType::Int).hidden());
     cds.defineField(FieldDef::of(QStringLiteral("Tributacao"), QMetaType::Int).hidden());
     cds.defineField(texto(QStringLiteral("Ncm"), 10).hidden());
+    // "A" rounds the item total, "T" truncates it
+    cds.defineField(texto(QStringLiteral("IAT"), 1).hidden());
     cds.createTable();
 
     modeloItens_.setColumns({QStringLiteral("CodPro"), QStringLiteral("DescDescPro"), QStringLiteral("CodSitTrib"),

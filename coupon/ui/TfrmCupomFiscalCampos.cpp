@@ -1,4 +1,4 @@
-#include "coupon/TfrmCupomFiscalCampos.h"
+#include "coupon/ui/TfrmCupomFiscalCampos.h"
 
 #include "database/RecordTable.h"
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace mirovex {
+
+struct AppContext;
+class TfrmRotinasECF;
+class VendaCupom;
+
+namespace db {
+class RecordTable;
+} // namespace db
+
+// What the coupon's closing needs of the coupon window: the sale it shows, the header
+// record the closing dialog reads, and the window's states.
+class TelaCupomFiscal {
+public:
+    virtual ~TelaCupomFiscal() = default;
+
+    virtual AppContext& contexto() = 0;
+    virtual TfrmRotinasECF& rotinasECF() = 0;
+    virtual VendaCupom& venda() = 0;
+    // The coupon header as shown (cdsCupomFiscal): the closing dialog reads the total,
+    // the client and the pre-sale from it and leaves the change (Troco) in it.
+    virtual db::RecordTable& cdsCupomFiscal() = 0;
+
+    virtual void ConfiguraTela(bool emAndamento) = 0;
+    // Raises the silent abort after telling which required header field is empty.
+    virtual void ConfereObrigatorios() = 0;
+    // The status panel's text (empty clears it).
+    virtual void mostraStatus(const QString& texto) = 0;
+    // Set by the document flows to close without asking "Deseja fechar o cupom?"; the
+    // closing clears it.
+    virtual bool& pulaPerguntaFechamento() = 0;
+    // Sends the main window behind and brings the coupon window to the front.
+    virtual void trazParaFrente() = 0;
+};
+
+} // namespace mirovex
