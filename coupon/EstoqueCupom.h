@@ -35,14 +35,16 @@ public:
     // each other in a circle) for the rest of the transaction.
     static void travaProdutos(db::Transaction& transacao, std::vector<int> codPros);
     // A row of the stock ledger (ProdutosMov2), the product locked first.
-    static void gravaLedger(db::Transaction& transacao, int codPro, const QString& historico, money::Quantity qtdMov);
+    static void gravaLedger(db::Transaction& transacao, int codPro, const QString& historico,
+                            money::Quantity qtdMov);
     // Produtos.Estoque moved by the signed quantity, the product locked first.
     static void moveEstoque(db::Transaction& transacao, int codPro, money::Quantity qtdMov);
 
     // "EMISSAO" takes the quantities out, "CANC." puts them back; on the reserve or on
     // the stock, each with its ProdutosMov row. Nothing happens unless the store
     // controls stock; any other kind raises "Erro no tipo de movimentação!".
-    void MovimentaEstoqueItens(const QString& tipo, int coo, bool naReserva, const std::vector<ItemEstoque>& itens);
+    void MovimentaEstoqueItens(const QString& tipo, int coo, bool naReserva,
+                               const std::vector<ItemEstoque>& itens);
     void MovimentaEstoqueItens(db::Transaction& transacao, const QString& tipo, int coo, bool naReserva,
                                const std::vector<ItemEstoque>& itens);
     // The movement row of a product (parameters pCodPro, pData, pHistorico, pQtdMov,
@@ -50,8 +52,8 @@ public:
     static const QString InsereMovimentoProduto;
 
 private:
-    void gravaMovimentoProduto(db::Transaction& transacao, int codPro, const QString& historico, double movReserva,
-                               double movEstoque);
+    void gravaMovimentoProduto(db::Transaction& transacao, int codPro, const QString& historico,
+                               double movReserva, double movEstoque);
 
     AppContext& contexto_;
     bool controlaEstoque_;

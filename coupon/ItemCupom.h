@@ -62,8 +62,7 @@ struct ItemCupom {
 
 // The printer's total of an item: price × quantity rounded or truncated as its IAT
 // says, less the discount, all in cents.
-inline money::Amount totalDoItem(const ItemCupom& item)
-{
+inline money::Amount totalDoItem(const ItemCupom& item) {
     return money::itemTotal(item.preVenda, item.qtd, item.iat) - money::cents(item.desconto);
 }
 

@@ -40,8 +40,7 @@ constexpr FormaPagamento ordemNaImpressora[] = {{MeioPagamento::Dinheiro, "DINHE
 
 // The tax code sent with an item: a totalizer register ("01") gets its "T", a rate
 // ("18,00"), "FF" and "S01" go as they are.
-QString aliquotaDoItem(const QString& sitTribut)
-{
+QString aliquotaDoItem(const QString& sitTribut) {
     QString codigo = sitTribut;
     codigo.replace(QLatin1Char('.'), QLatin1Char(','));
     if (codigo != QLatin1String("FF") && codigo != QLatin1String("S01") && InteiroValido(codigo))
@@ -51,16 +50,14 @@ QString aliquotaDoItem(const QString& sitTribut)
 
 // The database's refusal as the operator reads it: a message raised by a trigger or
 // procedure loses the 12 characters of its "exception N" heading.
-Error erroDeGravacao(const db::DatabaseError& erro)
-{
+Error erroDeGravacao(const db::DatabaseError& erro) {
     QString texto = erro.message();
     if (texto.contains(QLatin1String("EXCEPTION"), Qt::CaseInsensitive))
         texto = texto.mid(12);
     return Error(texto);
 }
 
-QVariant nuloSeZero(const QVariant& valor)
-{
+QVariant nuloSeZero(const QVariant& valor) {
     return valor.isNull() || valor.toLongLong() == 0 ? QVariant() : valor;
 }
 
@@ -72,30 +69,26 @@ const QString VendaCupom::mensagemOperacaoNaoConcluida =
     QStringLiteral("Operação não concluída! Cupom deve ser cancelado!");
 
 VendaCupom::VendaCupom(AppContext& contexto, TfrmRotinasECF& rotinas, Configuracao configuracao)
-    : contexto_(contexto),
-      rotinas_(rotinas),
-      mensagens_(*contexto.services.messages),
+    : contexto_(contexto), rotinas_(rotinas), mensagens_(*contexto.services.messages),
       configuracao_(std::move(configuracao)),
-      estoque_(contexto, contexto.connection->scalar(QStringLiteral("Select HabEstoqueF From Config")).toString() ==
-                             QLatin1String("S"))
-{
-}
+      estoque_(contexto,
+               contexto.connection->scalar(QStringLiteral("Select HabEstoqueF From Config")).toString() ==
+                   QLatin1String("S")) {}
 
 // -- opening --------------------------------------------------------------------------
 
-CabecalhoCupom VendaCupom::novoCabecalho() const
-{
+CabecalhoCupom VendaCupom::novoCabecalho() const {
     CabecalhoCupom cabecalho;
     cabecalho.nomeCli = configuracao(QStringLiteral("NomeCli")).toString();
     cabecalho.codCliente = configuracao(QStringLiteral("CodCliente")).toInt();
     return cabecalho;
 }
 
-VendaCupom::Abertura VendaCupom::abre(CabecalhoCupom cabecalho)
-{
+VendaCupom::Abertura VendaCupom::abre(CabecalhoCupom cabecalho) {
     FiscalPrinter& impressora = rotinas_.Impressora();
     cabecalho.codCupom =
-        contexto_.connection->scalar(QStringLiteral("Select Gen_ID(Gen_CupomFiscal, 1) As Maior From RDB$DATABASE"))
+        contexto_.connection
+            ->scalar(QStringLiteral("Select Gen_ID(Gen_CupomFiscal, 1) As Maior From RDB$DATABASE"))
             .toInt();
     cabecalho.codECF = contexto_.session->CodECFAtual;
     cabecalho.data = rotinas_.DataECF().startOfDay();
@@ -124,7 +117,8 @@ VendaCupom::Abertura VendaCupom::abre(CabecalhoCupom cabecalho)
     cabecalho_.gnf = cupomAbertoECF_ ? impressora.NumGNF() : 0;
 
     try {
-        db::runWithRetry(*contexto_.connection, [&](db::Transaction& transacao) { gravaCabecalho(transacao); });
+        db::runWithRetry(*contexto_.connection,
+                         [&](db::Transaction& transacao) { gravaCabecalho(transacao); });
     } catch (const db::DatabaseError& erro) {
         encerra();
         throw erroDeGravacao(erro);
@@ -133,8 +127,7 @@ VendaCupom::Abertura VendaCupom::abre(CabecalhoCupom cabecalho)
     return falha ? Abertura::FalhaImpressora : Abertura::Aberto;
 }
 
-void VendaCupom::leDocumentoDaImpressora()
-{
+void VendaCupom::leDocumentoDaImpressora() {
     FiscalPrinter& impressora = rotinas_.Impressora();
     const int coo = impressora.NumCupom();
     cabecalho_.numCupom = coo;
@@ -142,8 +135,7 @@ void VendaCupom::leDocumentoDaImpressora()
     cabecalho_.ccf = impressora.NumCCF();
 }
 
-bool VendaCupom::abreNaImpressora()
-{
+bool VendaCupom::abreNaImpressora() {
     if (cupomAbertoECF_)
         return true;
     if (!rotinas_.AbreCupomFiscal(cabecalho_.cpfCli + cabecalho_.cnpjCli))
@@ -154,47 +146,66 @@ bool VendaCupom::abreNaImpressora()
     return true;
 }
 
+QVariantMap VendaCupom::colunas(const CabecalhoCupom& c) {
+    return {{QStringLiteral("CODCUPOM"), c.codCupom},
+            {QStringLiteral("NUMCUPOM"), c.numCupom},
+            {QStringLiteral("CODECF"), c.codECF},
+            {QStringLiteral("CODCLIENTE"), c.codCliente},
+            {QStringLiteral("CODPED"), c.codPed},
+            {QStringLiteral("CODPREVENDA"), c.codPreVenda},
+            {QStringLiteral("DATA"), c.data},
+            {QStringLiteral("HORA"), c.hora},
+            {QStringLiteral("COO"), c.coo},
+            {QStringLiteral("CCF"), c.ccf},
+            {QStringLiteral("STATUS"), c.status},
+            {QStringLiteral("GERPORORC"), c.gerPorOrc},
+            {QStringLiteral("CPFCNPJ"), c.cpfCnpj.isEmpty() ? QVariant() : QVariant(c.cpfCnpj)},
+            {QStringLiteral("VALITENS"), c.valItens.toDouble()},
+            {QStringLiteral("DESCONTO"), c.desconto.toDouble()},
+            {QStringLiteral("ACRESCIMO"), c.acrescimo.toDouble()},
+            {QStringLiteral("TOTAL"), c.total().toDouble()}};
+}
+
+QVariantMap VendaCupom::colunas(int codCupom, const ItemCupom& item) {
+    return {{QStringLiteral("CODCUPOM"), codCupom},
+            {QStringLiteral("CODPRO"), item.codPro},
+            {QStringLiteral("ITEM"), item.item},
+            {QStringLiteral("ORDEM"), item.item},
+            {QStringLiteral("QTD"), item.qtd.toDouble()},
+            {QStringLiteral("PRECOINF"), item.preVenda.toDouble()},
+            {QStringLiteral("PREVENDA"), item.preVenda.toDouble()},
+            {QStringLiteral("DESCONTO"), item.desconto.toDouble()},
+            {QStringLiteral("TOTALITEM"), item.totalItem.toDouble()},
+            {QStringLiteral("PRECUS"), item.precus.toDouble()},
+            {QStringLiteral("CANCELADO"), item.cancelado ? QStringLiteral("S") : QStringLiteral("N")},
+            {QStringLiteral("CODSITTRIB"), item.codSitTrib},
+            {QStringLiteral("PERCICMS"), item.percIcms}};
+}
+
 // The header row, inserted the first time and updated (by CODCUPOM) afterwards.
-void VendaCupom::gravaCabecalho(db::Transaction& transacao)
-{
-    const CabecalhoCupom& c = cabecalho_;
-    const db::Params valores{{QStringLiteral("CODCUPOM"), c.codCupom},
-                             {QStringLiteral("NUMCUPOM"), c.numCupom},
-                             {QStringLiteral("CODECF"), c.codECF},
-                             {QStringLiteral("CODCLIENTE"), c.codCliente},
-                             {QStringLiteral("CODPED"), c.codPed},
-                             {QStringLiteral("CODPREVENDA"), c.codPreVenda},
-                             {QStringLiteral("DATA"), c.data},
-                             {QStringLiteral("HORA"), c.hora},
-                             {QStringLiteral("COO"), c.coo},
-                             {QStringLiteral("CCF"), c.ccf},
-                             {QStringLiteral("STATUS"), c.status},
-                             {QStringLiteral("GERPORORC"), c.gerPorOrc},
-                             {QStringLiteral("CPFCNPJ"), c.cpfCnpj.isEmpty() ? QVariant() : QVariant(c.cpfCnpj)},
-                             {QStringLiteral("VALITENS"), c.valItens.toDouble()},
-                             {QStringLiteral("DESCONTO"), c.desconto.toDouble()},
-                             {QStringLiteral("ACRESCIMO"), c.acrescimo.toDouble()},
-                             {QStringLiteral("TOTAL"), c.total().toDouble()}};
+void VendaCupom::gravaCabecalho(db::Transaction& transacao) {
+    const db::Params valores = colunas(cabecalho_);
     const qint64 alteradas = transacao.execute(
-        QStringLiteral("UPDATE PDVCUPOMFISCAL SET NUMCUPOM = :NUMCUPOM, CODECF = :CODECF, CODCLIENTE = :CODCLIENTE, "
-                       "CODPED = :CODPED, CODPREVENDA = :CODPREVENDA, DATA = :DATA, HORA = :HORA, COO = :COO, "
-                       "CCF = :CCF, STATUS = :STATUS, GERPORORC = :GERPORORC, CPFCNPJ = :CPFCNPJ, "
-                       "VALITENS = :VALITENS, DESCONTO = :DESCONTO, ACRESCIMO = :ACRESCIMO, TOTAL = :TOTAL "
-                       "WHERE CODCUPOM = :CODCUPOM"),
+        QStringLiteral(
+            "UPDATE PDVCUPOMFISCAL SET NUMCUPOM = :NUMCUPOM, CODECF = :CODECF, CODCLIENTE = :CODCLIENTE, "
+            "CODPED = :CODPED, CODPREVENDA = :CODPREVENDA, DATA = :DATA, HORA = :HORA, COO = :COO, "
+            "CCF = :CCF, STATUS = :STATUS, GERPORORC = :GERPORORC, CPFCNPJ = :CPFCNPJ, "
+            "VALITENS = :VALITENS, DESCONTO = :DESCONTO, ACRESCIMO = :ACRESCIMO, TOTAL = :TOTAL "
+            "WHERE CODCUPOM = :CODCUPOM"),
         valores);
     if (alteradas == 0)
         transacao.execute(
-            QStringLiteral("INSERT INTO PDVCUPOMFISCAL (CODCUPOM, NUMCUPOM, CODECF, CODCLIENTE, CODPED, CODPREVENDA, "
-                           "DATA, HORA, COO, CCF, STATUS, GERPORORC, CPFCNPJ, VALITENS, DESCONTO, ACRESCIMO, TOTAL) "
-                           "VALUES (:CODCUPOM, :NUMCUPOM, :CODECF, :CODCLIENTE, :CODPED, :CODPREVENDA, :DATA, :HORA, "
-                           ":COO, :CCF, :STATUS, :GERPORORC, :CPFCNPJ, :VALITENS, :DESCONTO, :ACRESCIMO, :TOTAL)"),
+            QStringLiteral(
+                "INSERT INTO PDVCUPOMFISCAL (CODCUPOM, NUMCUPOM, CODECF, CODCLIENTE, CODPED, CODPREVENDA, "
+                "DATA, HORA, COO, CCF, STATUS, GERPORORC, CPFCNPJ, VALITENS, DESCONTO, ACRESCIMO, TOTAL) "
+                "VALUES (:CODCUPOM, :NUMCUPOM, :CODECF, :CODCLIENTE, :CODPED, :CODPREVENDA, :DATA, :HORA, "
+                ":COO, :CCF, :STATUS, :GERPORORC, :CPFCNPJ, :VALITENS, :DESCONTO, :ACRESCIMO, :TOTAL)"),
             valores);
 }
 
 // -- items ----------------------------------------------------------------------------
 
-bool VendaCupom::comandoImpressora(const QString& prefixo, const std::function<void()>& comando)
-{
+bool VendaCupom::comandoImpressora(const QString& prefixo, const std::function<void()>& comando) {
     try {
         comando();
         return true;
@@ -206,48 +217,36 @@ bool VendaCupom::comandoImpressora(const QString& prefixo, const std::function<v
     }
 }
 
-void VendaCupom::gravaLinha(db::Transaction& transacao, const ItemCupom& item)
-{
+void VendaCupom::gravaLinha(db::Transaction& transacao, const ItemCupom& item) {
     transacao.execute(
-        QStringLiteral("INSERT INTO PDVCUPOMFISCALITENS (CODCUPOM, CODPRO, ITEM, ORDEM, QTD, PRECOINF, PREVENDA, "
-                       "DESCONTO, TOTALITEM, PRECUS, CANCELADO, CODSITTRIB, PERCICMS) "
-                       "VALUES (:CODCUPOM, :CODPRO, :ITEM, :ORDEM, :QTD, :PRECOINF, :PREVENDA, :DESCONTO, "
-                       ":TOTALITEM, :PRECUS, :CANCELADO, :CODSITTRIB, :PERCICMS)"),
-        {{QStringLiteral("CODCUPOM"), cabecalho_.codCupom},
-         {QStringLiteral("CODPRO"), item.codPro},
-         {QStringLiteral("ITEM"), item.item},
-         {QStringLiteral("ORDEM"), item.item},
-         {QStringLiteral("QTD"), item.qtd.toDouble()},
-         {QStringLiteral("PRECOINF"), item.preVenda.toDouble()},
-         {QStringLiteral("PREVENDA"), item.preVenda.toDouble()},
-         {QStringLiteral("DESCONTO"), item.desconto.toDouble()},
-         {QStringLiteral("TOTALITEM"), item.totalItem.toDouble()},
-         {QStringLiteral("PRECUS"), item.precus.toDouble()},
-         {QStringLiteral("CANCELADO"), QStringLiteral("N")},
-         {QStringLiteral("CODSITTRIB"), item.codSitTrib},
-         {QStringLiteral("PERCICMS"), item.percIcms}});
+        QStringLiteral(
+            "INSERT INTO PDVCUPOMFISCALITENS (CODCUPOM, CODPRO, ITEM, ORDEM, QTD, PRECOINF, PREVENDA, "
+            "DESCONTO, TOTALITEM, PRECUS, CANCELADO, CODSITTRIB, PERCICMS) "
+            "VALUES (:CODCUPOM, :CODPRO, :ITEM, :ORDEM, :QTD, :PRECOINF, :PREVENDA, :DESCONTO, "
+            ":TOTALITEM, :PRECUS, :CANCELADO, :CODSITTRIB, :PERCICMS)"),
+        colunas(cabecalho_.codCupom, item));
 }
 
 // What follows the printer's sale: the ledger row, the stock movement and the grand
 // total, with the header's new values.
-void VendaCupom::gravaVenda(db::Transaction& transacao, const ItemCupom& item, const QVariant& grandeTotal)
-{
+void VendaCupom::gravaVenda(db::Transaction& transacao, const ItemCupom& item, const QVariant& grandeTotal) {
     const int coo = cabecalho_.coo.toInt();
     gravaCabecalho(transacao);
-    EstoqueCupom::gravaLedger(transacao, item.codPro, QStringLiteral("CUPOM FISCAL-COO ") + QString::number(coo),
-                              -item.qtd);
-    estoque_.MovimentaEstoqueItens(transacao, QStringLiteral("EMISSAO"), coo, false, {{item.codPro, item.qtd}});
+    EstoqueCupom::gravaLedger(transacao, item.codPro,
+                              QStringLiteral("CUPOM FISCAL-COO ") + QString::number(coo), -item.qtd);
+    estoque_.MovimentaEstoqueItens(transacao, QStringLiteral("EMISSAO"), coo, false,
+                                   {{item.codPro, item.qtd}});
     if (!grandeTotal.isNull())
         rotinas_.GravaGrandeTotal(grandeTotal.toDouble(), transacao);
 }
 
-std::optional<ItemCupom> VendaCupom::itemDoProduto(int codPro) const
-{
+std::optional<ItemCupom> VendaCupom::itemDoProduto(int codPro) const {
     const db::ResultSet linhas = contexto_.connection->select(
-        QStringLiteral("Select P.CodPro, P.CodProFabr, P.PreVenda, P.PreCus, P.CodUn, P.SitTribut, P.PerICMS, "
-                       "P.Origem, P.Tributacao, P.CodFiscal, P.IAT, P.Estoque, D.DescDescPro, F.DesFabr "
-                       "From Produtos P Left Join DescProd D On P.CodDescPro = D.CodDescPro "
-                       "Left Join Fabricantes F On P.CodFabr = F.CodFabr Where P.CodPro = :pCodPro"),
+        QStringLiteral(
+            "Select P.CodPro, P.CodProFabr, P.PreVenda, P.PreCus, P.CodUn, P.SitTribut, P.PerICMS, "
+            "P.Origem, P.Tributacao, P.CodFiscal, P.IAT, P.Estoque, D.DescDescPro, F.DesFabr "
+            "From Produtos P Left Join DescProd D On P.CodDescPro = D.CodDescPro "
+            "Left Join Fabricantes F On P.CodFabr = F.CodFabr Where P.CodPro = :pCodPro"),
         {{QStringLiteral("pCodPro"), codPro}});
     if (linhas.isEmpty())
         return std::nullopt;
@@ -261,19 +260,20 @@ std::optional<ItemCupom> VendaCupom::itemDoProduto(int codPro) const
     item.sitTribut = p.text(QStringLiteral("SitTribut"));
     item.codSitTrib = p.isNull(QStringLiteral("Origem")) ? QString() : p.text(QStringLiteral("Origem"));
     if (!p.isNull(QStringLiteral("Tributacao")))
-        item.codSitTrib += QStringLiteral("%1").arg(p.integer(QStringLiteral("Tributacao")), 2, 10, QLatin1Char('0'));
+        item.codSitTrib +=
+            QStringLiteral("%1").arg(p.integer(QStringLiteral("Tributacao")), 2, 10, QLatin1Char('0'));
     item.ncm = p.text(QStringLiteral("CodFiscal"));
     item.qtd = Quantity::whole(1);
     item.preVenda = Amount::fromDouble(p.number(QStringLiteral("PreVenda")));
     item.precus = Amount::fromDouble(p.number(QStringLiteral("PreCus")));
-    item.iat = p.text(QStringLiteral("IAT")) == QLatin1String("1") ? money::Rounding::Truncate : money::Rounding::Round;
+    item.iat = p.text(QStringLiteral("IAT")) == QLatin1String("1") ? money::Rounding::Truncate
+                                                                   : money::Rounding::Round;
     item.estoque = p.number(QStringLiteral("Estoque"));
     item.percIcms = p.number(QStringLiteral("PerICMS"));
     return item;
 }
 
-bool VendaCupom::confereProduto(const ItemCupom& item) const
-{
+bool VendaCupom::confereProduto(const ItemCupom& item) const {
     if (item.estoque == 0 && configuracao(QStringLiteral("CF")).toString() == QLatin1String("S")) {
         mensagens_.error(QStringLiteral("Produto sem estoque!"));
         return false;
@@ -293,8 +293,7 @@ bool VendaCupom::confereProduto(const ItemCupom& item) const
     return true;
 }
 
-VendaCupom::Conferencia VendaCupom::confereItem(const ItemCupom& item)
-{
+VendaCupom::Conferencia VendaCupom::confereItem(const ItemCupom& item) {
     if (item.qtd <= Quantity()) {
         mensagens_.warning(QStringLiteral("Informe a quantidade!"));
         return Conferencia::Quantidade;
@@ -326,8 +325,7 @@ VendaCupom::Conferencia VendaCupom::confereItem(const ItemCupom& item)
     return Conferencia::Aceito;
 }
 
-bool VendaCupom::vendeItem(ItemCupom item)
-{
+bool VendaCupom::vendeItem(ItemCupom item) {
     if (!abreNaImpressora())
         return false;
     item.item = int(itens_.size()) + 1;
@@ -347,8 +345,9 @@ bool VendaCupom::vendeItem(ItemCupom item)
     if (!comandoImpressora(QStringLiteral("Erro ao registrar item! Erro: \r"), [&] {
             impressora.VendeItem(QStringLiteral("%1").arg(item.codPro, 13, 10, QLatin1Char('0')),
                                  item.descricao.left(29), aliquotaDoItem(item.sitTribut), item.qtd.toDouble(),
-                                 money::cents(item.preVenda).toDouble(), money::cents(item.desconto).toDouble(),
-                                 item.codUn, QStringLiteral("$"), QStringLiteral("D"), -1);
+                                 money::cents(item.preVenda).toDouble(),
+                                 money::cents(item.desconto).toDouble(), item.codUn, QStringLiteral("$"),
+                                 QStringLiteral("D"), -1);
         }))
         return false;
 
@@ -380,8 +379,7 @@ bool VendaCupom::vendeItem(ItemCupom item)
     return true;
 }
 
-const ItemCupom* VendaCupom::item(int numero) const
-{
+const ItemCupom* VendaCupom::item(int numero) const {
     for (const ItemCupom& item : itens_) {
         if (item.item == numero)
             return &item;
@@ -389,8 +387,7 @@ const ItemCupom* VendaCupom::item(int numero) const
     return nullptr;
 }
 
-bool VendaCupom::possuiItemValido() const
-{
+bool VendaCupom::possuiItemValido() const {
     for (const ItemCupom& item : itens_) {
         if (!item.cancelado)
             return true;
@@ -398,21 +395,21 @@ bool VendaCupom::possuiItemValido() const
     return false;
 }
 
-void VendaCupom::gravaCancelamentoItem(db::Transaction& transacao, const ItemCupom& item)
-{
+void VendaCupom::gravaCancelamentoItem(db::Transaction& transacao, const ItemCupom& item) {
     const int coo = cabecalho_.coo.toInt();
     transacao.execute(
-        QStringLiteral("Update PDVCupomFiscalItens set Cancelado = 'S' Where CodCupom = :pCodCupom and Item = :pItem"),
+        QStringLiteral(
+            "Update PDVCupomFiscalItens set Cancelado = 'S' Where CodCupom = :pCodCupom and Item = :pItem"),
         {{QStringLiteral("pCodCupom"), cabecalho_.codCupom}, {QStringLiteral("pItem"), item.item}});
     gravaCabecalho(transacao);
-    EstoqueCupom::gravaLedger(transacao, item.codPro, QStringLiteral("CANC.ITEM CUPOM-COO ") + QString::number(coo),
-                              item.qtd);
+    EstoqueCupom::gravaLedger(transacao, item.codPro,
+                              QStringLiteral("CANC.ITEM CUPOM-COO ") + QString::number(coo), item.qtd);
     estoque_.MovimentaEstoqueItens(transacao, QStringLiteral("CANC."), coo, false, {{item.codPro, item.qtd}});
 }
 
-bool VendaCupom::cancelaItem(int numero)
-{
-    auto vendido = std::find_if(itens_.begin(), itens_.end(), [numero](const ItemCupom& i) { return i.item == numero; });
+bool VendaCupom::cancelaItem(int numero) {
+    auto vendido =
+        std::find_if(itens_.begin(), itens_.end(), [numero](const ItemCupom& i) { return i.item == numero; });
     if (vendido == itens_.end())
         return false;
     if (vendido->cancelado) {
@@ -438,8 +435,7 @@ bool VendaCupom::cancelaItem(int numero)
     return true;
 }
 
-void VendaCupom::recalculaTotal()
-{
+void VendaCupom::recalculaTotal() {
     Amount soma;
     for (const ItemCupom& item : itens_) {
         if (!item.cancelado)
@@ -450,11 +446,18 @@ void VendaCupom::recalculaTotal()
 
 // -- the coupon's adjustment ------------------------------------------------------------
 
-bool VendaCupom::defineDesconto(Amount valor)
-{
-    cabecalho_.desconto = valor.abs();
-    if (cabecalho_.acrescimo > Amount() && cabecalho_.desconto > Amount())
-        cabecalho_.acrescimo = Amount();
+bool VendaCupom::defineDesconto(Amount valor) {
+    return ajusta(cabecalho_.desconto, valor, cabecalho_.acrescimo);
+}
+
+bool VendaCupom::defineAcrescimo(Amount valor) {
+    return ajusta(cabecalho_.acrescimo, valor, cabecalho_.desconto);
+}
+
+bool VendaCupom::ajusta(Amount& valor, Amount novo, Amount& outro) {
+    valor = novo.abs();
+    if (valor > Amount() && outro > Amount())
+        outro = Amount();
     if (cabecalho_.desconto > Amount() && cabecalho_.total() < milesimo) {
         mensagens_.error(QStringLiteral("Valor total inválido!"));
         return false;
@@ -462,46 +465,29 @@ bool VendaCupom::defineDesconto(Amount valor)
     return true;
 }
 
-bool VendaCupom::defineAcrescimo(Amount valor)
-{
-    cabecalho_.acrescimo = valor.abs();
-    if (cabecalho_.acrescimo > Amount() && cabecalho_.desconto > Amount())
-        cabecalho_.desconto = Amount();
-    if (cabecalho_.desconto > Amount() && cabecalho_.total() < milesimo) {
-        mensagens_.error(QStringLiteral("Valor total inválido!"));
-        return false;
-    }
-    return true;
-}
-
-Amount VendaCupom::subtotal()
-{
+Amount VendaCupom::subtotal() {
     return Amount::fromDouble(rotinas_.Impressora().Subtotal());
 }
 
 // -- closing ---------------------------------------------------------------------------
 
-void VendaCupom::paga(MeioPagamento meio, Amount valor)
-{
+void VendaCupom::paga(MeioPagamento meio, Amount valor) {
     pagamentos_[meio] += valor;
 }
 
-Amount VendaCupom::totalPago() const
-{
+Amount VendaCupom::totalPago() const {
     Amount soma;
     for (const auto& [meio, valor] : pagamentos_)
         soma += valor;
     return soma;
 }
 
-bool VendaCupom::cfBaixaEstoque() const
-{
+bool VendaCupom::cfBaixaEstoque() const {
     // A store whose sale already moves the stock item by item takes nothing more.
     return configuracao(QStringLiteral("CF")).toString() == QLatin1String("S") && !controlaEstoque();
 }
 
-VendaCupom::Desfecho VendaCupom::fecha(const ConsumidorCupom& consumidor)
-{
+VendaCupom::Desfecho VendaCupom::fecha(const ConsumidorCupom& consumidor) {
     const auto pago = [this](MeioPagamento meio) {
         auto valor = pagamentos_.find(meio);
         return valor != pagamentos_.end() && !valor->second.isZero();
@@ -541,8 +527,7 @@ VendaCupom::Desfecho VendaCupom::fecha(const ConsumidorCupom& consumidor)
     return desfecho;
 }
 
-bool VendaCupom::registraFechamentoNaImpressora()
-{
+bool VendaCupom::registraFechamentoNaImpressora() {
     const Amount ajuste = cabecalho_.acrescimo.isZero() ? -cabecalho_.desconto : cabecalho_.acrescimo;
     FiscalPrinter& impressora = rotinas_.Impressora();
 
@@ -555,21 +540,22 @@ bool VendaCupom::registraFechamentoNaImpressora()
         const auto valor = pagamentos_.find(forma.meio);
         if (valor == pagamentos_.end() || valor->second <= milesimo)
             continue;
-        const bool registrado = comandoImpressora(QStringLiteral("Erro ao registrar pagamento! Erro: \r"), [&] {
-            const QString descricao = QLatin1String(forma.formaImpressora);
-            const std::optional<FormaPagamentoECF> programada = impressora.AchaFPGDescricao(descricao);
-            if (!programada)
-                throw FiscalPrinterError(QStringLiteral("Forma de pagamento \"%1\" não programada no ECF!").arg(descricao));
-            impressora.EfetuaPagamento(programada->Indice, valor->second.toDouble());
-        });
+        const bool registrado =
+            comandoImpressora(QStringLiteral("Erro ao registrar pagamento! Erro: \r"), [&] {
+                const QString descricao = QLatin1String(forma.formaImpressora);
+                const std::optional<FormaPagamentoECF> programada = impressora.AchaFPGDescricao(descricao);
+                if (!programada)
+                    throw FiscalPrinterError(
+                        QStringLiteral("Forma de pagamento \"%1\" não programada no ECF!").arg(descricao));
+                impressora.EfetuaPagamento(programada->Indice, valor->second.toDouble());
+            });
         if (!registrado)
             return false;
     }
     return true;
 }
 
-QString VendaCupom::montaRodape(const ConsumidorCupom& consumidor)
-{
+QString VendaCupom::montaRodape(const ConsumidorCupom& consumidor) {
     dadosConsumidor = DadosConsumidor(consumidor.nome, consumidor.cpf, consumidor.cnpj, consumidor.endereco);
 
     rotinas_.VerificaImpressora(true);
@@ -585,13 +571,13 @@ QString VendaCupom::montaRodape(const ConsumidorCupom& consumidor)
         if (!item.cancelado)
             vendidos.append({item.ncm, item.totalItem.toDouble()});
     }
-    const QString tributos = TextoTributosIBPT(*contexto_.connection, vendidos, cabecalho_.valItens.toDouble());
+    const QString tributos =
+        TextoTributosIBPT(*contexto_.connection, vendidos, cabecalho_.valItens.toDouble());
     return TextoRodape(contexto_.session->MD5Relacao, referenciaDocumento, mensagemPrograma, dadosConsumidor,
                        tributos);
 }
 
-void VendaCupom::gravaFechamento(db::Transaction& transacao, const ConsumidorCupom& consumidor)
-{
+void VendaCupom::gravaFechamento(db::Transaction& transacao, const ConsumidorCupom& consumidor) {
     cabecalho_.status = QStringLiteral("P");
     if (cabecalho_.codCliente == 0 && consumidor.nome != consumidorFinal) {
         cabecalho_.nomeCliente = consumidor.nome;
@@ -611,43 +597,43 @@ void VendaCupom::gravaFechamento(db::Transaction& transacao, const ConsumidorCup
     }
 }
 
-void VendaCupom::gravaPagamento(db::Transaction& transacao, MeioPagamento meio, Amount valor)
-{
-    transacao.execute(QStringLiteral("INSERT INTO PDVCUPOMFISCALFP (CODFORMAPAG, CODCUPOM, VALOR, CHAVE, SERIE, COO, "
-                                     "GNF, CCF) VALUES (:CODFORMAPAG, :CODCUPOM, :VALOR, :CHAVE, :SERIE, :COO, :GNF, "
-                                     ":CCF)"),
-                      {{QStringLiteral("CODFORMAPAG"), int(meio)},
-                       {QStringLiteral("CODCUPOM"), cabecalho_.codCupom},
-                       {QStringLiteral("VALOR"), valor.toDouble()},
-                       {QStringLiteral("CHAVE"), QVariant()},
-                       {QStringLiteral("SERIE"), rotinas_.SerieLida()},
-                       {QStringLiteral("COO"), cabecalho_.coo},
-                       {QStringLiteral("GNF"), cabecalho_.gnf},
-                       {QStringLiteral("CCF"), cabecalho_.ccf}});
+void VendaCupom::gravaPagamento(db::Transaction& transacao, MeioPagamento meio, Amount valor) {
+    transacao.execute(
+        QStringLiteral("INSERT INTO PDVCUPOMFISCALFP (CODFORMAPAG, CODCUPOM, VALOR, CHAVE, SERIE, COO, "
+                       "GNF, CCF) VALUES (:CODFORMAPAG, :CODCUPOM, :VALOR, :CHAVE, :SERIE, :COO, :GNF, "
+                       ":CCF)"),
+        {{QStringLiteral("CODFORMAPAG"), int(meio)},
+         {QStringLiteral("CODCUPOM"), cabecalho_.codCupom},
+         {QStringLiteral("VALOR"), valor.toDouble()},
+         {QStringLiteral("CHAVE"), QVariant()},
+         {QStringLiteral("SERIE"), rotinas_.SerieLida()},
+         {QStringLiteral("COO"), cabecalho_.coo},
+         {QStringLiteral("GNF"), cabecalho_.gnf},
+         {QStringLiteral("CCF"), cabecalho_.ccf}});
 }
 
-void VendaCupom::marcaDocumentoOrigem(db::Transaction& transacao)
-{
+void VendaCupom::marcaDocumentoOrigem(db::Transaction& transacao) {
     db::Params valores{{QStringLiteral("pCOO"), cabecalho_.coo},
                        {QStringLiteral("pCCF"), cabecalho_.ccf},
                        {QStringLiteral("pCodCupom"), cabecalho_.codCupom}};
     if (!nuloSeZero(cabecalho_.codPed).isNull()) {
         valores.insert(QStringLiteral("pCodPed"), cabecalho_.codPed);
-        transacao.execute(QStringLiteral("Update PDVPedVenda Set COO = :pCOO, CCF = :pCCF, CodCupom = :pCodCupom "
-                                         "Where CodPed = :pCodPed"),
-                          valores);
+        transacao.execute(
+            QStringLiteral("Update PDVPedVenda Set COO = :pCOO, CCF = :pCCF, CodCupom = :pCodCupom "
+                           "Where CodPed = :pCodPed"),
+            valores);
     } else if (!nuloSeZero(cabecalho_.codPreVenda).isNull()) {
         valores.insert(QStringLiteral("pCodPreVenda"), cabecalho_.codPreVenda);
-        transacao.execute(QStringLiteral("Update PDVPreVenda Set COO = :pCOO, CCF = :pCCF, CodCupom = :pCodCupom "
-                                         "Where CodPreVenda = :pCodPreVenda"),
-                          valores);
+        transacao.execute(
+            QStringLiteral("Update PDVPreVenda Set COO = :pCOO, CCF = :pCCF, CodCupom = :pCodCupom "
+                           "Where CodPreVenda = :pCodPreVenda"),
+            valores);
     }
 }
 
 // -- cancelling --------------------------------------------------------------------------
 
-bool VendaCupom::cancelaUltimoCupom()
-{
+bool VendaCupom::cancelaUltimoCupom() {
     rotinas_.VerificaImpressora(true);
     const int coo = rotinas_.Impressora().NumCupom();
     if (!rotinas_.CancelaCupomAberto())
@@ -665,8 +651,7 @@ bool VendaCupom::cancelaUltimoCupom()
 // DAV it came from cancelled and unlinked, the back-office order unlinked, what its
 // items took from the stock and the ledger given back, the DAV's items back in the
 // reserve. A coupon already cancelled gives nothing back twice.
-void VendaCupom::revertUltimoCupom(int coo)
-{
+void VendaCupom::revertUltimoCupom(int coo) {
     db::runWithRetry(*contexto_.connection, [&](db::Transaction& transacao) {
         const db::ResultSet ultimo = transacao.select(
             QStringLiteral("Select CodCupom, Status From PDVCupomFiscal Where CodCupom = "
@@ -677,16 +662,20 @@ void VendaCupom::revertUltimoCupom(int coo)
         const QVariant codCupom = ultimo.first().value(QStringLiteral("CodCupom"));
         const QString status = ultimo.first().text(QStringLiteral("Status"));
         transacao.execute(
-            QStringLiteral("Update PDVCupomFiscal Set Status = 'C', CodPed = Null Where CodCupom = :pCodCupom"),
+            QStringLiteral(
+                "Update PDVCupomFiscal Set Status = 'C', CodPed = Null Where CodCupom = :pCodCupom"),
             {{QStringLiteral("pCodCupom"), codCupom}});
         transacao.execute(
-            QStringLiteral("Update PDVPedVenda Set CodCupom = Null, Status = 'C' Where CodCupom = :pCodCupom"),
+            QStringLiteral(
+                "Update PDVPedVenda Set CodCupom = Null, Status = 'C' Where CodCupom = :pCodCupom"),
             {{QStringLiteral("pCodCupom"), codCupom}});
-        const QVariant codPed = transacao.scalar(QStringLiteral("Select CodPed From PdvPedVenda Where COO = :pCOO"),
-                                                 {{QStringLiteral("pCOO"), coo}});
+        const QVariant codPed =
+            transacao.scalar(QStringLiteral("Select CodPed From PdvPedVenda Where COO = :pCOO"),
+                             {{QStringLiteral("pCOO"), coo}});
         if (!codPed.isNull())
-            transacao.execute(QStringLiteral("Update Pedidos Set CodPedEcf = Null Where CodPedEcf = :pCodPed"),
-                              {{QStringLiteral("pCodPed"), codPed}});
+            transacao.execute(
+                QStringLiteral("Update Pedidos Set CodPedEcf = Null Where CodPedEcf = :pCodPed"),
+                {{QStringLiteral("pCodPed"), codPed}});
 
         if (status != QLatin1String("C")) {
             const db::ResultSet vendidos = transacao.select(
@@ -710,9 +699,10 @@ void VendaCupom::revertUltimoCupom(int coo)
         if (!estoque_.controlaEstoque())
             return;
         const db::ResultSet linhas = transacao.select(
-            QStringLiteral("Select PI.CodPro, PI.Qtd, PI.Cancelado, P.COO, C.GerPorOrc From PdvPedVendaItens PI "
-                           "Inner Join PdvPedVenda P On PI.CodPed = P.CodPed "
-                           "Left Join PDVCupomFiscal C On P.CodCupom = C.CodCupom Where P.COO = :pCOO"),
+            QStringLiteral(
+                "Select PI.CodPro, PI.Qtd, PI.Cancelado, P.COO, C.GerPorOrc From PdvPedVendaItens PI "
+                "Inner Join PdvPedVenda P On PI.CodPed = P.CodPed "
+                "Left Join PDVCupomFiscal C On P.CodCupom = C.CodCupom Where P.COO = :pCOO"),
             {{QStringLiteral("pCOO"), coo}});
         std::vector<ItemEstoque> reserva;
         for (const db::Record& linha : linhas)
@@ -722,8 +712,7 @@ void VendaCupom::revertUltimoCupom(int coo)
     });
 }
 
-void VendaCupom::encerra()
-{
+void VendaCupom::encerra() {
     emAndamento_ = false;
     cupomAbertoECF_ = false;
     itens_.clear();

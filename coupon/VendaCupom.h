@@ -1,7 +1,7 @@
 #pragma once
 
-#include "coupon/ItemCupom.h"
 #include "coupon/EstoqueCupom.h"
+#include "coupon/ItemCupom.h"
 
 #include <QString>
 #include <QVariant>
@@ -106,13 +106,20 @@ public:
     const ItemCupom* item(int numero) const;
     bool controlaEstoque() const { return estoque_.controlaEstoque(); }
     EstoqueCupom& estoque() { return estoque_; }
-    QVariant configuracao(const QString& campo) const { return configuracao_ ? configuracao_(campo) : QVariant(); }
+    QVariant configuracao(const QString& campo) const {
+        return configuracao_ ? configuracao_(campo) : QVariant();
+    }
 
     // Footer texts of the closing: the document the coupon came from, the state's
     // programme line and the consumer's data.
     QString referenciaDocumento;
     QString mensagemPrograma;
     QString dadosConsumidor;
+
+    // The stored columns by name: the header's in PDVCUPOMFISCAL, an item's in
+    // PDVCUPOMFISCALITENS. The window shows the same names.
+    static QVariantMap colunas(const CabecalhoCupom& cabecalho);
+    static QVariantMap colunas(int codCupom, const ItemCupom& item);
 
     static const QString mensagemTEFIndisponivel;
     static const QString mensagemOperacaoNaoConcluida;
@@ -126,6 +133,8 @@ private:
     void gravaVenda(db::Transaction& transacao, const ItemCupom& item, const QVariant& grandeTotal);
     void gravaCancelamentoItem(db::Transaction& transacao, const ItemCupom& item);
     void recalculaTotal();
+    // The adjustment just given and the other one, which drops to zero when both are set.
+    bool ajusta(money::Amount& valor, money::Amount novo, money::Amount& outro);
     bool registraFechamentoNaImpressora();
     QString montaRodape(const ConsumidorCupom& consumidor);
     void gravaFechamento(db::Transaction& transacao, const ConsumidorCupom& consumidor);

@@ -10,8 +10,7 @@ constexpr int attempts = 50;
 
 } // namespace
 
-bool isConcurrencyConflict(const DatabaseError& error)
-{
+bool isConcurrencyConflict(const DatabaseError& error) {
     const QString text = error.message().toLower();
     return text.contains(QLatin1String("update conflicts with concurrent update")) ||
            text.contains(QLatin1String("deadlock")) || text.contains(QLatin1String("lock conflict")) ||
@@ -19,8 +18,7 @@ bool isConcurrencyConflict(const DatabaseError& error)
            text.contains(QLatin1String("violation of primary or unique key constraint"));
 }
 
-void runWithRetry(Connection& connection, const std::function<void(Transaction&)>& writes)
-{
+void runWithRetry(Connection& connection, const std::function<void(Transaction&)>& writes) {
     for (int attempt = 1;; ++attempt) {
         Transaction transaction = connection.transaction();
         try {

@@ -13,8 +13,7 @@
 
 namespace mirovex {
 
-EstacaoDeVenda::EstacaoDeVenda(const QString& pasta, const QString& usuario) : pasta_(pasta)
-{
+EstacaoDeVenda::EstacaoDeVenda(const QString& pasta, const QString& usuario) : pasta_(pasta) {
     const QString ini = QDir(pasta).filePath(QStringLiteral("MirovexPDV.ini"));
     if (!QFile::exists(ini))
         throw Error(QStringLiteral("Arquivo %1 não encontrado!").arg(ini));
@@ -30,21 +29,19 @@ EstacaoDeVenda::EstacaoDeVenda(const QString& pasta, const QString& usuario) : p
     identificaUsuario(usuario);
     identificaEstacao();
     ligaImpressora();
-    venda_ = std::make_unique<VendaCupom>(contexto_, *rotinas_,
-                                          [this](const QString& campo) { return configuracao_.value(campo); });
+    venda_ = std::make_unique<VendaCupom>(
+        contexto_, *rotinas_, [this](const QString& campo) { return configuracao_.value(campo); });
 }
 
-EstacaoDeVenda::~EstacaoDeVenda()
-{
+EstacaoDeVenda::~EstacaoDeVenda() {
     if (impressora_ && impressora_->Ativo())
         impressora_->Desativar();
 }
 
-void EstacaoDeVenda::identificaUsuario(const QString& usuario)
-{
-    const db::ResultSet encontrado =
-        conexao_->select(QStringLiteral("Select CodUsuario, NomeUsuario From Usuarios Where Upper(Usuario) = :pLogin"),
-                         {{QStringLiteral("pLogin"), usuario.toUpper()}});
+void EstacaoDeVenda::identificaUsuario(const QString& usuario) {
+    const db::ResultSet encontrado = conexao_->select(
+        QStringLiteral("Select CodUsuario, NomeUsuario From Usuarios Where Upper(Usuario) = :pLogin"),
+        {{QStringLiteral("pLogin"), usuario.toUpper()}});
     if (encontrado.isEmpty())
         throw Error(QStringLiteral("Usuário %1 não cadastrado!").arg(usuario));
     sessao_.UsuarioLogado = usuario.toUpper();
@@ -53,10 +50,10 @@ void EstacaoDeVenda::identificaUsuario(const QString& usuario)
 }
 
 // This computer's printer row, found by its name as the configuration stored it.
-void EstacaoDeVenda::identificaEstacao()
-{
+void EstacaoDeVenda::identificaEstacao() {
     const db::ResultSet ecf = conexao_->select(
-        QStringLiteral("Select CodECF, MarcaECF, Serie, CodNacional From PDVConfigECF Where NomeComp = :pNomeComp"),
+        QStringLiteral(
+            "Select CodECF, MarcaECF, Serie, CodNacional From PDVConfigECF Where NomeComp = :pNomeComp"),
         {{QStringLiteral("pNomeComp"), Cifra(pasta_.computerName())}});
     if (ecf.isEmpty() || ecf.first().text(QStringLiteral("MarcaECF")).isEmpty())
         throw Error(QStringLiteral("Nenhuma impressora fiscal configurada!"));
@@ -70,8 +67,7 @@ void EstacaoDeVenda::identificaEstacao()
         sessao_.MD5Relacao = fiscalfiles::CalculaMD5(relacao);
 }
 
-void EstacaoDeVenda::ligaImpressora()
-{
+void EstacaoDeVenda::ligaImpressora() {
     auto impressora = criaImpressoraDoPrograma(relogio_, pasta_.programFolder());
     impressora_ = std::move(impressora);
     rotinas_ = std::make_unique<TfrmRotinasECF>(contexto_, *impressora_);

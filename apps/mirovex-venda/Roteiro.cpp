@@ -20,10 +20,11 @@ namespace {
 
 const QString consumidorFinal = QStringLiteral("CONSUMIDOR FINAL");
 
-const QMap<QString, RegrasPagamento::Caixa> caixasPorMeio{{QStringLiteral("dinheiro"), RegrasPagamento::Dinheiro},
-                                                          {QStringLiteral("cheque"), RegrasPagamento::Cheque},
-                                                          {QStringLiteral("cartao"), RegrasPagamento::Cartao},
-                                                          {QStringLiteral("prazo"), RegrasPagamento::APrazo}};
+const QMap<QString, RegrasPagamento::Caixa> caixasPorMeio{
+    {QStringLiteral("dinheiro"), RegrasPagamento::Dinheiro},
+    {QStringLiteral("cheque"), RegrasPagamento::Cheque},
+    {QStringLiteral("cartao"), RegrasPagamento::Cartao},
+    {QStringLiteral("prazo"), RegrasPagamento::APrazo}};
 
 const std::pair<RegrasPagamento::Caixa, MeioPagamento> meiosDasCaixas[] = {
     {RegrasPagamento::Dinheiro, MeioPagamento::Dinheiro},
@@ -31,8 +32,7 @@ const std::pair<RegrasPagamento::Caixa, MeioPagamento> meiosDasCaixas[] = {
     {RegrasPagamento::Cartao, MeioPagamento::Cartao},
     {RegrasPagamento::APrazo, MeioPagamento::APrazo}};
 
-QString apenasDigitos(const QString& texto)
-{
+QString apenasDigitos(const QString& texto) {
     QString digitos;
     for (QChar c : texto) {
         if (c.isDigit())
@@ -44,9 +44,9 @@ QString apenasDigitos(const QString& texto)
 } // namespace
 
 Roteiro::Roteiro(EstacaoDeVenda& estacao)
-    : estacao_(estacao), venda_(estacao.venda()), regras_(estacao.mensagens())
-{
-    registra(QStringLiteral("abre"), {0, 1, QStringLiteral("abre [CPF ou CNPJ]"), [this](auto& v) { return abre(v); }});
+    : estacao_(estacao), venda_(estacao.venda()), regras_(estacao.mensagens()) {
+    registra(QStringLiteral("abre"),
+             {0, 1, QStringLiteral("abre [CPF ou CNPJ]"), [this](auto& v) { return abre(v); }});
     registra(QStringLiteral("item"),
              {2, 3, QStringLiteral("item CODPRO QTD [DESCONTO]"), [this](auto& v) { return item(v); }});
     registra(QStringLiteral("cancela-item"),
@@ -62,22 +62,20 @@ Roteiro::Roteiro(EstacaoDeVenda& estacao)
              {0, 0, QStringLiteral("cancela-cupom"), [this](auto&) { return cancelaCupom(); }});
 }
 
-void Roteiro::registra(const QString& nome, Comando comando)
-{
+void Roteiro::registra(const QString& nome, Comando comando) {
     comandos_.insert(nome, std::move(comando));
 }
 
-bool Roteiro::recusa(const QString& mensagem)
-{
+bool Roteiro::recusa(const QString& mensagem) {
     console::err() << mensagem << Qt::endl;
     return false;
 }
 
-bool Roteiro::executaArquivo(const QString& caminho)
-{
+bool Roteiro::executaArquivo(const QString& caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
-        return recusa(QStringLiteral("Não foi possível ler o roteiro %1: %2").arg(caminho, arquivo.errorString()));
+        return recusa(
+            QStringLiteral("Não foi possível ler o roteiro %1: %2").arg(caminho, arquivo.errorString()));
     QTextStream texto(&arquivo);
     for (int numero = 1; !texto.atEnd(); ++numero) {
         if (!executaLinha(texto.readLine(), numero))
@@ -86,8 +84,7 @@ bool Roteiro::executaArquivo(const QString& caminho)
     return true;
 }
 
-bool Roteiro::executaLinha(const QString& linha, int numero)
-{
+bool Roteiro::executaLinha(const QString& linha, int numero) {
     const QString semComentario = linha.section(QLatin1Char('#'), 0, 0);
     const QStringList partes = semComentario.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (partes.isEmpty())
@@ -116,15 +113,13 @@ bool Roteiro::executaLinha(const QString& linha, int numero)
     }
 }
 
-bool Roteiro::emAndamento()
-{
+bool Roteiro::emAndamento() {
     if (venda_.emAndamento())
         return true;
     return recusa(QStringLiteral("Nenhum cupom aberto! Use \"abre\" antes."));
 }
 
-bool Roteiro::abre(const QStringList& valores)
-{
+bool Roteiro::abre(const QStringList& valores) {
     if (venda_.emAndamento())
         return recusa(QStringLiteral("Já existe um cupom em andamento!"));
     if (!estacao_.rotinas().ConfereSerieECF() || !estacao_.rotinas().ConfereGrandeTotal())
@@ -140,8 +135,7 @@ bool Roteiro::abre(const QStringList& valores)
     return true;
 }
 
-bool Roteiro::item(const QStringList& valores)
-{
+bool Roteiro::item(const QStringList& valores) {
     if (!emAndamento())
         return false;
     bool numero = false;
@@ -167,8 +161,7 @@ bool Roteiro::item(const QStringList& valores)
     return venda_.vendeItem(item);
 }
 
-bool Roteiro::cancelaItem(const QStringList& valores)
-{
+bool Roteiro::cancelaItem(const QStringList& valores) {
     if (!emAndamento())
         return false;
     bool numero = false;
@@ -178,8 +171,7 @@ bool Roteiro::cancelaItem(const QStringList& valores)
     return venda_.cancelaItem(item);
 }
 
-bool Roteiro::desconto(const QStringList& valores, bool acrescimo)
-{
+bool Roteiro::desconto(const QStringList& valores, bool acrescimo) {
     if (!emAndamento())
         return false;
     const std::optional<Amount> valor = Amount::parse(valores.first());
@@ -190,17 +182,18 @@ bool Roteiro::desconto(const QStringList& valores, bool acrescimo)
 
 // The value goes into the means' box of the closing and the box's rules run, as when
 // the operator leaves it.
-bool Roteiro::paga(const QStringList& valores)
-{
+bool Roteiro::paga(const QStringList& valores) {
     if (!emAndamento())
         return false;
     const auto caixa = caixasPorMeio.constFind(valores.first().toLower());
     if (caixa == caixasPorMeio.cend())
-        return recusa(QStringLiteral("Forma de pagamento desconhecida: %1 (use dinheiro, cheque, cartao ou prazo).")
-                          .arg(valores.first()));
+        return recusa(
+            QStringLiteral("Forma de pagamento desconhecida: %1 (use dinheiro, cheque, cartao ou prazo).")
+                .arg(valores.first()));
     const Amount total = venda_.cabecalho().total();
-    std::optional<Amount> valor = valores.size() > 1 ? Amount::parse(valores.at(1))
-                                                     : std::optional<Amount>(-RegrasPagamento::resto(caixas_, total));
+    std::optional<Amount> valor = valores.size() > 1
+                                      ? Amount::parse(valores.at(1))
+                                      : std::optional<Amount>(-RegrasPagamento::resto(caixas_, total));
     if (!valor || *valor <= Amount())
         return recusa(valores.size() > 1 ? QStringLiteral("Valor inválido: %1").arg(valores.at(1))
                                          : QStringLiteral("Nada falta pagar!"));
@@ -210,8 +203,7 @@ bool Roteiro::paga(const QStringList& valores)
     return !resultado.interrompido;
 }
 
-bool Roteiro::fecha()
-{
+bool Roteiro::fecha() {
     if (!emAndamento())
         return false;
     MessageService& mensagens = estacao_.mensagens();
@@ -244,19 +236,17 @@ bool Roteiro::fecha()
     return true;
 }
 
-bool Roteiro::cancelaCupom()
-{
+bool Roteiro::cancelaCupom() {
     if (!estacao_.mensagens().ask(QStringLiteral("Deseja cancelar o último cupom?")))
         return false;
     return venda_.cancelaUltimoCupom();
 }
 
-bool Roteiro::vendeAoAcaso(int cupons)
-{
+bool Roteiro::vendeAoAcaso(int cupons) {
     QList<int> catalogo;
-    for (const db::Record& linha : estacao_.conexao().select(
-             QStringLiteral("Select CodPro From Produtos Where PreVenda > 0 And Trim(Coalesce(SitTribut, '')) <> '' "
-                            "And Origem Is Not Null And Tributacao Is Not Null Order By CodPro")))
+    for (const db::Record& linha : estacao_.conexao().select(QStringLiteral(
+             "Select CodPro From Produtos Where PreVenda > 0 And Trim(Coalesce(SitTribut, '')) <> '' "
+             "And Origem Is Not Null And Tributacao Is Not Null Order By CodPro")))
         catalogo.append(int(linha.integer(QStringLiteral("CodPro"))));
     if (catalogo.isEmpty())
         return recusa(QStringLiteral("A loja não tem produtos à venda!"));

@@ -33,20 +33,17 @@ public:
     Ampulheta& operator=(const Ampulheta&) = delete;
 };
 
-QString juntaComEspacos(std::initializer_list<QString> partes)
-{
+QString juntaComEspacos(std::initializer_list<QString> partes) {
     return QStringList(partes).join(u' ');
 }
 
 } // namespace
 
 FechamentoCupom::FechamentoCupom(TelaCupomFiscal& tela)
-    : tela_(tela), venda_(tela.venda()), rotinas_(tela.rotinasECF()), messages_(*tela.contexto().services.messages)
-{
-}
+    : tela_(tela), venda_(tela.venda()), rotinas_(tela.rotinasECF()),
+      messages_(*tela.contexto().services.messages) {}
 
-void FechamentoCupom::executa()
-{
+void FechamentoCupom::executa() {
     try {
         if (!confereCupom())
             return;
@@ -60,8 +57,7 @@ void FechamentoCupom::executa()
     }
 }
 
-bool FechamentoCupom::confereCupom()
-{
+bool FechamentoCupom::confereCupom() {
     // A document flow asks once to skip the question; the next F8 asks again.
     const bool pulaPergunta = std::exchange(tela_.pulaPerguntaFechamento(), false);
 
@@ -79,8 +75,7 @@ bool FechamentoCupom::confereCupom()
     return pulaPergunta || messages_.ask(QStringLiteral("Deseja fechar o cupom?"));
 }
 
-bool FechamentoCupom::preparaDialogo(TfrmPagamentoCupom& dialogo)
-{
+bool FechamentoCupom::preparaDialogo(TfrmPagamentoCupom& dialogo) {
     dialogo.preparaCaixas(venda_.subtotal());
 
     const int cliente = venda_.cabecalho().codCliente;
@@ -89,15 +84,17 @@ bool FechamentoCupom::preparaDialogo(TfrmPagamentoCupom& dialogo)
     const db::Record registro =
         tela_.contexto()
             .connection
-            ->select(QStringLiteral("Select CL.EndCli, CL.NumEndCli, CL.ComplEndCli, CL.BairroCli, CL.CepCli, "
-                                    "C.DescCidade, CL.CPFCli, CL.CnpjCli, C.UF From Clientes CL Left Join Cidades C "
-                                    "On CL.CodCidade = C.CodCidade Where CL.CodCli = :pCodCli"),
+            ->select(QStringLiteral(
+                         "Select CL.EndCli, CL.NumEndCli, CL.ComplEndCli, CL.BairroCli, CL.CepCli, "
+                         "C.DescCidade, CL.CPFCli, CL.CnpjCli, C.UF From Clientes CL Left Join Cidades C "
+                         "On CL.CodCidade = C.CodCidade Where CL.CodCli = :pCodCli"),
                      {{QStringLiteral("pCodCli"), cliente}})
             .first();
     const auto campo = [&](const char* nome) { return registro.text(QLatin1String(nome)); };
-    dialogo.preencheCliente(campo("CPFCli"), campo("CnpjCli"),
-                            {juntaComEspacos({campo("EndCli"), campo("NumEndCli"), campo("ComplEndCli")}),
-                             juntaComEspacos({campo("BairroCli"), campo("CepCli"), campo("DescCidade"), campo("UF")})});
+    dialogo.preencheCliente(
+        campo("CPFCli"), campo("CnpjCli"),
+        {juntaComEspacos({campo("EndCli"), campo("NumEndCli"), campo("ComplEndCli")}),
+         juntaComEspacos({campo("BairroCli"), campo("CepCli"), campo("DescCidade"), campo("UF")})});
     if (dialogo.cpf().isEmpty() && dialogo.cnpj().isEmpty()) {
         messages_.warning(QStringLiteral("Cliente não possui CPF/CNPJ cadastrado!"));
         return false;
@@ -105,8 +102,7 @@ bool FechamentoCupom::preparaDialogo(TfrmPagamentoCupom& dialogo)
     return true;
 }
 
-void FechamentoCupom::fechaCupom(const TfrmPagamentoCupom& dialogo)
-{
+void FechamentoCupom::fechaCupom(const TfrmPagamentoCupom& dialogo) {
     venda_.limpaPagamentos();
     for (const auto& [caixa, meio] : meiosDasCaixas) {
         if (!RegrasPagamento::semValor(dialogo.textoCaixa(caixa)))

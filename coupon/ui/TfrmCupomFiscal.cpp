@@ -347,30 +347,13 @@ void TfrmCupomFiscal::mostraCabecalho()
         cds.append();
     else if (!cds.isEditing())
         cds.edit();
-    const QList<std::pair<QString, QVariant>> valores{
-        {QStringLiteral("CODCUPOM"), c.codCupom},
-        {QStringLiteral("NUMCUPOM"), c.numCupom},
-        {QStringLiteral("CODECF"), c.codECF},
-        {QStringLiteral("CODCLIENTE"), c.codCliente},
-        {QStringLiteral("CODPED"), c.codPed},
-        {QStringLiteral("CODPREVENDA"), c.codPreVenda},
-        {QStringLiteral("DATA"), c.data},
-        {QStringLiteral("HORA"), c.hora},
-        {QStringLiteral("COO"), c.coo},
-        {QStringLiteral("CCF"), c.ccf},
-        {QStringLiteral("STATUS"), c.status},
-        {QStringLiteral("GERPORORC"), c.gerPorOrc},
-        {QStringLiteral("NOMECLI"), c.nomeCli},
-        {QStringLiteral("CPFCLI"), c.cpfCli},
-        {QStringLiteral("CNPJCLI"), c.cnpjCli},
-        {QStringLiteral("NOMECLIENTE"), c.nomeCliente},
-        {QStringLiteral("VALITENS"), c.valItens.toDouble()},
-        {QStringLiteral("DESCONTO"), c.desconto.toDouble()},
-        {QStringLiteral("ACRESCIMO"), c.acrescimo.toDouble()},
-        {QStringLiteral("TOTAL"), c.total().toDouble()},
-    };
-    for (const auto& [campo, valor] : valores)
-        cds.setValue(campo, valor);
+    QVariantMap valores = VendaCupom::colunas(c);
+    valores.insert(QStringLiteral("NOMECLI"), c.nomeCli);
+    valores.insert(QStringLiteral("CPFCLI"), c.cpfCli);
+    valores.insert(QStringLiteral("CNPJCLI"), c.cnpjCli);
+    valores.insert(QStringLiteral("NOMECLIENTE"), c.nomeCliente);
+    for (auto valor = valores.cbegin(); valor != valores.cend(); ++valor)
+        cds.setValue(valor.key(), valor.value());
     cds.post();
     cds.mergeChangeLog();
 }
@@ -408,29 +391,15 @@ void TfrmCupomFiscal::mostraItens()
         cdsItensAux_.post();
 
         cdsCupomFiscalItem_.append();
-        const QList<std::pair<QString, QVariant>> linha{
-            {QStringLiteral("CODCUPOM"), venda_.cabecalho().codCupom},
-            {QStringLiteral("ITEM"), item.item},
-            {QStringLiteral("ORDEM"), item.item},
-            {QStringLiteral("CODPRO"), item.codPro},
-            {QStringLiteral("CODPROFABR"), item.codProFabr},
-            {QStringLiteral("DESCDESCPRO"), item.descricao},
-            {QStringLiteral("DESFABR"), item.desFabr},
-            {QStringLiteral("CODUN"), item.codUn},
-            {QStringLiteral("QTD"), item.qtd.toDouble()},
-            {QStringLiteral("PRECOINF"), item.preVenda.toDouble()},
-            {QStringLiteral("PREVENDA"), item.preVenda.toDouble()},
-            {QStringLiteral("DESCONTO"), item.desconto.toDouble()},
-            {QStringLiteral("TOTALITEM"), item.totalItem.toDouble()},
-            {QStringLiteral("PRECUS"), item.precus.toDouble()},
-            {QStringLiteral("CANCELADO"), cancelado},
-            {QStringLiteral("CODSITTRIB"), item.codSitTrib},
-            {QStringLiteral("PERCICMS"), item.percIcms},
-            {QStringLiteral("SITTRIBUT"), item.sitTribut},
-            {QStringLiteral("NCM"), item.ncm},
-        };
-        for (const auto& [campo, valor] : linha)
-            cdsCupomFiscalItem_.setValue(campo, valor);
+        QVariantMap linha = VendaCupom::colunas(venda_.cabecalho().codCupom, item);
+        linha.insert(QStringLiteral("CODPROFABR"), item.codProFabr);
+        linha.insert(QStringLiteral("DESCDESCPRO"), item.descricao);
+        linha.insert(QStringLiteral("DESFABR"), item.desFabr);
+        linha.insert(QStringLiteral("CODUN"), item.codUn);
+        linha.insert(QStringLiteral("SITTRIBUT"), item.sitTribut);
+        linha.insert(QStringLiteral("NCM"), item.ncm);
+        for (auto valor = linha.cbegin(); valor != linha.cend(); ++valor)
+            cdsCupomFiscalItem_.setValue(valor.key(), valor.value());
         cdsCupomFiscalItem_.post();
     }
     cdsItensAux_.mergeChangeLog();

@@ -65,19 +65,20 @@ TEST_F(Cancelamento, CancellingACouponMadeFromADavRevertsTheDavAndItsReserve)
     EXPECT_FALSE(tela->pnlBotoesItens->isVisible());
 }
 
-TEST_F(Cancelamento, CancellingAManualCouponChangesNoStock)
+// What the coupon's items took from the stock comes back; no reserve moves.
+TEST_F(Cancelamento, CancellingAManualCouponGivesBackItsStock)
 {
+    const double estoque = umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 15")).toDouble();
     abreTela();
     abreCupom();
     vendeItem(agua, QStringLiteral("2"));
-    const double estoque = umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 15")).toDouble();
     sistema.messages.answer(true);
     tela->btnCancelarCupom->click();
     EXPECT_EQ(impressora->Estado(), estLivre);
     EXPECT_EQ(umValor(QStringLiteral("SELECT Status FROM PDVCupomFiscal")).toString(), "C");
     EXPECT_DOUBLE_EQ(reservaDe(agua), 0);
     EXPECT_DOUBLE_EQ(umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 15")).toDouble(), estoque);
-    EXPECT_EQ(umValor(QStringLiteral("SELECT COUNT(*) FROM ProdutosMov WHERE Historico STARTING WITH 'CANC.'")).toInt(), 0);
+    EXPECT_EQ(umValor(QStringLiteral("SELECT COUNT(*) FROM ProdutosMov WHERE Historico STARTING WITH 'CANC.'")).toInt(), 1);
 }
 
 TEST_F(Cancelamento, DecliningTheQuestionKeepsTheCoupon)

@@ -358,6 +358,7 @@ TEST_F(FechamentoCupomTest, ConferenciasAntesDoDialogo)
              t.cancelaItem(1);
              t.cancelaItem(2);
              t.defineAjuste(0, 1); // a total left by a surcharge alone
+             t.sistema.messages.clear();
          },
          {},
          {QStringLiteral("Cupom fiscal não possui nenhum item!")},

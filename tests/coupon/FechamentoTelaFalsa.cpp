@@ -82,6 +82,7 @@ void TelaCupomFalsa::vendeItem(int codPro, double qtd, double desconto)
 
 void TelaCupomFalsa::cancelaItem(int item)
 {
+    sistema.messages.answer(true); // "Deseja excluir esse item do cupom fiscal?"
     ASSERT_TRUE(venda_->cancelaItem(item));
     mostraVenda();
 }

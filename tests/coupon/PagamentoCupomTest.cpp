@@ -250,7 +250,9 @@ TEST_F(PagamentoCupomTest, SaidaQueInterrompeNaoDeixaFechar)
         ASSERT_NE(QApplication::focusWidget(), nullptr) << caso.caso;
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(caso.foco)) << caso.caso;
         EXPECT_EQ(messages.pendingAnswers(), 0) << caso.caso;
+        messages.answer(false); // leaving the box as the dialog goes asks again
         janela.hide();
+        assenta();
     }
 }
 

@@ -24,15 +24,12 @@ const int produtos[] = {1, 2};
 
 // A workstation of its own: computer, clock, connection, printer and sale.
 struct Estacao {
-    Estacao(TestDatabase& banco, const QString& nome)
-    {
+    Estacao(TestDatabase& banco, const QString& nome) {
         sistema.environment.name = nome;
         conexao = banco.connectAgain();
         impressora = std::make_unique<VirtualFiscalPrinter>(
-            sistema.clock, QDir(sistema.environment.programFolder()).filePath(QStringLiteral("ecf-memoria.json")));
-        virtualprinter::Identidade identidade = impressora->identidade();
-        identidade.numSerie = QStringLiteral("MV%1").arg(nome);
-        impressora->defineIdentidadeInicial(identidade);
+            sistema.clock,
+            QDir(sistema.environment.programFolder()).filePath(QStringLiteral("ecf-memoria.json")));
         impressora->Ativar();
         sessao.CodECFAtual =
             EstacaoDemo::prepara(*conexao, *impressora, sistema.environment.programFolder(), nome);
@@ -42,14 +39,14 @@ struct Estacao {
     }
 
     // Runs in its own thread: the routines and the sale are made there.
-    void vende()
-    {
+    void vende() {
         try {
             TfrmRotinasECF rotinas(contexto, *impressora);
             VendaCupom venda(contexto, rotinas, [](const QString& campo) {
-                static const QVariantMap configuracao{{QStringLiteral("NOMECLI"), QStringLiteral("CONSUMIDOR FINAL")},
-                                                      {QStringLiteral("CODCLIENTE"), 0},
-                                                      {QStringLiteral("CF"), QStringLiteral("N")}};
+                static const QVariantMap configuracao{
+                    {QStringLiteral("NOMECLI"), QStringLiteral("CONSUMIDOR FINAL")},
+                    {QStringLiteral("CODCLIENTE"), 0},
+                    {QStringLiteral("CF"), QStringLiteral("N")}};
                 return configuracao.value(campo.toUpper());
             });
             for (int cupom = 0; cupom < cuponsPorEstacao; ++cupom) {
@@ -62,7 +59,8 @@ struct Estacao {
                         throw Error(QStringLiteral("item recusado"));
                 }
                 venda.paga(MeioPagamento::Dinheiro, venda.cabecalho().total());
-                if (venda.fecha({QStringLiteral("CONSUMIDOR FINAL"), {}, {}, {}}) != VendaCupom::Desfecho::Concluido)
+                if (venda.fecha({QStringLiteral("CONSUMIDOR FINAL"), {}, {}, {}}) !=
+                    VendaCupom::Desfecho::Concluido)
                     throw Error(QStringLiteral("cupom não fechado"));
             }
         } catch (const std::exception& e) {
@@ -79,19 +77,22 @@ struct Estacao {
     QString falha;
 };
 
-TEST(VendaConcorrente, DuasEstacoesVendendoOsMesmosProdutos)
-{
+TEST(VendaConcorrente, DuasEstacoesVendendoOsMesmosProdutos) {
     TestDatabase banco;
     db::Connection& c = banco.connection();
     // opening ledger balances equal to the stock
     for (const int codPro : produtos) {
-        c.execute(QStringLiteral("Delete From ProdutosMov2 Where CodPro = :p"), {{QStringLiteral("p"), codPro}});
-        c.execute(QStringLiteral("Insert Into ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) Select CodPro, 1, "
-                                 "Estoque, 'SALDO INICIAL' From Produtos Where CodPro = :p"),
+        c.execute(QStringLiteral("Delete From ProdutosMov2 Where CodPro = :p"),
                   {{QStringLiteral("p"), codPro}});
+        c.execute(
+            QStringLiteral("Insert Into ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) Select CodPro, 1, "
+                           "Estoque, 'SALDO INICIAL' From Produtos Where CodPro = :p"),
+            {{QStringLiteral("p"), codPro}});
     }
     const auto estoque = [&](int codPro) {
-        return c.scalar(QStringLiteral("Select Estoque From Produtos Where CodPro = :p"), {{QStringLiteral("p"), codPro}})
+        return c
+            .scalar(QStringLiteral("Select Estoque From Produtos Where CodPro = :p"),
+                    {{QStringLiteral("p"), codPro}})
             .toDouble();
     };
     const double inicio[] = {estoque(1), estoque(2)};
@@ -110,30 +111,34 @@ TEST(VendaConcorrente, DuasEstacoesVendendoOsMesmosProdutos)
     EXPECT_EQ(c.scalar(QStringLiteral("Select Count(*) From PDVCupomFiscal Where Status = 'P'")).toInt(),
               2 * cuponsPorEstacao);
     EXPECT_EQ(c.scalar(QStringLiteral("Select Count(*) From PDVCupomFiscal")).toInt(), 2 * cuponsPorEstacao);
-    EXPECT_EQ(c.scalar(QStringLiteral("Select Count(*) From PDVCupomFiscal C Where (Select Count(*) From "
-                                      "PDVCupomFiscalItens I Where I.CodCupom = C.CodCupom) <> 2 Or (Select Count(*) "
-                                      "From PDVCupomFiscalFP F Where F.CodCupom = C.CodCupom) <> 1"))
+    EXPECT_EQ(c.scalar(QStringLiteral(
+                           "Select Count(*) From PDVCupomFiscal C Where (Select Count(*) From "
+                           "PDVCupomFiscalItens I Where I.CodCupom = C.CodCupom) <> 2 Or (Select Count(*) "
+                           "From PDVCupomFiscalFP F Where F.CodCupom = C.CodCupom) <> 1"))
                   .toInt(),
               0);
     // the ledger lost no movement and its balance is the stock
     for (const int codPro : produtos) {
         const double vendido = 2.0 * cuponsPorEstacao * codPro;
         const db::Params p{{QStringLiteral("p"), codPro}};
-        const double saldo = c.scalar(QStringLiteral("Select QtdAtual From ProdutosMov2 Where CodPro = :p And CodMov = "
-                                                     "(Select Max(CodMov) From ProdutosMov2 Where CodPro = :p)"),
-                                      p)
-                                 .toDouble();
+        const double saldo =
+            c.scalar(QStringLiteral("Select QtdAtual From ProdutosMov2 Where CodPro = :p And CodMov = "
+                                    "(Select Max(CodMov) From ProdutosMov2 Where CodPro = :p)"),
+                     p)
+                .toDouble();
         EXPECT_NEAR(saldo, inicio[codPro - 1] - vendido, 1e-6) << codPro;
         EXPECT_NEAR(estoque(codPro), inicio[codPro - 1] - vendido, 1e-6) << codPro;
-        EXPECT_NEAR(c.scalar(QStringLiteral("Select Sum(QtdMov) From ProdutosMov2 Where CodPro = :p"), p).toDouble(),
-                    saldo, 1e-6)
+        EXPECT_NEAR(
+            c.scalar(QStringLiteral("Select Sum(QtdMov) From ProdutosMov2 Where CodPro = :p"), p).toDouble(),
+            saldo, 1e-6)
             << codPro;
     }
     // each printer's grand total grew by the sum of its coupons
     for (Estacao* estacao : {&a, &b}) {
-        const double vendas = c.scalar(QStringLiteral("Select Sum(Total) From PDVCupomFiscal Where CodECF = :e"),
-                                       {{QStringLiteral("e"), estacao->sessao.CodECFAtual}})
-                                  .toDouble();
+        const double vendas =
+            c.scalar(QStringLiteral("Select Sum(Total) From PDVCupomFiscal Where CodECF = :e"),
+                     {{QStringLiteral("e"), estacao->sessao.CodECFAtual}})
+                .toDouble();
         EXPECT_NEAR(estacao->impressora->GrandeTotal() - estacao->grandeTotalInicial, vendas, 1e-6);
     }
 }

@@ -26,14 +26,12 @@ public:
     bool recusaAbertura = false;
     bool falhaGrandeTotal = false;
 
-    void AbreCupom(const QString& cpfCnpj, const QString& nome, const QString& endereco) override
-    {
+    void AbreCupom(const QString& cpfCnpj, const QString& nome, const QString& endereco) override {
         if (std::exchange(recusaAbertura, false))
             throw FiscalPrinterError(QStringLiteral("Erro na abertura do cupom"));
         VirtualFiscalPrinter::AbreCupom(cpfCnpj, nome, endereco);
     }
-    double GrandeTotal() override
-    {
+    double GrandeTotal() override {
         if (std::exchange(falhaGrandeTotal, false))
             throw FiscalPrinterError(QStringLiteral("Sem resposta da impressora"));
         return VirtualFiscalPrinter::GrandeTotal();
@@ -42,8 +40,7 @@ public:
 
 class VendaCupomTest : public ::testing::Test {
 protected:
-    VendaCupomTest()
-    {
+    VendaCupomTest() {
         // the workstation's printer, on the same memory, with faults to order
         estacao.rotinas.reset();
         estacao.impressora->Desativar();
@@ -61,22 +58,20 @@ protected:
     }
 
     // A sale as a new start of the program makes it (it reads HabEstoqueF).
-    void novaVenda()
-    {
-        venda = std::make_unique<VendaCupom>(estacao.context, *estacao.rotinas,
-                                             [this](const QString& campo) { return configuracao.value(campo.toUpper()); });
+    void novaVenda() {
+        venda = std::make_unique<VendaCupom>(estacao.context, *estacao.rotinas, [this](const QString& campo) {
+            return configuracao.value(campo.toUpper());
+        });
     }
 
-    void fluxoDeEstoque(bool habEstoque, bool cf)
-    {
+    void fluxoDeEstoque(bool habEstoque, bool cf) {
         conexao().execute(QStringLiteral("Update Config Set HabEstoqueF = :p"),
                           {{QStringLiteral("p"), habEstoque ? QStringLiteral("S") : QStringLiteral("N")}});
         configuracao.insert(QStringLiteral("CF"), cf ? QStringLiteral("S") : QStringLiteral("N"));
         novaVenda();
     }
 
-    ItemCupom item(int codPro, const char* qtd = "1")
-    {
+    ItemCupom item(int codPro, const char* qtd = "1") {
         std::optional<ItemCupom> item = venda->itemDoProduto(codPro);
         EXPECT_TRUE(item);
         item->qtd = *Quantity::parse(QString::fromLatin1(qtd));
@@ -85,51 +80,49 @@ protected:
 
     void abre() { ASSERT_EQ(venda->abre(venda->novoCabecalho()), VendaCupom::Abertura::Aberto); }
 
-    VendaCupom::Desfecho fechaEmDinheiro()
-    {
+    VendaCupom::Desfecho fechaEmDinheiro() {
         venda->paga(MeioPagamento::Dinheiro, venda->cabecalho().total());
         return venda->fecha({QStringLiteral("CONSUMIDOR FINAL"), {}, {}, {}});
     }
 
     db::Connection& conexao() { return estacao.db.connection(); }
-    QVariant valor(const QString& sql, const db::Params& params = {}) { return conexao().scalar(sql, params); }
-    double estoque(int codPro)
-    {
-        return valor(QStringLiteral("Select Estoque From Produtos Where CodPro = :p"), {{QStringLiteral("p"), codPro}})
+    QVariant valor(const QString& sql, const db::Params& params = {}) {
+        return conexao().scalar(sql, params);
+    }
+    double estoque(int codPro) {
+        return valor(QStringLiteral("Select Estoque From Produtos Where CodPro = :p"),
+                     {{QStringLiteral("p"), codPro}})
             .toDouble();
     }
-    double saldoLedger(int codPro)
-    {
+    double saldoLedger(int codPro) {
         return valor(QStringLiteral("Select QtdAtual From ProdutosMov2 Where CodPro = :p And CodMov = "
                                     "(Select Max(CodMov) From ProdutosMov2 Where CodPro = :p)"),
                      {{QStringLiteral("p"), codPro}})
             .toDouble();
     }
-    int contagem(const QString& tabela)
-    {
+    int contagem(const QString& tabela) {
         return valor(QStringLiteral("Select Count(*) From ") + tabela).toInt();
     }
     // Ledger balances equal to the stock, as a store starts using the ledger.
-    void abreLedger(std::initializer_list<int> produtos)
-    {
+    void abreLedger(std::initializer_list<int> produtos) {
         for (const int codPro : produtos)
             conexao().execute(QStringLiteral("Insert Into ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) "
                                              "Values (:p, 1, :q, 'SALDO INICIAL')"),
-                              {{QStringLiteral("p"), codPro}, {QStringLiteral("q"), estoque(codPro) - saldoLedger(codPro)}});
+                              {{QStringLiteral("p"), codPro},
+                               {QStringLiteral("q"), estoque(codPro) - saldoLedger(codPro)}});
     }
     // From now on the database refuses ledger rows whose history starts so.
-    void recusaLedger(const QString& historico)
-    {
-        conexao().executeScript(QStringLiteral("CREATE EXCEPTION E_RECUSA 'Movimento recusado';\n"
-                                               "SET TERM ^ ;\n"
-                                               "CREATE TRIGGER Recusa FOR ProdutosMov2 ACTIVE BEFORE INSERT POSITION 5 AS\n"
-                                               "BEGIN IF (NEW.Historico STARTING WITH '%1') THEN EXCEPTION E_RECUSA; END^\n"
-                                               "SET TERM ; ^\n")
-                                    .arg(historico));
+    void recusaLedger(const QString& historico) {
+        conexao().executeScript(
+            QStringLiteral("CREATE EXCEPTION E_RECUSA 'Movimento recusado';\n"
+                           "SET TERM ^ ;\n"
+                           "CREATE TRIGGER Recusa FOR ProdutosMov2 ACTIVE BEFORE INSERT POSITION 5 AS\n"
+                           "BEGIN IF (NEW.Historico STARTING WITH '%1') THEN EXCEPTION E_RECUSA; END^\n"
+                           "SET TERM ; ^\n")
+                .arg(historico));
     }
 
-    void vendeFracionado(bool trunca, double total)
-    {
+    void vendeFracionado(bool trunca, double total) {
         if (trunca) { // the printer's mode changes only before the day's first document
             virtualprinter::Identidade identidade = impressora_->identidade();
             identidade.truncaItens = true;
@@ -145,7 +138,9 @@ protected:
         EXPECT_EQ(fechaEmDinheiro(), VendaCupom::Desfecho::Concluido);
 
         const db::Params cupom{{QStringLiteral("c"), codCupom}};
-        const auto coluna = [&](const char* sql) { return valor(QString::fromLatin1(sql), cupom).toDouble(); };
+        const auto coluna = [&](const char* sql) {
+            return valor(QString::fromLatin1(sql), cupom).toDouble();
+        };
         EXPECT_DOUBLE_EQ(coluna("Select Qtd From PDVCupomFiscalItens Where CodCupom = :c"), 0.125);
         EXPECT_DOUBLE_EQ(coluna("Select TotalItem From PDVCupomFiscalItens Where CodCupom = :c"), total);
         EXPECT_DOUBLE_EQ(coluna("Select Total From PDVCupomFiscal Where CodCupom = :c"), total);
@@ -163,8 +158,7 @@ protected:
 // A printer refusal while selling leaves nothing sold: no row, no stock, no ledger, no
 // value; the next item takes the printer's number 1 and cancelling it cancels the same
 // item on both sides.
-TEST_F(VendaCupomTest, ItemRecusadoPelaImpressoraNaoContaEmLugarNenhum)
-{
+TEST_F(VendaCupomTest, ItemRecusadoPelaImpressoraNaoContaEmLugarNenhum) {
     ASSERT_TRUE(venda->controlaEstoque());
     abre();
     const double antes = estoque(1);
@@ -188,26 +182,24 @@ TEST_F(VendaCupomTest, ItemRecusadoPelaImpressoraNaoContaEmLugarNenhum)
               QStringLiteral("1:2,2:3"));
     estacao.system.messages.answer(true);
     ASSERT_TRUE(venda->cancelaItem(1));
-    EXPECT_EQ(valor(QStringLiteral("Select CodPro From PDVCupomFiscalItens Where Cancelado = 'S'")).toInt(), 2);
+    EXPECT_EQ(valor(QStringLiteral("Select CodPro From PDVCupomFiscalItens Where Cancelado = 'S'")).toInt(),
+              2);
     EXPECT_NEAR(impressora_->Subtotal(), venda->cabecalho().valItens.toDouble(), 1e-9);
 }
 
 // 0,125 kg reaches the printer with its three decimals; the stored item total is the
 // printer's, rounded or truncated as the product's IAT says, and the tape, the coupon
 // and its payment agree (0,125 × 9,99 = 1,24875).
-TEST_F(VendaCupomTest, QuantidadeComTresDecimaisArredondada)
-{
+TEST_F(VendaCupomTest, QuantidadeComTresDecimaisArredondada) {
     vendeFracionado(false, 1.25);
 }
 
-TEST_F(VendaCupomTest, QuantidadeComTresDecimaisTruncada)
-{
+TEST_F(VendaCupomTest, QuantidadeComTresDecimaisTruncada) {
     vendeFracionado(true, 1.24);
 }
 
 // A database failure inside a cancellation leaves every row as it was and says so.
-TEST_F(VendaCupomTest, FalhaDentroDeUmCancelamentoNaoDeixaMetade)
-{
+TEST_F(VendaCupomTest, FalhaDentroDeUmCancelamentoNaoDeixaMetade) {
     abre();
     ASSERT_TRUE(venda->vendeItem(item(1)));
     ASSERT_TRUE(venda->vendeItem(item(2)));
@@ -218,7 +210,8 @@ TEST_F(VendaCupomTest, FalhaDentroDeUmCancelamentoNaoDeixaMetade)
 
     estacao.system.messages.answer(true);
     EXPECT_THROW(venda->cancelaItem(1), Error);
-    EXPECT_EQ(valor(QStringLiteral("Select Count(*) From PDVCupomFiscalItens Where Cancelado = 'S'")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("Select Count(*) From PDVCupomFiscalItens Where Cancelado = 'S'")).toInt(),
+              0);
     EXPECT_DOUBLE_EQ(estoque(1), estoque1);
     EXPECT_EQ(contagem(QStringLiteral("ProdutosMov")), movimentos);
 
@@ -230,8 +223,7 @@ TEST_F(VendaCupomTest, FalhaDentroDeUmCancelamentoNaoDeixaMetade)
 
 // A coupon the printer refused to open keeps no COO or CCF of the coupon before it; the
 // first item opens it and the header takes its numbers.
-TEST_F(VendaCupomTest, CupomRecusadoNaAberturaNaoGuardaOCOOAnterior)
-{
+TEST_F(VendaCupomTest, CupomRecusadoNaAberturaNaoGuardaOCOOAnterior) {
     abre();
     ASSERT_TRUE(venda->vendeItem(item(1)));
     ASSERT_EQ(fechaEmDinheiro(), VendaCupom::Desfecho::Concluido);
@@ -241,7 +233,10 @@ TEST_F(VendaCupomTest, CupomRecusadoNaAberturaNaoGuardaOCOOAnterior)
     EXPECT_FALSE(venda->cupomAbertoECF());
     const db::Params cupom{{QStringLiteral("c"), venda->cabecalho().codCupom}};
     const db::Record cabecalho =
-        conexao().select(QStringLiteral("Select COO, CCF, NumCupom From PDVCupomFiscal Where CodCupom = :c"), cupom).first();
+        conexao()
+            .select(QStringLiteral("Select COO, CCF, NumCupom From PDVCupomFiscal Where CodCupom = :c"),
+                    cupom)
+            .first();
     for (const char* coluna : {"COO", "CCF", "NumCupom"})
         EXPECT_TRUE(cabecalho.isNull(QLatin1String(coluna))) << coluna;
 
@@ -254,8 +249,7 @@ TEST_F(VendaCupomTest, CupomRecusadoNaAberturaNaoGuardaOCOOAnterior)
 
 // After sales, item cancels, a last-coupon cancel and a coupon cancelled at start, each
 // product's stock equals its ledger balance, whichever flag moves the stock.
-TEST_F(VendaCupomTest, EstoqueIgualAoLedgerDepoisDeVendasECancelamentos)
-{
+TEST_F(VendaCupomTest, EstoqueIgualAoLedgerDepoisDeVendasECancelamentos) {
     const struct {
         bool habEstoque;
         bool cf;
@@ -286,21 +280,23 @@ TEST_F(VendaCupomTest, EstoqueIgualAoLedgerDepoisDeVendasECancelamentos)
         const QString caso = QStringLiteral("HabEstoqueF %1 CF %2").arg(fluxo.habEstoque).arg(fluxo.cf);
         const double vendido[] = {1, 2, 0};
         for (const int codPro : {1, 2, 3}) {
-            EXPECT_NEAR(estoque(codPro), inicio[codPro - 1] - vendido[codPro - 1], 1e-9) << caso.toStdString();
-            EXPECT_NEAR(saldoLedger(codPro), estoque(codPro), 1e-9) << caso.toStdString() << " produto " << codPro;
+            EXPECT_NEAR(estoque(codPro), inicio[codPro - 1] - vendido[codPro - 1], 1e-9)
+                << caso.toStdString();
+            EXPECT_NEAR(saldoLedger(codPro), estoque(codPro), 1e-9)
+                << caso.toStdString() << " produto " << codPro;
         }
     }
 }
 
 // The grand total unread after the printer sold an item: the item is sold, counted and stored.
-TEST_F(VendaCupomTest, FalhaDepoisDaVendaNaoTiraOItemDoCupom)
-{
+TEST_F(VendaCupomTest, FalhaDepoisDaVendaNaoTiraOItemDoCupom) {
     abre();
     impressora_->falhaGrandeTotal = true;
     ASSERT_TRUE(venda->vendeItem(item(1)));
     EXPECT_NEAR(venda->cabecalho().valItens.toDouble(), impressora_->Subtotal(), 1e-9);
     EXPECT_EQ(contagem(QStringLiteral("PDVCupomFiscalItens")), 1);
-    EXPECT_NEAR(valor(QStringLiteral("Select ValItens From PDVCupomFiscal")).toDouble(), impressora_->Subtotal(), 1e-9);
+    EXPECT_NEAR(valor(QStringLiteral("Select ValItens From PDVCupomFiscal")).toDouble(),
+                impressora_->Subtotal(), 1e-9);
 }
 
 } // namespace
