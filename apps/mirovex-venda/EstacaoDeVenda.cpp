@@ -31,6 +31,11 @@ EstacaoDeVenda::EstacaoDeVenda(const QString& pasta, const QString& usuario) : p
     ligaImpressora();
     venda_ = std::make_unique<VendaCupom>(
         contexto_, *rotinas_, [this](const QString& campo) { return configuracao_.value(campo); });
+    // a coupon left open by an earlier run is cancelled, as the coupon window does
+    if (rotinas_->CupomAberto()) {
+        mensagens_.information(QStringLiteral("Existe um cupom aberto que será cancelado!"));
+        venda_->cancelaUltimoCupom();
+    }
 }
 
 EstacaoDeVenda::~EstacaoDeVenda() {

@@ -237,8 +237,9 @@ TEST_F(PagamentoCupomTest, SaidaQueInterrompeNaoDeixaFechar)
         auto* fechar = janela.findChild<QPushButton*>(QStringLiteral("btnFechar"));
         ASSERT_TRUE(fechar->isEnabled()) << caso.caso;
 
+        dinheiro->setFocus(); // the box the Tab went to is left as it was
+        assenta();
         janela.findChild<QLineEdit*>(QStringLiteral("edtNomeCliente"))->setText(QString::fromLatin1(caso.nome));
-        dinheiro->setFocus();
         dinheiro->setText(QString::fromLatin1(caso.dinheiro));
         for (const bool resposta : caso.respostas)
             messages.answer(resposta);
