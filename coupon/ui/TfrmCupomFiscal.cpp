@@ -359,12 +359,30 @@ void TfrmCupomFiscal::mostraCabecalho()
 }
 
 // The grid's items and the item lines, as the sale holds them; the grid keeps its row.
+// Rows already shown stay (only their cancelled mark may change) and the items sold
+// since are added, so a long coupon is not drawn again at every item.
 void TfrmCupomFiscal::mostraItens()
 {
+    const std::vector<ItemCupom>& itens = venda_.itens();
     const int posicao = cdsItensAux_.position();
-    cdsItensAux_.emptyTable();
-    cdsCupomFiscalItem_.emptyTable();
-    for (const ItemCupom& item : venda_.itens()) {
+    if (cdsItensAux_.recordCount() > int(itens.size()) || cdsCupomFiscalItem_.recordCount() != cdsItensAux_.recordCount()) {
+        cdsItensAux_.emptyTable();
+        cdsCupomFiscalItem_.emptyTable();
+    }
+    for (int i = 0; i < cdsItensAux_.recordCount(); ++i) {
+        const QString cancelado = itens.at(i).cancelado ? QStringLiteral("S") : QStringLiteral("N");
+        for (auto [lista, campo] : {std::pair{&cdsItensAux_, QStringLiteral("Cancelado")},
+                                    std::pair{&cdsCupomFiscalItem_, QStringLiteral("CANCELADO")}}) {
+            if (lista->valueAt(i, campo).toString() == cancelado)
+                continue;
+            lista->moveTo(i);
+            lista->edit();
+            lista->setValue(campo, cancelado);
+            lista->post();
+        }
+    }
+    for (std::size_t i = std::size_t(cdsItensAux_.recordCount()); i < itens.size(); ++i) {
+        const ItemCupom& item = itens.at(i);
         const QString cancelado = item.cancelado ? QStringLiteral("S") : QStringLiteral("N");
         cdsItensAux_.append();
         const QList<std::pair<QString, QVariant>> aux{
