@@ -1,13 +1,15 @@
-// Times the coupon screen on the embedded demo store with the virtual fiscal printer:
-// saving one item (F6, from the click to the item stored and registered) and closing a
-// coupon of three items, from the click on "&Fechar" once the payments are typed to the
-// coupon closed on the printer (and, for information, the whole F8 with building and
-// showing the payment dialog). Each is set beside the raw cost of the program's own
-// INSERT and UPDATE statements run with one commit on the same database. The virtual
-// printer's own time (its commands and queries; it writes its memory file at every
-// command) is measured apart: the program's cost is the rest. Goal: at most 3× the raw
-// statements.
+// Times the sale on the embedded demo store with the virtual fiscal printer, through
+// the sale service alone and through the coupon screen: saving one item (the service's
+// vendeItem; F6, from the click to the item stored and registered) and closing a coupon
+// of three items (the service's fecha; from the click on "&Fechar" once the payments
+// are typed to the coupon closed on the printer, and, for information, the whole F8
+// with building and showing the payment dialog). Each is set beside the raw cost of the
+// program's own statements (the product's lock, INSERTs and UPDATEs) run with one
+// commit on the same database. The virtual printer's own time (its commands and
+// queries; it writes its memory file at every command) is measured apart: the
+// program's cost is the rest. Goal: at most 2× the raw statements.
 
+#include "coupon/VendaCupom.h"
 #include "coupon/ui/PagamentoCupom.h"
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
@@ -36,7 +38,7 @@ namespace {
 
 constexpr int itensMedidos = 100;
 constexpr int cuponsMedidos = 60;
-constexpr double metaVezes = 3.0;
+constexpr double metaVezes = 2.0;
 // Products of the demo store with stock: arroz, refrigerante, água.
 constexpr int produtos[] = {1, 14, 15};
 // Other products, written by the raw statements.
@@ -155,10 +157,12 @@ public:
         ligacoes.configuracao = [this](const QString& campo) { return configuracao.value(campo.toUpper()); };
         tela = std::make_unique<TfrmCupomFiscal>(estacao.context, *estacao.rotinas, ligacoes);
         tela->show();
+        servico = std::make_unique<VendaCupom>(estacao.context, *estacao.rotinas, ligacoes.configuracao);
     }
 
     ~Bancada()
     {
+        servico.reset();
         tela.reset();
         estacao.rotinas.reset();
     }
@@ -225,6 +229,33 @@ public:
         aposDialogo.impressora.push_back(cronometrada->ms);
     }
 
+    // The service alone: a coupon opened, an item sold, the coupon paid and closed.
+    void abreCupomServico() { servico->abre(servico->novoCabecalho()); }
+
+    void vendeItemServico(int codPro, Medida& medida)
+    {
+        const ItemCupom item = *servico->itemDoProduto(codPro);
+        cronometrada->ms = 0;
+        QElapsedTimer relogio;
+        relogio.start();
+        servico->vendeItem(item);
+        medida.programa.push_back(relogio.nsecsElapsed() / 1e6);
+        medida.impressora.push_back(cronometrada->ms);
+    }
+
+    void fechaCupomServico(Medida& medida)
+    {
+        cronometrada->ms = 0;
+        QElapsedTimer relogio;
+        relogio.start();
+        const money::Amount cheque = money::Amount::whole(10);
+        servico->paga(MeioPagamento::Cheque, cheque);
+        servico->paga(MeioPagamento::Dinheiro, servico->cabecalho().total() - cheque);
+        servico->fecha({QStringLiteral("CONSUMIDOR FINAL"), {}, {}, {}});
+        medida.programa.push_back(relogio.nsecsElapsed() / 1e6);
+        medida.impressora.push_back(cronometrada->ms);
+    }
+
     db::Connection& conexao() { return estacao.db.connection(); }
 
     // The screen as the operator's next key finds it: what earlier actions left for
@@ -235,6 +266,7 @@ public:
     ImpressoraCronometrada* cronometrada = nullptr;
     QVariantMap configuracao;
     std::unique_ptr<TfrmCupomFiscal> tela;
+    std::unique_ptr<VendaCupom> servico;
 };
 
 // A coupon row for the raw statements to write to.
@@ -255,6 +287,8 @@ double itemBruto(db::Connection& conexao, int codCupom, int item, int codPro)
     QElapsedTimer relogio;
     relogio.start();
     db::Transaction t = conexao.transaction();
+    t.scalar(QStringLiteral("Select CodPro From Produtos Where CodPro = :pCodPro With Lock"),
+             {{QStringLiteral("pCodPro"), codPro}});
     t.execute(QStringLiteral("UPDATE PDVCUPOMFISCAL SET VALITENS = :V0, TOTAL = :V1 WHERE CODCUPOM = :K0"),
               {{QStringLiteral("V0"), 10.0 * item}, {QStringLiteral("V1"), 10.0 * item}, {QStringLiteral("K0"), codCupom}});
     t.execute(QStringLiteral("INSERT INTO PDVCUPOMFISCALITENS (CODCUPOM, CODPRO, ITEM, ORDEM, QTD, PRECOINF, PREVENDA, "
@@ -274,7 +308,7 @@ double itemBruto(db::Connection& conexao, int codCupom, int item, int codPro)
               {{QStringLiteral("pGrandeTotal"), Cifra(QStringLiteral("123,45"))},
                {QStringLiteral("pNomeComp"), Cifra(QStringLiteral("CAIXA01"))}});
     t.execute(
-        TfrmCupomFiscal::InsereMovimentoProduto,
+        EstoqueCupom::InsereMovimentoProduto,
         {{QStringLiteral("pCodPro"), codPro}, {QStringLiteral("pData"), QDate(2026, 12, 15)},
          {QStringLiteral("pHistorico"), QStringLiteral("EMISSAO CUPOM 1")}, {QStringLiteral("pQtdMov"), -1.0},
          {QStringLiteral("pUsuario"), QStringLiteral("CAIXA")}, {QStringLiteral("pTerminal"), QString()},
@@ -330,6 +364,41 @@ int main(int argc, char** argv)
     Medida salvarItem;
     Medida fecharCupom;
     Medida fecharAposDialogo;
+    Medida salvarItemServico;
+    Medida fecharCupomServico;
+
+    // The service alone, each measure beside its raw statements as below.
+    const int cupomServico = novoCupomBruto(bancada.conexao());
+    bancada.abreCupomServico();
+    for (int i = 0; i < itensMedidos; ++i) {
+        const auto bruto = [&] {
+            salvarItemServico.bruto.push_back(
+                itemBruto(bancada.conexao(), cupomServico, i + 1, produtosBrutos[i % 3]));
+        };
+        if (i % 2 == 1)
+            bruto();
+        bancada.vendeItemServico(produtos[i % 3], salvarItemServico);
+        if (i % 2 == 0)
+            bruto();
+    }
+    {
+        Medida descartada;
+        bancada.fechaCupomServico(descartada);
+    }
+    for (int i = 0; i < cuponsMedidos; ++i) {
+        Medida descartada;
+        bancada.abreCupomServico();
+        for (const int codPro : produtos)
+            bancada.vendeItemServico(codPro, descartada);
+        const auto bruto = [&] {
+            fecharCupomServico.bruto.push_back(fechamentoBruto(bancada.conexao(), novoCupomBruto(bancada.conexao())));
+        };
+        if (i % 2 == 1)
+            bruto();
+        bancada.fechaCupomServico(fecharCupomServico);
+        if (i % 2 == 0)
+            bruto();
+    }
 
     // The raw statements run beside each measure of the screen, so both meet the same
     // conditions (caches, the database's size) rather than the raw ones running in a
@@ -371,12 +440,14 @@ int main(int argc, char** argv)
 
     const int pendentes = bancada.estacao.system.messages.pendingAnswers();
     const QStringList mostradas = bancada.estacao.system.messages.texts().filter(QStringLiteral("!"));
-    std::printf("medians in ms over %d items and %d coupons; program = screen minus the virtual printer\n",
+    std::printf("medians in ms over %d items and %d coupons; program = measured minus the virtual printer\n",
                 itensMedidos, cuponsMedidos);
-    std::printf("%-32s %10s %10s %10s %10s %9s\n", "operation", "screen", "printer", "program", "raw SQL", "ratio");
-    salvarItem.imprime("save one item (F6)");
-    fecharAposDialogo.imprime("close 3 items (from \"&Fechar\")");
-    fecharCupom.imprime("whole F8 with the payment dialog", false);
+    std::printf("%-32s %10s %10s %10s %10s %9s\n", "operation", "measured", "printer", "program", "raw SQL", "ratio");
+    salvarItemServico.imprime("service: save one item");
+    fecharCupomServico.imprime("service: close 3 items");
+    salvarItem.imprime("window: save one item (F6)");
+    fecharAposDialogo.imprime("window: close 3 items (\"&Fechar\")");
+    fecharCupom.imprime("window: whole F8 with the dialog", false);
     if (pendentes != 0 || !mostradas.isEmpty())
         std::printf("unexpected: %d answers left, messages: %s\n", pendentes, qPrintable(mostradas.join(" / ")));
     return 0;

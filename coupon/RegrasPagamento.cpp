@@ -11,29 +11,34 @@ namespace {
 const QString zero = QStringLiteral("0,00");
 const QString consumidorFinal = QStringLiteral("CONSUMIDOR FINAL");
 
-// Amounts closer than 0,001 are the same.
-constexpr double tolerancia = 0.001;
+using money::Amount;
 
-bool acima(double valor, double limite)
+// Amounts closer than 0,001 are the same.
+constexpr Amount tolerancia = Amount::fromUnits(10);
+
+bool acima(Amount valor, Amount limite)
 {
     return valor > limite + tolerancia;
 }
 
 } // namespace
 
-double RegrasPagamento::valor(const QString& texto)
+// A text with more decimals than an amount holds is read rounded.
+Amount RegrasPagamento::valor(const QString& texto)
 {
-    return TextoParaValor(texto).value_or(0);
+    if (const std::optional<Amount> exato = Amount::parse(texto))
+        return *exato;
+    return Amount::fromDouble(TextoParaValor(texto).value_or(0));
 }
 
 bool RegrasPagamento::semValor(const QString& texto)
 {
-    return money::format(valor(texto)) == zero;
+    return valor(texto).format() == zero;
 }
 
-double RegrasPagamento::resto(const Caixas& caixas, double total)
+Amount RegrasPagamento::resto(const Caixas& caixas, Amount total)
 {
-    double pago = 0;
+    Amount pago;
     for (const QString& texto : caixas.texto)
         pago += valor(texto);
     return pago - total;
@@ -54,7 +59,7 @@ RegrasPagamento::Foco RegrasPagamento::focoDa(Caixa caixa)
     return Foco::Nenhum;
 }
 
-RegrasPagamento::Resultado RegrasPagamento::saida(Caixa deixada, Caixas& caixas, double total,
+RegrasPagamento::Resultado RegrasPagamento::saida(Caixa deixada, Caixas& caixas, Amount total,
                                                   const Consumidor& consumidor) const
 {
     Resultado resultado;
@@ -62,12 +67,14 @@ RegrasPagamento::Resultado RegrasPagamento::saida(Caixa deixada, Caixas& caixas,
         messages_.show(tipo, mensagem);
         caixas[caixa] = zero;
         resultado.foco = foco;
+        resultado.interrompido = true;
         return resultado;
     };
 
-    if (acima(valor(caixas[Dinheiro]) - total, 50.00)
+    if (acima(valor(caixas[Dinheiro]) - total, Amount::whole(50))
         && !messages_.ask(QStringLiteral("Troco maior que 50,00! Confirma?"), MessageKind::Warning)) {
         resultado.foco = Foco::Dinheiro;
+        resultado.interrompido = true;
         return resultado;
     }
 
@@ -92,7 +99,7 @@ RegrasPagamento::Resultado RegrasPagamento::saida(Caixa deixada, Caixas& caixas,
         return recusa(MessageKind::Error, QStringLiteral("Não é permitido troco quando houver pagamento em cartão!"),
                       deixada, focoDa(deixada));
 
-    texto = money::format(valor(texto));
+    texto = valor(texto).format();
 
     const auto calculaResto = [&] {
         resultado.restoCalculado = true;
@@ -100,13 +107,14 @@ RegrasPagamento::Resultado RegrasPagamento::saida(Caixa deixada, Caixas& caixas,
         resultado.fecharHabilitado = resultado.resto > -tolerancia;
     };
     calculaResto();
-    if (acima(resultado.resto, 100.00)
-        && !messages_.ask(QStringLiteral("Troco no valor de ") + money::format(resultado.resto) + QStringLiteral("! Confirma?"))) {
+    if (acima(resultado.resto, Amount::whole(100))
+        && !messages_.ask(QStringLiteral("Troco no valor de ") + resultado.resto.format() + QStringLiteral("! Confirma?"))) {
         // The change was refused: without the cash the payments no longer add up, so
         // the rest is shown again and the dialog cannot be closed on the old figure.
         caixas[Dinheiro] = zero;
         calculaResto();
         resultado.foco = Foco::Dinheiro;
+        resultado.interrompido = true;
         return resultado;
     }
 

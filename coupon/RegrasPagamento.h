@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QChar>
 #include <QString>
 #include <array>
@@ -39,22 +41,24 @@ public:
         // The rest was worked out (the box passed every check).
         bool restoCalculado = false;
         // Paid minus total: change when at least 0, missing when below.
-        double resto = 0;
+        money::Amount resto;
         bool fecharHabilitado = false;
+        // A rule stopped the operation: the dialog must not close on these boxes.
+        bool interrompido = false;
     };
 
     explicit RegrasPagamento(MessageService& messages) : messages_(messages) {}
 
     // The rules run when the operator leaves a payment box. The texts of the boxes are
     // changed in place; questions and refusals go to the message service.
-    Resultado saida(Caixa deixada, Caixas& caixas, double total, const Consumidor& consumidor) const;
+    Resultado saida(Caixa deixada, Caixas& caixas, money::Amount total, const Consumidor& consumidor) const;
 
     // The value a box holds: a blank box, or one holding no number, is 0.
-    static double valor(const QString& texto);
+    static money::Amount valor(const QString& texto);
     // The box shows no amount ("0,00" once formatted).
     static bool semValor(const QString& texto);
     // Paid in all the boxes minus the total.
-    static double resto(const Caixas& caixas, double total);
+    static money::Amount resto(const Caixas& caixas, money::Amount total);
 
     // A key typed into a payment box: "." becomes ","; "-" is dropped (a null
     // character); a box whose text is not a number loses its last two characters

@@ -110,7 +110,7 @@ void TfrmPagamentoCupom::montaTela()
     edtResto_->setFocusPolicy(Qt::NoFocus);
     edtResto_->setAlignment(Qt::AlignRight);
     grade->addWidget(edtResto_, 7, 1);
-    mostraResto(-1);
+    mostraResto(-money::Amount::whole(1));
 
     btnFechar_ = new QPushButton(QStringLiteral("&Fechar"), pnlFechamentoCupom_);
     btnFechar_->setObjectName(QStringLiteral("btnFechar"));
@@ -146,13 +146,13 @@ QLineEdit* TfrmPagamentoCupom::criaCaixaPagamento(const QString& nome, const QSt
     return caixa;
 }
 
-void TfrmPagamentoCupom::preparaCaixas(double subtotal)
+void TfrmPagamentoCupom::preparaCaixas(money::Amount subtotal)
 {
     for (QLineEdit* caixa : caixas_) {
         caixa->setText(zero);
         caixa->setEnabled(true);
     }
-    edtResto_->setText(QStringLiteral("-") + money::format(subtotal));
+    edtResto_->setText(QStringLiteral("-") + subtotal.format());
     mostraResto(-subtotal);
     btnFechar_->setEnabled(false);
     memEndereco_->clear();
@@ -192,7 +192,7 @@ QString TfrmPagamentoCupom::textoCaixa(Caixa caixa) const
     return caixas_[caixa]->text();
 }
 
-double TfrmPagamentoCupom::valorCaixa(Caixa caixa) const
+money::Amount TfrmPagamentoCupom::valorCaixa(Caixa caixa) const
 {
     return RegrasPagamento::valor(textoCaixa(caixa));
 }
@@ -242,33 +242,37 @@ void TfrmPagamentoCupom::edtDinheiroExit(Caixa caixa)
 {
     RegrasPagamento::Caixas textos = textosCaixas();
     const RegrasPagamento::Resultado resultado =
-        regras_.saida(caixa, textos, cabecalho_.number(QStringLiteral("TOTAL")), consumidor());
+        regras_.saida(caixa, textos, money::Amount::fromDouble(cabecalho_.number(QStringLiteral("TOTAL"))), consumidor());
     for (int i = 0; i < RegrasPagamento::totalCaixas; ++i)
         caixas_[i]->setText(textos.texto[i]);
     if (resultado.restoCalculado) {
-        edtResto_->setText(money::format(resultado.resto));
+        edtResto_->setText(resultado.resto.format());
         btnFechar_->setEnabled(resultado.fecharHabilitado);
         mostraResto(resultado.resto);
         guardaTroco(resultado.resto);
     }
+    // A box whose rule stopped the operation holds what the operator must change
+    // first: the dialog cannot be closed on it.
+    if (resultado.interrompido)
+        btnFechar_->setEnabled(false);
     defineFoco(resultado.foco);
 }
 
-void TfrmPagamentoCupom::guardaTroco(double resto)
+void TfrmPagamentoCupom::guardaTroco(money::Amount resto)
 {
     if (!cabecalho_.hasField(QStringLiteral("Troco")))
         return;
     const bool editava = cabecalho_.isEditing();
     if (!editava)
         cabecalho_.edit();
-    cabecalho_.setValue(QStringLiteral("Troco"), resto);
+    cabecalho_.setValue(QStringLiteral("Troco"), resto.toDouble());
     if (!editava)
         cabecalho_.post();
 }
 
-void TfrmPagamentoCupom::mostraResto(double resto)
+void TfrmPagamentoCupom::mostraResto(money::Amount resto)
 {
-    const bool troco = resto > -0.001;
+    const bool troco = resto > -money::Amount::fromUnits(10);
     lblResto_->setText(troco ? QStringLiteral("Troco") : QStringLiteral("Faltando"));
     const QColor cor = troco ? QColor(Qt::blue) : QColor(Qt::red);
     pintaTexto(lblResto_, cor);

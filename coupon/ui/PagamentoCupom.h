@@ -36,7 +36,7 @@ public:
 
     // Before showing: the payment boxes back to "0,00", the rest to the printer's
     // subtotal still missing, the consumer's documents and address cleared.
-    void preparaCaixas(double subtotal);
+    void preparaCaixas(money::Amount subtotal);
     // The registered client's documents and address.
     void preencheCliente(const QString& cpf, const QString& cnpj, const QStringList& endereco);
 
@@ -46,7 +46,7 @@ public:
     QString cnpj() const;
     QString endereco() const;
     QString textoCaixa(Caixa caixa) const;
-    double valorCaixa(Caixa caixa) const;
+    money::Amount valorCaixa(Caixa caixa) const;
     QString textoResto() const;
     QLineEdit* caixa(Caixa caixa) const { return caixas_[caixa]; }
 
@@ -73,9 +73,9 @@ private:
     // Checks a CPF or CNPJ box just left; a document typed clears the other box.
     void confereDocumento(bool (*valida)(QLineEdit*), QLineEdit* documento, QLineEdit* outro);
     void btnFecharClick();
-    void mostraResto(double resto);
+    void mostraResto(money::Amount resto);
     // The header's change (Troco), when the header has the field.
-    void guardaTroco(double resto);
+    void guardaTroco(money::Amount resto);
     void defineFoco(RegrasPagamento::Foco foco);
     // Runs a box's exit once the focus has settled on the next control.
     void aoSair(const std::function<void()>& acao);

@@ -3,7 +3,6 @@
 #include "coupon/ui/FechamentoCupom.h"
 #include "database/Connection.h"
 #include "ecf/RotinasECF.h"
-#include "fiscalfiles/StockLedger.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "registration/ui/PesquisaProduto.h"
@@ -31,8 +30,6 @@ namespace {
 
 TfrmCupomFiscal* instanciaAtual = nullptr;
 
-const QString mensagemFalhaAbertura = QStringLiteral("Operação não concluída! Cupom deve ser cancelado!");
-
 void chama(const std::function<void()>& acao)
 {
     if (acao)
@@ -47,6 +44,7 @@ TfrmCupomFiscal::TfrmCupomFiscal(AppContext& contexto, TfrmRotinasECF& rotinas, 
       contexto_(contexto),
       rotinas_(rotinas),
       ligacoes_(std::move(ligacoes)),
+      venda_(contexto, rotinas, ligacoes_.configuracao),
       cdsCupomFiscal_(*contexto.connection),
       cdsCupomFiscalItem_(*contexto.connection),
       modeloItens_(cdsItensAux_)
@@ -93,8 +91,6 @@ TfrmCupomFiscal::TfrmCupomFiscal(AppContext& contexto, TfrmRotinasECF& rotinas, 
     if (ligacoes_.mostraMenuReducaoZ)
         ligacoes_.mostraMenuReducaoZ(true);
     ConfiguraTela(false);
-    controlaEstoque_ = contexto_.connection->scalar(QStringLiteral("Select HabEstoqueF From Config")).toString() ==
-                       QLatin1String("S");
 
     rotinas_.fechaTelaCupomSemPapel = [this] { fechaSemPapel(); };
     instanciaAtual = this;
@@ -110,11 +106,6 @@ TfrmCupomFiscal::~TfrmCupomFiscal()
 TfrmCupomFiscal* TfrmCupomFiscal::instancia()
 {
     return instanciaAtual;
-}
-
-QVariant TfrmCupomFiscal::configuracao(const QString& campo) const
-{
-    return ligacoes_.configuracao ? ligacoes_.configuracao(campo) : QVariant();
 }
 
 void TfrmCupomFiscal::executa(const std::function<void()>& operacao)
@@ -287,7 +278,7 @@ void TfrmCupomFiscal::ConfiguraTela(bool emAndamento)
             if (lista->state() == db::RecordTable::State::Browse)
                 lista->emptyTable();
         }
-        cupomAbertoECF_ = false;
+        venda_.encerra();
     }
     memMensagem->clear();
     pnlBotoesItens->hide();
@@ -310,16 +301,6 @@ void TfrmCupomFiscal::mostraStatus(const QString& texto)
     pnlStatus->setText(texto);
     if (!texto.isEmpty())
         pnlStatus->repaint();
-}
-
-QString TfrmCupomFiscal::textoDesconto() const
-{
-    return edtDesconto->text();
-}
-
-QString TfrmCupomFiscal::textoAcrescimo() const
-{
-    return edtAcrescimo->text();
 }
 
 void TfrmCupomFiscal::trazParaFrente()
@@ -350,53 +331,99 @@ void TfrmCupomFiscal::ConfereObrigatorios()
     }
 }
 
-// -- writing the lists ----------------------------------------------------------------
+// -- showing the sale -----------------------------------------------------------------
 
-namespace {
-
-// The database's refusal as the operator reads it: a message raised by a trigger or
-// procedure loses the 12 characters of its "exception N" heading.
-Error erroDeGravacao(const std::exception& erro)
+void TfrmCupomFiscal::mostraVenda()
 {
-    QString texto = QString::fromStdString(erro.what());
-    if (const auto* nosso = dynamic_cast<const Error*>(&erro))
-        texto = nosso->message();
-    if (texto.contains(QLatin1String("EXCEPTION"), Qt::CaseInsensitive))
-        texto = texto.mid(12);
-    return Error(texto);
+    mostraCabecalho();
+    mostraItens();
 }
 
-} // namespace
-
-void TfrmCupomFiscal::gravaLista(db::RecordTable& lista)
+void TfrmCupomFiscal::mostraCabecalho()
 {
-    gravaListas({&lista});
+    db::RecordTable& cds = cdsCupomFiscal_;
+    const CabecalhoCupom& c = venda_.cabecalho();
+    if (cds.isEmpty())
+        cds.append();
+    else if (!cds.isEditing())
+        cds.edit();
+    QVariantMap valores = VendaCupom::colunas(c);
+    valores.insert(QStringLiteral("NOMECLI"), c.nomeCli);
+    valores.insert(QStringLiteral("CPFCLI"), c.cpfCli);
+    valores.insert(QStringLiteral("CNPJCLI"), c.cnpjCli);
+    valores.insert(QStringLiteral("NOMECLIENTE"), c.nomeCliente);
+    for (auto valor = valores.cbegin(); valor != valores.cend(); ++valor)
+        cds.setValue(valor.key(), valor.value());
+    cds.post();
+    cds.mergeChangeLog();
 }
 
-void TfrmCupomFiscal::gravaListas(std::initializer_list<db::RecordTable*> listas)
+// The grid's items and the item lines, as the sale holds them; the grid keeps its row.
+// Rows already shown stay (only their cancelled mark may change) and the items sold
+// since are added, so a long coupon is not drawn again at every item.
+void TfrmCupomFiscal::mostraItens()
 {
-    db::Transaction transacao = contexto_.connection->transaction();
-    for (db::RecordTable* lista : listas)
-        gravaLista(*lista, transacao);
-    transacao.commit();
-    for (db::RecordTable* lista : listas)
-        lista->mergeChangeLog();
-}
-
-// The caller commits and then merges the list's change log.
-void TfrmCupomFiscal::gravaLista(db::RecordTable& lista, db::Transaction& transacao)
-{
-    try {
-        lista.applyUpdates(transacao);
-    } catch (const db::DatabaseError& erro) {
-        throw erroDeGravacao(erro);
+    const std::vector<ItemCupom>& itens = venda_.itens();
+    const int posicao = cdsItensAux_.position();
+    if (cdsItensAux_.recordCount() > int(itens.size()) || cdsCupomFiscalItem_.recordCount() != cdsItensAux_.recordCount()) {
+        cdsItensAux_.emptyTable();
+        cdsCupomFiscalItem_.emptyTable();
     }
-}
+    for (int i = 0; i < cdsItensAux_.recordCount(); ++i) {
+        const QString cancelado = itens.at(i).cancelado ? QStringLiteral("S") : QStringLiteral("N");
+        for (auto [lista, campo] : {std::pair{&cdsItensAux_, QStringLiteral("Cancelado")},
+                                    std::pair{&cdsCupomFiscalItem_, QStringLiteral("CANCELADO")}}) {
+            if (lista->valueAt(i, campo).toString() == cancelado)
+                continue;
+            lista->moveTo(i);
+            lista->edit();
+            lista->setValue(campo, cancelado);
+            lista->post();
+        }
+    }
+    for (std::size_t i = std::size_t(cdsItensAux_.recordCount()); i < itens.size(); ++i) {
+        const ItemCupom& item = itens.at(i);
+        const QString cancelado = item.cancelado ? QStringLiteral("S") : QStringLiteral("N");
+        cdsItensAux_.append();
+        const QList<std::pair<QString, QVariant>> aux{
+            {QStringLiteral("Item"), item.item},
+            {QStringLiteral("CodPro"), item.codPro},
+            {QStringLiteral("CodProFabr"), item.codProFabr},
+            {QStringLiteral("DescDescPro"), item.descricao},
+            {QStringLiteral("DesFabr"), item.desFabr},
+            {QStringLiteral("CodUn"), item.codUn},
+            {QStringLiteral("Precus"), item.precus.toDouble()},
+            {QStringLiteral("PreVenda"), item.preVenda.toDouble()},
+            {QStringLiteral("Qtd"), item.qtd.toDouble()},
+            {QStringLiteral("Desconto"), item.desconto.toDouble()},
+            {QStringLiteral("TotalItem"), item.totalItem.toDouble()},
+            {QStringLiteral("Estoque"), item.estoque},
+            {QStringLiteral("Cancelado"), cancelado},
+            {QStringLiteral("PercICMS"), item.percIcms},
+            {QStringLiteral("SitTribut"), item.sitTribut},
+            {QStringLiteral("CodSitTrib"), item.codSitTrib},
+            {QStringLiteral("Ncm"), item.ncm},
+        };
+        for (const auto& [campo, valor] : aux)
+            cdsItensAux_.setValue(campo, valor);
+        cdsItensAux_.post();
 
-void TfrmCupomFiscal::gravaCabecalho(db::Transaction& transacao)
-{
-    cdsCupomFiscal_.post();
-    gravaLista(cdsCupomFiscal_, transacao);
+        cdsCupomFiscalItem_.append();
+        QVariantMap linha = VendaCupom::colunas(venda_.cabecalho().codCupom, item);
+        linha.insert(QStringLiteral("CODPROFABR"), item.codProFabr);
+        linha.insert(QStringLiteral("DESCDESCPRO"), item.descricao);
+        linha.insert(QStringLiteral("DESFABR"), item.desFabr);
+        linha.insert(QStringLiteral("CODUN"), item.codUn);
+        linha.insert(QStringLiteral("SITTRIBUT"), item.sitTribut);
+        linha.insert(QStringLiteral("NCM"), item.ncm);
+        for (auto valor = linha.cbegin(); valor != linha.cend(); ++valor)
+            cdsCupomFiscalItem_.setValue(valor.key(), valor.value());
+        cdsCupomFiscalItem_.post();
+    }
+    cdsItensAux_.mergeChangeLog();
+    cdsCupomFiscalItem_.mergeChangeLog();
+    if (posicao >= 0 && posicao < cdsItensAux_.recordCount())
+        cdsItensAux_.moveTo(posicao);
 }
 
 // -- opening a coupon (F4) ----------------------------------------------------------
@@ -404,7 +431,7 @@ void TfrmCupomFiscal::gravaCabecalho(db::Transaction& transacao)
 void TfrmCupomFiscal::btnNovoCupomClick()
 {
     rotinas_.VerificaImpressora(true);
-    referenciaDocumento_.clear();
+    venda_.referenciaDocumento.clear();
     if (!rotinas_.ConfereSerieECF() || !rotinas_.ConfereGrandeTotal()) {
         chama(ligacoes_.desabilitaMenuFiscal);
         chama(ligacoes_.desabilitaBotaoCupom);
@@ -413,69 +440,36 @@ void TfrmCupomFiscal::btnNovoCupomClick()
     }
     if (!contexto_.services.messages->ask(QStringLiteral("Deseja abrir um novo cupom?")))
         return;
-    cdsCupomFiscal_.append();
-    try {
-        rotinas_.VerificaImpressora(true);
-    } catch (const Abort&) {
-        cdsCupomFiscal_.cancel();
-        throw;
-    }
+    rotinas_.VerificaImpressora(true);
     ConfiguraTela(true);
     bool falha = false;
     try {
-        abreCupom(falha);
+        falha = !abreCupom();
     } catch (const std::exception& erro) {
         mostraStatus(QString());
         contexto_.services.messages->showError(erro);
     }
     cursorNormal();
     if (falha) {
-        contexto_.services.messages->warning(mensagemFalhaAbertura);
+        contexto_.services.messages->warning(VendaCupom::mensagemOperacaoNaoConcluida);
         ConfiguraTela(false);
     }
 }
 
-void TfrmCupomFiscal::abreCupom(bool& falha)
+// The sale opens the coupon with the store's default client; false when the printer
+// stopped answering.
+bool TfrmCupomFiscal::abreCupom()
 {
     mostraStatus(QStringLiteral("Abrindo cupom fiscal"));
     btnCupomOrc->setEnabled(false);
-    FiscalPrinter& impressora = rotinas_.Impressora();
-    db::RecordTable& cds = cdsCupomFiscal_;
-    cds.setValue(QStringLiteral("CODCUPOM"),
-                 contexto_.connection->scalar(
-                     QStringLiteral("Select Gen_ID(Gen_CupomFiscal, 1) As Maior From RDB$DATABASE")));
-    cds.setValue(QStringLiteral("NOMECLI"), configuracao(QStringLiteral("NomeCli")));
-    cds.setValue(QStringLiteral("CODCLIENTE"), configuracao(QStringLiteral("CodCliente")));
-    for (const QString& campo : {QStringLiteral("VALITENS"), QStringLiteral("DESCONTO"), QStringLiteral("ACRESCIMO"),
-                                 QStringLiteral("TOTAL")})
-        cds.setValue(campo, 0.0);
-    cds.setValue(QStringLiteral("CODECF"), contexto_.session->CodECFAtual);
-    cds.setValue(QStringLiteral("DATA"), rotinas_.DataECF().startOfDay());
-    // a time of day alone, on the day the date-times of the program start from
-    cds.setValue(QStringLiteral("HORA"), QDateTime(QDate(1899, 12, 30), rotinas_.HoraECF()));
-    cds.setValue(QStringLiteral("GERPORORC"), QStringLiteral("N"));
-    cds.setValue(QStringLiteral("STATUS"), QStringLiteral("O"));
     ampulheta();
     repaint();
-
-    if (rotinas_.CupomAberto()) {
-        cupomAbertoECF_ = true;
-    } else {
-        falha = !rotinas_.VerificaImpressora(false);
-        cupomAbertoECF_ = rotinas_.AbreCupomFiscal(cds.text(QStringLiteral("CPFCLI")) + cds.text(QStringLiteral("CNPJCLI")));
-    }
-    cds.setValue(QStringLiteral("NUMCUPOM"), impressora.NumCupom());
-    falha = !rotinas_.VerificaImpressora(false);
-    cds.setValue(QStringLiteral("CCF"), impressora.NumCCF());
-    cds.setValue(QStringLiteral("COO"), impressora.NumCupom());
-    gnfCupom_ = impressora.NumGNF();
-
-    cds.post();
-    gravaLista(cds);
-    StockLedger(contexto_).AtualizaDataEstoque();
+    const VendaCupom::Abertura abertura = venda_.abre(venda_.novoCabecalho());
+    mostraVenda();
     pnlBotoesItens->show();
     btnIncluirItem->setEnabled(true);
     mostraStatus(QString());
+    return abertura == VendaCupom::Abertura::Aberto;
 }
 
 // -- cancelling the last coupon (F5) ------------------------------------------------
@@ -492,75 +486,29 @@ void TfrmCupomFiscal::btnCancelarCupomClick()
 
 void TfrmCupomFiscal::CancelaUltimoCupom()
 {
-    rotinas_.VerificaImpressora(true);
-    const int coo = rotinas_.Impressora().NumCupom();
-    if (!rotinas_.CancelaCupomAberto()) {
+    if (!venda_.cancelaUltimoCupom()) {
         if (fechandoSemPapel_)
             tmrSair->start();
         return;
     }
-    revertUltimoCupom(coo);
     if (!cdsCupomFiscal_.isEmpty())
         ConfiguraTela(false);
     btnCancelarCupom->setEnabled(false);
-}
-
-// The rows of this printer's last coupon: the coupon cancelled, the DAV it came from
-// cancelled and unlinked, the back-office order unlinked, the DAV's items back in the
-// reserve.
-void TfrmCupomFiscal::revertUltimoCupom(int coo)
-{
-    db::Connection& conexao = *contexto_.connection;
-    const QVariant codCupom =
-        conexao.scalar(QStringLiteral("Select Max(CodCupom) As Maior From PDVCupomFiscal Where CodECF = :pCodECF"),
-                       {{QStringLiteral("pCodECF"), contexto_.session->CodECFAtual}});
-    if (codCupom.isNull())
-        return;
-    db::Transaction transacao = conexao.transaction();
-    transacao.execute(QStringLiteral("Update PDVCupomFiscal Set Status = 'C', CodPed = Null Where CodCupom = :pCodCupom"),
-                      {{QStringLiteral("pCodCupom"), codCupom}});
-    transacao.execute(QStringLiteral("Update PDVPedVenda Set CodCupom = Null, Status = 'C' Where CodCupom = :pCodCupom"),
-                      {{QStringLiteral("pCodCupom"), codCupom}});
-    const QVariant codPed = transacao.scalar(QStringLiteral("Select CodPed From PdvPedVenda Where COO = :pCOO"),
-                                             {{QStringLiteral("pCOO"), coo}});
-    if (!codPed.isNull())
-        transacao.execute(QStringLiteral("Update Pedidos Set CodPedEcf = Null Where CodPedEcf = :pCodPed"),
-                          {{QStringLiteral("pCodPed"), codPed}});
-    transacao.commit();
-
-    if (!controlaEstoque_)
-        return;
-    const db::ResultSet linhas = conexao.select(
-        QStringLiteral("Select PI.CodPro, PI.Qtd, PI.Cancelado, P.COO, C.GerPorOrc From PdvPedVendaItens PI "
-                       "Inner Join PdvPedVenda P On PI.CodPed = P.CodPed "
-                       "Left Join PDVCupomFiscal C On P.CodCupom = C.CodCupom Where P.COO = :pCOO"),
-        {{QStringLiteral("pCOO"), coo}});
-    std::vector<ItemEstoque> itens;
-    for (const db::Record& linha : linhas)
-        itens.push_back({int(linha.integer(QStringLiteral("CodPro"))), linha.number(QStringLiteral("Qtd"))});
-    MovimentaEstoqueItens(QStringLiteral("CANC."), coo, true, itens);
 }
 
 // -- coupon total ---------------------------------------------------------------------
 
 void TfrmCupomFiscal::edtDescontoExit(bool acrescimo)
 {
-    db::RecordTable& cds = cdsCupomFiscal_;
-    if (!cupomAbertoECF_ || cds.isNull(QStringLiteral("CODCUPOM")))
+    if (!venda_.cupomAbertoECF() || !venda_.emAndamento())
         return;
-    cds.edit();
     const QString campo = acrescimo ? QStringLiteral("ACRESCIMO") : QStringLiteral("DESCONTO");
-    cds.setValue(campo, qAbs(cds.number(campo)));
-    const QString outro = acrescimo ? QStringLiteral("DESCONTO") : QStringLiteral("ACRESCIMO");
-    if (cds.number(QStringLiteral("ACRESCIMO")) > 0 && cds.number(QStringLiteral("DESCONTO")) > 0)
-        cds.setValue(outro, 0.0);
+    const money::Amount valor = money::Amount::fromDouble(cdsCupomFiscal_.number(campo));
     (acrescimo ? edtAcrescimo : edtDesconto)->setStyleSheet(QString());
-    cds.setValue(QStringLiteral("TOTAL"), cds.number(QStringLiteral("VALITENS")) - cds.number(QStringLiteral("DESCONTO")) +
-                                              cds.number(QStringLiteral("ACRESCIMO")));
-    if (cds.number(QStringLiteral("DESCONTO")) > 0 && cds.number(QStringLiteral("TOTAL")) < 0.001) {
-        contexto_.services.messages->error(QStringLiteral("Valor total inválido!"));
+    const bool valido = acrescimo ? venda_.defineAcrescimo(valor) : venda_.defineDesconto(valor);
+    mostraCabecalho();
+    if (!valido)
         edtDesconto->setFocus();
-    }
 }
 
 } // namespace mirovex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coupon/VendaCupom.h"
 #include "coupon/ui/TelaCupomFiscal.h"
 #include "coupon/ui/TfrmCupomFiscalCampos.h"
 #include "database/RecordTable.h"
@@ -37,16 +38,11 @@ struct LigacoesCupomFiscal {
     std::function<void()> desabilitaBotaoCupom;
 };
 
-// A product row of a stock movement: the product and its quantity.
-struct ItemEstoque {
-    int codPro = 0;
-    double qtd = 0;
-};
-
-// The fiscal coupon screen: opens a coupon on the fiscal printer, registers its items
-// one by one (mirrored in PDVCUPOMFISCAL and PDVCUPOMFISCALITENS), cancels items or the
-// last coupon, and hands the coupon to its closing (F8). Created by the main window,
-// shown modally and released when it closes; one at a time (instancia()).
+// The fiscal coupon screen, a view over the sale (VendaCupom): the operator opens a
+// coupon, includes, saves and cancels items, cancels the last coupon and hands the
+// coupon to its closing (F8); the header and the items are shown from the sale after
+// each step. Created by the main window, shown modally and released when it closes;
+// one at a time (instancia()).
 class TfrmCupomFiscal : public QDialog, public TelaCupomFiscal {
     Q_OBJECT
 
@@ -76,48 +72,30 @@ public:
     // -- TelaCupomFiscal -----------------------------------------------------------
     AppContext& contexto() override { return contexto_; }
     TfrmRotinasECF& rotinasECF() override { return rotinas_; }
-    QVariant configuracao(const QString& campo) const override;
+    VendaCupom& venda() override { return venda_; }
     db::RecordTable& cdsCupomFiscal() override { return cdsCupomFiscal_; }
-    db::RecordTable& cdsCupomFiscalItem() override { return cdsCupomFiscalItem_; }
-    db::RecordTable& cdsItensAux() override { return cdsItensAux_; }
-    bool CupomAbertoECF() const override { return cupomAbertoECF_; }
-    void setCupomAbertoECF(bool aberto) override { cupomAbertoECF_ = aberto; }
-    int GNFCupom() const override { return gnfCupom_; }
-    QString& ReferenciaDocumento() override { return referenciaDocumento_; }
-    QString& MensagemPrograma() override { return mensagemPrograma_; }
-    QString& DadosConsumidor() override { return dadosConsumidor_; }
     void ConfiguraTela(bool emAndamento) override;
     void ConfereObrigatorios() override;
     void mostraStatus(const QString& texto) override;
-    QString textoDesconto() const override;
-    QString textoAcrescimo() const override;
     bool& pulaPerguntaFechamento() override { return pulaPerguntaFechamento_; }
-    void gravaCabecalho(db::Transaction& transacao) override;
     void trazParaFrente() override;
 
+    // -- the lists shown: the header, its item lines and the items of the grid -------
+    db::RecordTable& cdsCupomFiscalItem() { return cdsCupomFiscalItem_; }
+    db::RecordTable& cdsItensAux() { return cdsItensAux_; }
+    // Shows the sale's header and items again.
+    void mostraVenda();
+
     // -- the coupon ----------------------------------------------------------------
-    // Cancels the coupon open on the printer (or its last one) and reverts the rows of
-    // this printer's last coupon, of the DAV it came from and of its reserve.
+    // Cancels the coupon open on the printer (or its last one) and the rows of this
+    // printer's last coupon.
     void CancelaUltimoCupom();
-    // Sells the current working item on the printer and adds it to the coupon's value;
-    // its ledger row and the grand total are written in the given transaction.
-    void RegistraItemECF(db::Transaction& transacao);
     // The coupon total again (TOTAL := VALITENS - DESCONTO + ACRESCIMO), as leaving the
     // discount box (or, with acrescimo, the surcharge box) does.
     void edtDescontoExit(bool acrescimo = false);
-    bool ControlaEstoque() const { return controlaEstoque_; }
+    bool ControlaEstoque() const { return venda_.controlaEstoque(); }
+    bool CupomAbertoECF() const { return venda_.cupomAbertoECF(); }
     bool FechandoSemPapel() const { return fechandoSemPapel_; }
-
-    // -- stock ---------------------------------------------------------------------
-    // "EMISSAO" takes the quantities out, "CANC." puts them back; on the reserve or on
-    // the stock. Nothing happens unless the store controls stock.
-    void MovimentaEstoqueItens(const QString& tipo, int coo, bool naReserva, const std::vector<ItemEstoque>& itens);
-    void MovimentaEstoqueItens(db::Transaction& transacao, const QString& tipo, int coo, bool naReserva,
-                               const std::vector<ItemEstoque>& itens);
-    void GravaMovimentoProduto(int codPro, const QString& historico, double movReserva, double movEstoque);
-    // The movement row of a product (parameters pCodPro, pData, pHistorico, pQtdMov,
-    // pUsuario, pTerminal, pReservaMov).
-    static const QString InsereMovimentoProduto;
 
     // -- controls ------------------------------------------------------------------
     QPushButton* btnCupomOrc;
@@ -168,8 +146,6 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    void gravaMovimentoProduto(db::Transaction& transacao, int codPro, const QString& historico, double movReserva,
-                               double movEstoque);
     // Runs a toolbar action, or says it is not available yet.
     void acionaFuncao(const std::function<void()>& acao);
     // layout
@@ -201,33 +177,29 @@ private:
     void btnNovoCupomClick();
     // The header row and the printer coupon; sets the failure mark when the printer
     // stops answering.
-    void abreCupom(bool& falha);
+    bool abreCupom();
     void btnCancelarCupomClick();
-    void revertUltimoCupom(int coo);
-    // Writes the list's pending changes; the database's refusal becomes an Error.
-    void gravaLista(db::RecordTable& lista);
-    // The lists' changes in one transaction.
-    void gravaListas(std::initializer_list<db::RecordTable*> listas);
-    void gravaLista(db::RecordTable& lista, db::Transaction& transacao);
+    void mostraCabecalho();
+    void mostraItens();
 
     // items
     void btnIncluirItemClick();
     bool produtoAceito();
     void btnSalvarItemClick();
     bool itemConfere();
+    // The working item as the sale takes it.
+    ItemCupom itemEditado() const;
     void gravaItem();
     void btnCancelarItemClick();
     void btnExcluirItemClick();
     void voltaAoCupom();
     void edtQtdExit(QLineEdit* caixa);
-    void registraNaImpressora(db::Transaction& transacao);
     QString cstDoItem() const;
-    void marcaLinhaCancelada(int item);
-    double somaItensAtivos() const;
 
     AppContext& contexto_;
     TfrmRotinasECF& rotinas_;
     LigacoesCupomFiscal ligacoes_;
+    VendaCupom venda_;
 
     db::RecordTable cdsCupomFiscal_;
     db::RecordTable cdsCupomFiscalItem_;
@@ -236,15 +208,9 @@ private:
     std::vector<std::unique_ptr<CampoCupom>> campos_;
     KeyPreview* previa_ = nullptr;
 
-    bool controlaEstoque_ = false;
-    bool cupomAbertoECF_ = false;
     bool fechandoSemPapel_ = false;
     bool mostrando_ = false;
     bool pulaPerguntaFechamento_ = false;
-    int gnfCupom_ = 0;
-    QString referenciaDocumento_;
-    QString mensagemPrograma_;
-    QString dadosConsumidor_;
     QPointer<QLineEdit> caixaEmEdicao_; // the item box being typed into
 };
 

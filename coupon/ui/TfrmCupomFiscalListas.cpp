@@ -119,6 +119,8 @@ void TfrmCupomFiscal::defineItensAux()
     cds.defineField(FieldDef::of(QStringLiteral("Origem"), QMetaType::Int).hidden());
     cds.defineField(FieldDef::of(QStringLiteral("Tributacao"), QMetaType::Int).hidden());
     cds.defineField(texto(QStringLiteral("Ncm"), 10).hidden());
+    // "A" rounds the item total, "T" truncates it
+    cds.defineField(texto(QStringLiteral("IAT"), 1).hidden());
     cds.createTable();
 
     modeloItens_.setColumns({QStringLiteral("CodPro"), QStringLiteral("DescDescPro"), QStringLiteral("CodSitTrib"),

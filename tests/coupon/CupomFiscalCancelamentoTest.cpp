@@ -65,19 +65,20 @@ TEST_F(Cancelamento, CancellingACouponMadeFromADavRevertsTheDavAndItsReserve)
     EXPECT_FALSE(tela->pnlBotoesItens->isVisible());
 }
 
-TEST_F(Cancelamento, CancellingAManualCouponChangesNoStock)
+// What the coupon's items took from the stock comes back; no reserve moves.
+TEST_F(Cancelamento, CancellingAManualCouponGivesBackItsStock)
 {
+    const double estoque = umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 15")).toDouble();
     abreTela();
     abreCupom();
     vendeItem(agua, QStringLiteral("2"));
-    const double estoque = umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 15")).toDouble();
     sistema.messages.answer(true);
     tela->btnCancelarCupom->click();
     EXPECT_EQ(impressora->Estado(), estLivre);
     EXPECT_EQ(umValor(QStringLiteral("SELECT Status FROM PDVCupomFiscal")).toString(), "C");
     EXPECT_DOUBLE_EQ(reservaDe(agua), 0);
     EXPECT_DOUBLE_EQ(umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 15")).toDouble(), estoque);
-    EXPECT_EQ(umValor(QStringLiteral("SELECT COUNT(*) FROM ProdutosMov WHERE Historico STARTING WITH 'CANC.'")).toInt(), 0);
+    EXPECT_EQ(umValor(QStringLiteral("SELECT COUNT(*) FROM ProdutosMov WHERE Historico STARTING WITH 'CANC.'")).toInt(), 1);
 }
 
 TEST_F(Cancelamento, DecliningTheQuestionKeepsTheCoupon)
@@ -95,10 +96,13 @@ TEST_F(Cancelamento, StockMovementsGoToTheStockOrTheReserveWithTheirSign)
     TfrmCupomFiscal& t = abreTela();
     db::Connection& c = banco.connection();
     const double estoque = umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 14")).toDouble();
-    t.MovimentaEstoqueItens(QStringLiteral("EMISSAO"), 321, false, {{refrigerante, 1.23456}, {refrigerante, 1}});
-    t.MovimentaEstoqueItens(QStringLiteral("CANC."), 321, true, {{refrigerante, 2}});
+    const auto q = [](double qtd) { return money::Quantity::fromDouble(qtd); };
+    EstoqueCupom& e = t.venda().estoque();
+    // quantities have three decimals
+    e.MovimentaEstoqueItens(QStringLiteral("EMISSAO"), 321, false, {{refrigerante, q(1.23456)}, {refrigerante, q(1)}});
+    e.MovimentaEstoqueItens(QStringLiteral("CANC."), 321, true, {{refrigerante, q(2)}});
     EXPECT_NEAR(umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 14")).toDouble(),
-                estoque - 2.2346, 1e-9);
+                estoque - 2.235, 1e-9);
     EXPECT_DOUBLE_EQ(reservaDe(refrigerante), 2);
     const db::ResultSet movimentos = c.select(QStringLiteral(
         "SELECT CodMov, Historico, QtdMov, QtdAnterior, QtdAtual, ReservaMov FROM ProdutosMov WHERE CodPro = 14 "
@@ -107,19 +111,19 @@ TEST_F(Cancelamento, StockMovementsGoToTheStockOrTheReserveWithTheirSign)
     EXPECT_EQ(movimentos.at(0).integer(QStringLiteral("CodMov")), 1);
     EXPECT_EQ(movimentos.at(2).integer(QStringLiteral("CodMov")), 3);
     EXPECT_EQ(movimentos.at(0).text(QStringLiteral("Historico")), "EMISSAO CUPOM 321");
-    EXPECT_NEAR(movimentos.at(0).number(QStringLiteral("QtdMov")), -1.2346, 1e-9);
+    EXPECT_NEAR(movimentos.at(0).number(QStringLiteral("QtdMov")), -1.235, 1e-9);
     EXPECT_DOUBLE_EQ(movimentos.at(1).number(QStringLiteral("QtdAnterior")),
                      movimentos.at(0).number(QStringLiteral("QtdAtual")));
     EXPECT_EQ(movimentos.at(2).text(QStringLiteral("Historico")), "CANC. CUPOM 321");
     EXPECT_DOUBLE_EQ(movimentos.at(2).number(QStringLiteral("ReservaMov")), 2);
     EXPECT_DOUBLE_EQ(movimentos.at(2).number(QStringLiteral("QtdMov")), 0);
 
-    EXPECT_THROW(t.MovimentaEstoqueItens(QStringLiteral("VENDA"), 321, false, {{refrigerante, 1}}), Error);
+    EXPECT_THROW(e.MovimentaEstoqueItens(QStringLiteral("VENDA"), 321, false, {{refrigerante, q(1)}}), Error);
 
     // a store that does not control stock moves nothing
     controlaEstoque(false);
     delete tela.data();
-    abreTela().MovimentaEstoqueItens(QStringLiteral("EMISSAO"), 322, false, {{refrigerante, 1}});
+    abreTela().venda().estoque().MovimentaEstoqueItens(QStringLiteral("EMISSAO"), 322, false, {{refrigerante, q(1)}});
     EXPECT_EQ(umValor(QStringLiteral("SELECT COUNT(*) FROM ProdutosMov")).toInt(), 3);
 }
 

@@ -92,7 +92,7 @@ TEST_F(Tela, F4OpensACouponOnThePrinterAndStoresItOpen)
     EXPECT_EQ(linha.value(QStringLiteral("Hora")).toDateTime().time(), impressora->DataHora().time());
     EXPECT_DOUBLE_EQ(linha.number(QStringLiteral("Total")), 0);
     EXPECT_TRUE(linha.isNull(QStringLiteral("NomeCliente")));
-    EXPECT_EQ(t.GNFCupom(), impressora->NumGNF());
+    EXPECT_EQ(t.venda().cabecalho().gnf, impressora->NumGNF());
     EXPECT_EQ(t.dbleNomeCli->text(), "CONSUMIDOR FINAL");
     EXPECT_EQ(t.edtNumCupom->text(), QString::number(impressora->NumCupom()));
     // the daily stock stamp moved to today

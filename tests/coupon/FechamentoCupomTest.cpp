@@ -111,14 +111,14 @@ TEST_F(FechamentoCupomTest, DinheiroEChequeComTroco)
         EXPECT_EQ(linha.text(QStringLiteral("Serie")), tela.impressora->NumSerie());
         EXPECT_EQ(linha.integer(QStringLiteral("COO")), coo);
         EXPECT_EQ(linha.integer(QStringLiteral("CCF")), ccf);
-        EXPECT_EQ(linha.integer(QStringLiteral("GNF")), tela.GNFCupom());
+        EXPECT_EQ(linha.integer(QStringLiteral("GNF")), tela.venda().cabecalho().gnf);
     }
 
     // The screen goes back to idle, in front, and the grand total is recorded.
     EXPECT_EQ(tela.vezesConfiguraTelaOcioso, 1);
     EXPECT_EQ(tela.vezesTrazidaParaFrente, 1);
     EXPECT_TRUE(tela.cabecalho.isEmpty());
-    EXPECT_TRUE(tela.itensAux.isEmpty());
+    EXPECT_TRUE(tela.venda().itens().empty());
     EXPECT_EQ(tela.status, QString());
     EXPECT_EQ(Decifra(EcfXml::load(tela.rotinas->caminhoEcfXml()).GRANDETOTAL),
               money::format(tela.impressora->GrandeTotal()));
@@ -176,31 +176,39 @@ TEST_F(FechamentoCupomTest, AjusteDoCupomNoSubtotal)
     }
 }
 
-TEST_F(FechamentoCupomTest, BaixaDeEstoqueDosItensNaoCancelados)
+// The stock is taken once: item by item when the sale controls stock (HabEstoqueF),
+// at closing when only CF asks for it; a cancelled item takes nothing.
+TEST_F(FechamentoCupomTest, BaixaDeEstoqueUmaSoVezDosItensNaoCancelados)
 {
-    for (const char* cf : {"S", "N"}) {
-        TelaCupomFalsa outra;
-        outra.configuracaoAlterada.insert(QStringLiteral("CF"), QString::fromLatin1(cf));
-        const auto estoqueDe = [&](int codPro) {
-            return outra.banco.connection()
-                .scalar(QStringLiteral("Select Estoque From Produtos Where CodPro = :p"), {{QStringLiteral("p"), codPro}})
-                .toDouble();
-        };
-        const double antes[] = {estoqueDe(1), estoqueDe(2), estoqueDe(3)};
-        outra.abreCupom();
-        outra.vendeItem(1, 1);
-        outra.vendeItem(2, 2.5);
-        outra.vendeItem(3, 1);
-        outra.cancelaItem(3);
+    for (const char* habEstoque : {"S", "N"}) {
+        for (const char* cf : {"S", "N"}) {
+            TelaCupomFalsa outra;
+            outra.controlaEstoque(QLatin1String(habEstoque) == QLatin1String("S"));
+            outra.configuracaoAlterada.insert(QStringLiteral("CF"), QString::fromLatin1(cf));
+            const auto estoqueDe = [&](int codPro) {
+                return outra.banco.connection()
+                    .scalar(QStringLiteral("Select Estoque From Produtos Where CodPro = :p"),
+                            {{QStringLiteral("p"), codPro}})
+                    .toDouble();
+            };
+            const double antes[] = {estoqueDe(1), estoqueDe(2), estoqueDe(3)};
+            outra.abreCupom();
+            outra.vendeItem(1, 1);
+            outra.vendeItem(2, 2.5);
+            outra.vendeItem(3, 1);
+            outra.cancelaItem(3);
 
-        outra.sistema.messages.answer(true);
-        outra.noDialogo([](TfrmPagamentoCupom& dialogo) { TelaCupomFalsa::paga(dialogo, RegrasPagamento::Dinheiro, "40"); });
-        FechamentoCupom(outra).executa();
+            outra.sistema.messages.answer(true);
+            outra.noDialogo(
+                [](TfrmPagamentoCupom& dialogo) { TelaCupomFalsa::paga(dialogo, RegrasPagamento::Dinheiro, "40"); });
+            FechamentoCupom(outra).executa();
 
-        const bool baixa = QLatin1String(cf) == QLatin1String("S");
-        EXPECT_DOUBLE_EQ(estoqueDe(1), antes[0] - (baixa ? 1 : 0)) << cf;
-        EXPECT_DOUBLE_EQ(estoqueDe(2), antes[1] - (baixa ? 2.5 : 0)) << cf;
-        EXPECT_DOUBLE_EQ(estoqueDe(3), antes[2]) << cf;
+            const bool baixa = QLatin1String(habEstoque) == QLatin1String("S") || QLatin1String(cf) == QLatin1String("S");
+            const QString caso = QStringLiteral("HabEstoqueF %1, CF %2").arg(QLatin1String(habEstoque), QLatin1String(cf));
+            EXPECT_DOUBLE_EQ(estoqueDe(1), antes[0] - (baixa ? 1 : 0)) << caso.toStdString();
+            EXPECT_DOUBLE_EQ(estoqueDe(2), antes[1] - (baixa ? 2.5 : 0)) << caso.toStdString();
+            EXPECT_DOUBLE_EQ(estoqueDe(3), antes[2]) << caso.toStdString();
+        }
     }
 }
 
@@ -211,10 +219,9 @@ TEST_F(FechamentoCupomTest, DocumentoDeOrigemRecebeCOOECCF)
     tela.banco.connection().execute(QStringLiteral(
         "Insert Into PDVPreVenda (CodPreVenda, CodCliente, Status) Values (700, 0, 'C')"));
     vendeDoisItens();
-    tela.cabecalho.edit();
-    tela.cabecalho.setValue(QStringLiteral("CODPED"), 900);
-    tela.cabecalho.setValue(QStringLiteral("CODPREVENDA"), 700);
-    tela.cabecalho.post();
+    tela.venda().cabecalho().codPed = 900;
+    tela.venda().cabecalho().codPreVenda = 700;
+    tela.mostraVenda();
     const int coo = tela.impressora->NumCupom();
     const int ccf = tela.impressora->NumCCF();
 
@@ -237,9 +244,8 @@ TEST_F(FechamentoCupomTest, PreVendaRecebeCOOECCF)
     tela.banco.connection().execute(QStringLiteral(
         "Insert Into PDVPreVenda (CodPreVenda, CodCliente, Status) Values (700, 0, 'C')"));
     vendeDoisItens();
-    tela.cabecalho.edit();
-    tela.cabecalho.setValue(QStringLiteral("CODPREVENDA"), 700);
-    tela.cabecalho.post();
+    tela.venda().cabecalho().codPreVenda = 700;
+    tela.mostraVenda();
     const int coo = tela.impressora->NumCupom();
 
     // A pre-sale needs no document even for a named consumer.
@@ -285,7 +291,7 @@ TEST_F(FechamentoCupomTest, ConsumidorDigitadoGravaDocumento)
             << caso.nome;
         // The name is kept in memory only.
         EXPECT_TRUE(outra.colunaCabecalho(QStringLiteral("NomeCliente")).isNull()) << caso.nome;
-        EXPECT_TRUE(outra.DadosConsumidor().startsWith(QStringLiteral("Cliente : ") + QString::fromLatin1(caso.nome)));
+        EXPECT_TRUE(outra.venda().dadosConsumidor.startsWith(QStringLiteral("Cliente : ") + QString::fromLatin1(caso.nome)));
         const QString documento = QString::fromLatin1(*caso.cpf ? caso.cpf : caso.cnpj);
         EXPECT_TRUE(outra.bobina().contains(QStringLiteral("CPF/CNPJ : ") + documento)) << outra.bobina().toStdString();
     }
@@ -312,11 +318,11 @@ TEST_F(FechamentoCupomTest, ClienteCadastradoPreencheOsDocumentos)
     EXPECT_FALSE(nomeAberto);
     EXPECT_EQ(tela.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("P"));
     EXPECT_TRUE(tela.colunaCabecalho(QStringLiteral("CPFCNPJ")).isNull());
-    EXPECT_TRUE(tela.DadosConsumidor().contains(QStringLiteral("CPF/CNPJ : ") + cnpj + u'|'));
-    EXPECT_TRUE(tela.DadosConsumidor().contains(QStringLiteral("Endereço : RUA VOLUNTARIOS DA PATRIA 202 \n")))
-        << tela.DadosConsumidor().toStdString();
-    EXPECT_TRUE(tela.DadosConsumidor().endsWith(QStringLiteral("SANTANA 02011000 SAO PAULO SP\n")))
-        << tela.DadosConsumidor().toStdString();
+    EXPECT_TRUE(tela.venda().dadosConsumidor.contains(QStringLiteral("CPF/CNPJ : ") + cnpj + u'|'));
+    EXPECT_TRUE(tela.venda().dadosConsumidor.contains(QStringLiteral("Endereço : RUA VOLUNTARIOS DA PATRIA 202 \n")))
+        << tela.venda().dadosConsumidor.toStdString();
+    EXPECT_TRUE(tela.venda().dadosConsumidor.endsWith(QStringLiteral("SANTANA 02011000 SAO PAULO SP\n")))
+        << tela.venda().dadosConsumidor.toStdString();
 }
 
 TEST_F(FechamentoCupomTest, ClienteCadastradoSemDocumentoNaoFecha)
@@ -352,6 +358,7 @@ TEST_F(FechamentoCupomTest, ConferenciasAntesDoDialogo)
              t.cancelaItem(1);
              t.cancelaItem(2);
              t.defineAjuste(0, 1); // a total left by a surcharge alone
+             t.sistema.messages.clear();
          },
          {},
          {QStringLiteral("Cupom fiscal não possui nenhum item!")},
@@ -526,7 +533,7 @@ TEST_F(FechamentoCupomTest, TEFIndisponivelRecusaCartaoOuChequeSemNadaFazer)
         FechamentoCupom(outra).executa();
 
         if (caso.recusado) {
-            EXPECT_EQ(outra.sistema.messages.texts(), (QStringList{perguntaFechar, FechamentoCupom::mensagemTEFIndisponivel}))
+            EXPECT_EQ(outra.sistema.messages.texts(), (QStringList{perguntaFechar, VendaCupom::mensagemTEFIndisponivel}))
                 << caso.descricao;
             EXPECT_EQ(outra.sistema.messages.shown().last().kind, MessageKind::Warning);
             EXPECT_EQ(outra.impressora->Estado(), estVenda) << caso.descricao;
@@ -552,7 +559,7 @@ TEST_F(FechamentoCupomTest, RodapeComProgramaEstadualETributos)
     fecha({{RegrasPagamento::Dinheiro, "20"}});
 
     const QString cnpj = tela.configuracao(QStringLiteral("CNPJ")).toString();
-    EXPECT_EQ(tela.MensagemPrograma(), QStringLiteral("\nMINAS LEGAL:") + cnpj + QStringLiteral(" 15122026 1590\n"));
+    EXPECT_EQ(tela.venda().mensagemPrograma, QStringLiteral("\nMINAS LEGAL:") + cnpj + QStringLiteral(" 15122026 1590\n"));
     const QString bobina = tela.bobina();
     EXPECT_TRUE(bobina.contains(QStringLiteral("MINAS LEGAL:") + cnpj)) << bobina.toStdString();
     // The cancelled rice pays no tax: 15,90 × 34,11 % = 5,42.

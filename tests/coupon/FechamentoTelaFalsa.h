@@ -1,6 +1,7 @@
 #pragma once
 
 #include "coupon/RegrasPagamento.h"
+#include "coupon/VendaCupom.h"
 #include "coupon/ui/TelaCupomFiscal.h"
 #include "database/RecordTable.h"
 #include "ecf/RotinasECF.h"
@@ -21,23 +22,26 @@ class TfrmPagamentoCupom;
 namespace mirovex::testing {
 
 // A coupon screen without a screen, for the closing: on a workstation ready to sell
-// (demo store, virtual printer, its routines and ECF.xml), the coupon's three record
-// lists read from and written to the database, and the store configuration. A coupon
-// is opened and its items sold directly on the printer, their rows written as the
-// coupon screen writes them.
+// (demo store, virtual printer, its routines and ECF.xml), the sale (VendaCupom) and the
+// header record the closing dialog reads. Coupons are opened and items sold through
+// the sale, as the coupon screen does.
 class TelaCupomFalsa : public TelaCupomFiscal {
 public:
     TelaCupomFalsa();
     ~TelaCupomFalsa() override;
 
-    // Opens a coupon on the printer and stores its header with status "O".
+    // Opens a coupon through the sale.
     void abreCupom();
-    // Sells a product of the demo store on the printer and stores its line.
+    // Sells a product of the demo store through the sale.
     void vendeItem(int codPro, double qtd, double desconto = 0);
-    // Cancels an item on the printer and marks it cancelled.
+    // Cancels an item through the sale.
     void cancelaItem(int item);
     // The header's coupon adjustment, as a document flow leaves it.
     void defineAjuste(double desconto, double acrescimo);
+    // The header record again from the sale.
+    void mostraVenda();
+    // Config.HabEstoqueF, read by a new sale.
+    void controlaEstoque(bool sim);
 
     // What the operator does in the closing dialog while it is open; afterwards the
     // dialog is closed through "&Fechar".
@@ -49,6 +53,7 @@ public:
     int codCupom() const { return codCupom_; }
     QVariant colunaCabecalho(const QString& coluna);
     QString bobina() const;
+    QVariant configuracao(const QString& campo) const;
 
     EstacaoDeTeste estacao;
     FakeSystem& sistema = estacao.system;
@@ -57,8 +62,6 @@ public:
     std::unique_ptr<VirtualFiscalPrinter>& impressora = estacao.impressora;
     std::unique_ptr<TfrmRotinasECF>& rotinas = estacao.rotinas;
     db::RecordTable cabecalho;
-    db::RecordTable itens;
-    db::RecordTable itensAux;
     // Values of the store configuration that a test changes (UF, CF, ...).
     QHash<QString, QVariant> configuracaoAlterada;
     int vezesConfiguraTelaOcioso = 0;
@@ -68,38 +71,20 @@ public:
     // TelaCupomFiscal
     AppContext& contexto() override { return estacao.context; }
     TfrmRotinasECF& rotinasECF() override { return *rotinas; }
-    QVariant configuracao(const QString& campo) const override;
+    VendaCupom& venda() override { return *venda_; }
     db::RecordTable& cdsCupomFiscal() override { return cabecalho; }
-    db::RecordTable& cdsCupomFiscalItem() override { return itens; }
-    db::RecordTable& cdsItensAux() override { return itensAux; }
-    bool CupomAbertoECF() const override { return cupomAbertoECF_; }
-    void setCupomAbertoECF(bool aberto) override { cupomAbertoECF_ = aberto; }
-    int GNFCupom() const override { return gnfCupom_; }
-    QString& ReferenciaDocumento() override { return referenciaDocumento_; }
-    QString& MensagemPrograma() override { return mensagemPrograma_; }
-    QString& DadosConsumidor() override { return dadosConsumidor_; }
     void ConfiguraTela(bool emAndamento) override;
     void ConfereObrigatorios() override;
     void mostraStatus(const QString& texto) override { status = texto; }
-    QString textoDesconto() const override;
-    QString textoAcrescimo() const override;
     bool& pulaPerguntaFechamento() override { return pulaPergunta_; }
-    void gravaCabecalho(db::Transaction& transacao) override { cabecalho.applyUpdates(transacao); }
     void trazParaFrente() override { ++vezesTrazidaParaFrente; }
 
     QString status;
 
 private:
-    void defineListas();
-    void recalculaTotal();
-
     db::Record configuracaoLoja_;
-    bool cupomAbertoECF_ = false;
-    int gnfCupom_ = 0;
+    std::unique_ptr<VendaCupom> venda_;
     int codCupom_ = 0;
-    QString referenciaDocumento_;
-    QString mensagemPrograma_;
-    QString dadosConsumidor_;
     bool pulaPergunta_ = false;
     bool dialogoAberto_ = false;
     // Owns the dialog's scripted actions, so that they die with the screen.

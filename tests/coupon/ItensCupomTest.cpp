@@ -107,10 +107,10 @@ TEST_F(Itens, SavedItemsAreStoredSoldOnThePrinterAndTakenFromTheLedger)
                   .toInt(),
               1);
 
-    // the coupon's value, on the screen and (up to the item before) in its row
+    // the coupon's value, on the screen and in its row
     EXPECT_EQ(tela->edtValItens->text(), "24,98");
     EXPECT_EQ(tela->edtTotal->text(), "24,98");
-    EXPECT_DOUBLE_EQ(umValor(QStringLiteral("SELECT ValItens FROM PDVCupomFiscal")).toDouble(), 18.98);
+    EXPECT_DOUBLE_EQ(umValor(QStringLiteral("SELECT ValItens FROM PDVCupomFiscal")).toDouble(), 24.98);
     EXPECT_TRUE(tela->btnFecharCupom->isEnabled());
     EXPECT_TRUE(tela->btnExcluirItem->isEnabled());
     EXPECT_TRUE(tela->btnIncluirItem->isEnabled());
@@ -137,7 +137,9 @@ TEST_F(Itens, TheTaxCodeSentFollowsTheTotalizerRule)
     EXPECT_EQ(linhasDoCupom().size(), 6);
 }
 
-TEST_F(Itens, ThePrinterGetsTwentyNineCharactersAndTwoDecimalsWhileTheRowKeepsTheQuantity)
+// The quantity reaches the printer with its three decimals; the row, the coupon and
+// the printer hold the same total (9,49 × 1,255 = 11,90995, rounded as the IAT says).
+TEST_F(Itens, ThePrinterGetsTwentyNineCharactersAndTheQuantityAsTheRowKeepsIt)
 {
     const QString descricao = QStringLiteral("REFRIGERANTE DE COLA GARRAFA PET 2 LITRO"); // 40 characters
     banco.connection().execute(
@@ -148,11 +150,12 @@ TEST_F(Itens, ThePrinterGetsTwentyNineCharactersAndTwoDecimalsWhileTheRowKeepsTh
 
     ASSERT_EQ(impressora->vendidos.size(), 1);
     EXPECT_EQ(impressora->vendidos.at(0).descricao, descricao.left(29));
-    EXPECT_DOUBLE_EQ(impressora->vendidos.at(0).qtd, 1.26);
+    EXPECT_DOUBLE_EQ(impressora->vendidos.at(0).qtd, 1.255);
     const db::Record linha = linhasDoCupom().first();
     EXPECT_DOUBLE_EQ(linha.number(QStringLiteral("Qtd")), 1.255);
-    EXPECT_NEAR(linha.number(QStringLiteral("TotalItem")), 9.49 * 1.255, 1e-9);
-    EXPECT_NEAR(tela->cdsCupomFiscal().number(QStringLiteral("VALITENS")), 9.49 * 1.255, 1e-9);
+    EXPECT_DOUBLE_EQ(linha.number(QStringLiteral("TotalItem")), 11.91);
+    EXPECT_DOUBLE_EQ(tela->cdsCupomFiscal().number(QStringLiteral("VALITENS")), 11.91);
+    EXPECT_DOUBLE_EQ(impressora->Subtotal(), 11.91);
     EXPECT_DOUBLE_EQ(razao(refrigerante).first().number(QStringLiteral("QtdMov")), -1.255);
 }
 
@@ -276,7 +279,7 @@ TEST_F(Itens, AStoreControllingStockAsksWhenTheLedgerBalanceIsShort)
     const QString pergunta = QStringLiteral("Não há estoque suficiente para o produto! Confirma inclusão?7890000000014");
 
     sistema.messages.answer(false);
-    vendeItem(refrigerante, QStringLiteral("43,0001"));
+    vendeItem(refrigerante, QStringLiteral("43,001"));
     EXPECT_EQ(sistema.messages.texts(), QStringList{pergunta});
     EXPECT_TRUE(tela->cdsItensAux().isEmpty());
     EXPECT_EQ(tela->pgcItens->currentWidget(), tela->tbsGrade);
@@ -391,8 +394,8 @@ TEST_F(Itens, RunningOutOfPaperClosesTheScreenAndTheNextOneCancelsTheCoupon)
     ASSERT_EQ(sistema.messages.shown().size(), 1);
     EXPECT_TRUE(sistema.messages.last().startsWith(QStringLiteral("Erro ao registrar item! Erro: \r")));
     EXPECT_TRUE(sistema.messages.last().toUpper().contains(QLatin1String("SEM PAPEL")));
-    // the item stays stored, but the coupon's value and the ledger did not move
-    EXPECT_EQ(linhasDoCupom().size(), 2);
+    // the item the printer did not sell is stored nowhere
+    EXPECT_EQ(linhasDoCupom().size(), 1);
     EXPECT_DOUBLE_EQ(tela->cdsCupomFiscal().number(QStringLiteral("VALITENS")), 9.49);
     EXPECT_TRUE(razao(agua).isEmpty());
     liberaJanelasFechadas();
@@ -465,12 +468,13 @@ TEST_F(Itens, ARefusedStockMovementUndoesTheItemsLedgerRowAndGrandTotalRowWithIt
 
     ASSERT_EQ(sistema.messages.shown().size(), 1);
     EXPECT_TRUE(sistema.messages.last().contains(QLatin1String("Movimento recusado")));
-    // sold on the printer and its line stored before; what follows the sale is undone together
+    // the item's rows are undone together; the printer sold it, so the coupon keeps it
     EXPECT_EQ(impressora->vendidos.size(), 2);
-    EXPECT_EQ(linhasDoCupom().size(), 2);
+    EXPECT_EQ(linhasDoCupom().size(), 1);
     EXPECT_TRUE(razao(agua).isEmpty());
     EXPECT_EQ(banco.connection().scalar(QStringLiteral("Select GrandeTotal From PDVConfigECF")), totalGravado);
-    EXPECT_EQ(tela->cdsItensAux().recordCount(), 1);
+    EXPECT_EQ(tela->cdsItensAux().recordCount(), 2);
+    EXPECT_DOUBLE_EQ(tela->cdsCupomFiscal().number(QStringLiteral("VALITENS")), impressora->Subtotal());
 }
 
 } // namespace

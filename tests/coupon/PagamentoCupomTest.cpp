@@ -2,6 +2,7 @@
 #include "database/RecordTable.h"
 #include "support/ScriptedMessageService.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,7 +45,7 @@ protected:
     // Shown and active, so that the focus moves as the operator moves it.
     void mostra()
     {
-        dialogo.preparaCaixas(10.0);
+        dialogo.preparaCaixas(money::Amount::whole(10));
         dialogo.show();
         dialogo.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
@@ -115,7 +116,7 @@ TEST_F(PagamentoCupomTest, PreparaCaixasMostraOQueFalta)
     dialogo.caixa(RegrasPagamento::Cheque)->setText(QStringLiteral("5,00"));
     dialogo.caixa(RegrasPagamento::Cheque)->setEnabled(false);
 
-    dialogo.preparaCaixas(12.3);
+    dialogo.preparaCaixas(money::Amount::fromUnits(123000));
 
     EXPECT_EQ(dialogo.textoCaixa(RegrasPagamento::Cheque), QStringLiteral("0,00"));
     EXPECT_TRUE(dialogo.caixa(RegrasPagamento::Cheque)->isEnabled());
@@ -204,6 +205,56 @@ TEST_F(PagamentoCupomTest, FecharSoComPagamentoCoberto)
     QTest::mouseClick(fechar, Qt::LeftButton);
     EXPECT_FALSE(dialogo.isVisible());
     EXPECT_EQ(dialogo.result(), QDialog::Accepted);
+}
+
+// "&Fechar" clicked right after a box whose exit stops the operation: the dialog stays
+// open, cannot be closed on those boxes, and the focus is where the rule put it.
+TEST_F(PagamentoCupomTest, SaidaQueInterrompeNaoDeixaFechar)
+{
+    const struct {
+        const char* caso;
+        const char* nome;
+        const char* dinheiro;
+        QList<bool> respostas;
+        const char* foco;
+    } casos[] = {
+        {"troco acima de 50,00 recusado", "CONSUMIDOR FINAL", "70", {false}, "edtDinheiro"},
+        {"troco acima de 100,00 recusado", "CONSUMIDOR FINAL", "120", {true, false}, "edtDinheiro"},
+        {"nome sem CPF nem CNPJ", "MARIA", "10", {}, "edtCPF"},
+        {"nome em branco", "", "10", {}, "edtNomeCliente"},
+    };
+    for (const auto& caso : casos) {
+        messages.clear();
+        TfrmPagamentoCupom janela(messages, cabecalho);
+        janela.preparaCaixas(money::Amount::whole(10));
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        auto* dinheiro = janela.caixa(RegrasPagamento::Dinheiro);
+        dinheiro->setText(QStringLiteral("10"));
+        QTest::keyClick(dinheiro, Qt::Key_Tab);
+        assenta();
+        auto* fechar = janela.findChild<QPushButton*>(QStringLiteral("btnFechar"));
+        ASSERT_TRUE(fechar->isEnabled()) << caso.caso;
+
+        dinheiro->setFocus(); // the box the Tab went to is left as it was
+        assenta();
+        janela.findChild<QLineEdit*>(QStringLiteral("edtNomeCliente"))->setText(QString::fromLatin1(caso.nome));
+        dinheiro->setText(QString::fromLatin1(caso.dinheiro));
+        for (const bool resposta : caso.respostas)
+            messages.answer(resposta);
+        QTest::mouseClick(fechar, Qt::LeftButton);
+        assenta();
+
+        EXPECT_TRUE(janela.isVisible()) << caso.caso;
+        EXPECT_FALSE(fechar->isEnabled()) << caso.caso;
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << caso.caso;
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(caso.foco)) << caso.caso;
+        EXPECT_EQ(messages.pendingAnswers(), 0) << caso.caso;
+        messages.answer(false); // leaving the box as the dialog goes asks again
+        janela.hide();
+        assenta();
+    }
 }
 
 TEST_F(PagamentoCupomTest, DocumentoValidoLimpaOOutro)

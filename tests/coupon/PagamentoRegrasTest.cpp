@@ -51,7 +51,7 @@ TEST_P(SaidaDaCaixaTest, RegrasDaCaixaDeixada)
         caixas.texto[i] = QString::fromUtf8(caso.caixas[i]);
 
     const RegrasPagamento::Resultado resultado =
-        RegrasPagamento(messages).saida(caso.deixada, caixas, caso.total, caso.consumidor);
+        RegrasPagamento(messages).saida(caso.deixada, caixas, money::Amount::fromDouble(caso.total), caso.consumidor);
 
     EXPECT_EQ(messages.texts(), QStringList(caso.mensagens.begin(), caso.mensagens.end()));
     EXPECT_EQ(messages.pendingAnswers(), 0);
@@ -60,7 +60,7 @@ TEST_P(SaidaDaCaixaTest, RegrasDaCaixaDeixada)
     EXPECT_EQ(resultado.foco, caso.foco);
     EXPECT_EQ(resultado.restoCalculado, caso.resto.has_value());
     if (caso.resto) {
-        EXPECT_NEAR(resultado.resto, *caso.resto, 1e-9);
+        EXPECT_NEAR(resultado.resto.toDouble(), *caso.resto, 1e-9);
         EXPECT_EQ(resultado.fecharHabilitado, caso.fecharHabilitado);
     }
 }

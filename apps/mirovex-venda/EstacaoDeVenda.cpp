@@ -1,0 +1,87 @@
+#include "EstacaoDeVenda.h"
+
+#include "database/Connection.h"
+#include "ecf/ImpressoraDoPrograma.h"
+#include "ecf/RotinasECF.h"
+#include "fiscalfiles/AssinaturaEAD.h"
+#include "platform/Error.h"
+#include "platform/fiscalprinter/VirtualFiscalPrinter.h"
+#include "shell/Scrambling.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace mirovex {
+
+EstacaoDeVenda::EstacaoDeVenda(const QString& pasta, const QString& usuario) : pasta_(pasta) {
+    const QString ini = QDir(pasta).filePath(QStringLiteral("MirovexPDV.ini"));
+    if (!QFile::exists(ini))
+        throw Error(QStringLiteral("Arquivo %1 não encontrado!").arg(ini));
+    contexto_.services = {&mensagens_, &relogio_, &pasta_};
+    contexto_.session = &sessao_;
+    contexto_.configuration = &configuracao_;
+    conexao_ = db::Connection::open(db::ConnectionSettings::fromIni(ini));
+    contexto_.connection = conexao_.get();
+    configuracao_.open(*conexao_);
+    if (!configuracao_.hasRow())
+        throw Error(QStringLiteral("Erro na tabela de configuração do sistema! Contacte suporte!"));
+    sessao_.UsaTEF = configuracao_.text(QStringLiteral("TEF")) == QLatin1String("S");
+    identificaUsuario(usuario);
+    identificaEstacao();
+    ligaImpressora();
+    venda_ = std::make_unique<VendaCupom>(
+        contexto_, *rotinas_, [this](const QString& campo) { return configuracao_.value(campo); });
+    // a coupon left open by an earlier run is cancelled, as the coupon window does
+    if (rotinas_->CupomAberto()) {
+        mensagens_.information(QStringLiteral("Existe um cupom aberto que será cancelado!"));
+        venda_->cancelaUltimoCupom();
+    }
+}
+
+EstacaoDeVenda::~EstacaoDeVenda() {
+    if (impressora_ && impressora_->Ativo())
+        impressora_->Desativar();
+}
+
+void EstacaoDeVenda::identificaUsuario(const QString& usuario) {
+    const db::ResultSet encontrado = conexao_->select(
+        QStringLiteral("Select CodUsuario, NomeUsuario From Usuarios Where Upper(Usuario) = :pLogin"),
+        {{QStringLiteral("pLogin"), usuario.toUpper()}});
+    if (encontrado.isEmpty())
+        throw Error(QStringLiteral("Usuário %1 não cadastrado!").arg(usuario));
+    sessao_.UsuarioLogado = usuario.toUpper();
+    sessao_.CodUsuarioLogado = int(encontrado.first().integer(QStringLiteral("CodUsuario")));
+    sessao_.NomeUsuarioLogado = encontrado.first().text(QStringLiteral("NomeUsuario"));
+}
+
+// This computer's printer row, found by its name as the configuration stored it.
+void EstacaoDeVenda::identificaEstacao() {
+    const db::ResultSet ecf = conexao_->select(
+        QStringLiteral(
+            "Select CodECF, MarcaECF, Serie, CodNacional From PDVConfigECF Where NomeComp = :pNomeComp"),
+        {{QStringLiteral("pNomeComp"), Cifra(pasta_.computerName())}});
+    if (ecf.isEmpty() || ecf.first().text(QStringLiteral("MarcaECF")).isEmpty())
+        throw Error(QStringLiteral("Nenhuma impressora fiscal configurada!"));
+    const db::Record linha = ecf.first();
+    sessao_.CodECFAtual = int(linha.integer(QStringLiteral("CodECF")));
+    sessao_.SerieAutorizada = Decifra(linha.text(QStringLiteral("Serie")));
+    sessao_.CodNacionalECF = Decifra(linha.text(QStringLiteral("CodNacional")));
+    sessao_.MarcaECFAtual = Decifra(linha.text(QStringLiteral("MarcaECF")));
+    const QString relacao = QDir(pasta_.programFolder()).filePath(QStringLiteral("RelacaoMD5.txt"));
+    if (QFile::exists(relacao))
+        sessao_.MD5Relacao = fiscalfiles::CalculaMD5(relacao);
+}
+
+void EstacaoDeVenda::ligaImpressora() {
+    auto impressora = criaImpressoraDoPrograma(relogio_, pasta_.programFolder());
+    impressora_ = std::move(impressora);
+    rotinas_ = std::make_unique<TfrmRotinasECF>(contexto_, *impressora_);
+    rotinas_->ConfiguraImpressora(sessao_.MarcaECFAtual, configuracao_.text(QStringLiteral("TipoECF")),
+                                  int(configuracao_.integer(QStringLiteral("VelocidadeECF"))));
+    if (!rotinas_->VerificaImpressora(false))
+        throw Error(QStringLiteral("Impressora desligada, sem papel ou sem comunicação!"));
+    if (!rotinas_->ConfereSerieECF() || !rotinas_->ConfereGrandeTotal())
+        throw Error(QStringLiteral("Impressora fiscal não confere com a configuração desta estação!"));
+}
+
+} // namespace mirovex

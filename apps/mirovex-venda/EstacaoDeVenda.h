@@ -1,0 +1,64 @@
+#pragma once
+
+#include "MensagensDoRoteiro.h"
+#include "coupon/VendaCupom.h"
+#include "platform/Clock.h"
+#include "platform/Environment.h"
+#include "shell/AppContext.h"
+#include "shell/Session.h"
+#include "database/StoreConfiguration.h"
+
+#include <memory>
+
+namespace mirovex {
+
+class FiscalPrinter;
+class TfrmRotinasECF;
+
+namespace db {
+class Connection;
+}
+
+// A workstation folder made ready to sell without a screen: its database (from its
+// MirovexPDV.ini), its printer row and ECF.xml, its virtual printer, the store's
+// configuration, the user, and the sale over them.
+class EstacaoDeVenda {
+public:
+    // Raises an Error with the operator's message when the folder cannot sell.
+    EstacaoDeVenda(const QString& pasta, const QString& usuario);
+    ~EstacaoDeVenda();
+
+    VendaCupom& venda() { return *venda_; }
+    TfrmRotinasECF& rotinas() { return *rotinas_; }
+    db::Connection& conexao() { return *conexao_; }
+    MensagensDoRoteiro& mensagens() { return mensagens_; }
+
+private:
+    // The folder stands for the program's own.
+    class Pasta : public Environment {
+    public:
+        explicit Pasta(QString pasta) : pasta_(std::move(pasta)) {}
+        QString computerName() const override { return SystemEnvironment().computerName(); }
+        QString programFolder() const override { return pasta_; }
+
+    private:
+        QString pasta_;
+    };
+
+    void identificaEstacao();
+    void identificaUsuario(const QString& usuario);
+    void ligaImpressora();
+
+    Pasta pasta_;
+    SystemClock relogio_;
+    MensagensDoRoteiro mensagens_;
+    Session sessao_;
+    StoreConfiguration configuracao_;
+    AppContext contexto_;
+    std::unique_ptr<db::Connection> conexao_;
+    std::unique_ptr<FiscalPrinter> impressora_;
+    std::unique_ptr<TfrmRotinasECF> rotinas_;
+    std::unique_ptr<VendaCupom> venda_;
+};
+
+} // namespace mirovex

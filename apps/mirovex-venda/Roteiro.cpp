@@ -1,0 +1,271 @@
+#include "Roteiro.h"
+
+#include "EstacaoDeVenda.h"
+#include "coupon/VendaCupom.h"
+#include "database/Connection.h"
+#include "ecf/RotinasECF.h"
+#include "platform/Console.h"
+#include "platform/Error.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+namespace mirovex {
+
+using money::Amount;
+using money::Quantity;
+
+namespace {
+
+const QString consumidorFinal = QStringLiteral("CONSUMIDOR FINAL");
+
+const QMap<QString, RegrasPagamento::Caixa> caixasPorMeio{
+    {QStringLiteral("dinheiro"), RegrasPagamento::Dinheiro},
+    {QStringLiteral("cheque"), RegrasPagamento::Cheque},
+    {QStringLiteral("cartao"), RegrasPagamento::Cartao},
+    {QStringLiteral("prazo"), RegrasPagamento::APrazo}};
+
+const std::pair<RegrasPagamento::Caixa, MeioPagamento> meiosDasCaixas[] = {
+    {RegrasPagamento::Dinheiro, MeioPagamento::Dinheiro},
+    {RegrasPagamento::Cheque, MeioPagamento::Cheque},
+    {RegrasPagamento::Cartao, MeioPagamento::Cartao},
+    {RegrasPagamento::APrazo, MeioPagamento::APrazo}};
+
+QString apenasDigitos(const QString& texto) {
+    QString digitos;
+    for (QChar c : texto) {
+        if (c.isDigit())
+            digitos += c;
+    }
+    return digitos;
+}
+
+} // namespace
+
+Roteiro::Roteiro(EstacaoDeVenda& estacao)
+    : estacao_(estacao), venda_(estacao.venda()), regras_(estacao.mensagens()) {
+    registra(QStringLiteral("abre"),
+             {0, 1, QStringLiteral("abre [CPF ou CNPJ]"), [this](auto& v) { return abre(v); }});
+    registra(QStringLiteral("item"),
+             {2, 3, QStringLiteral("item CODPRO QTD [DESCONTO]"), [this](auto& v) { return item(v); }});
+    registra(QStringLiteral("cancela-item"),
+             {1, 1, QStringLiteral("cancela-item N"), [this](auto& v) { return cancelaItem(v); }});
+    registra(QStringLiteral("desconto"),
+             {1, 1, QStringLiteral("desconto VALOR"), [this](auto& v) { return desconto(v, false); }});
+    registra(QStringLiteral("acrescimo"),
+             {1, 1, QStringLiteral("acrescimo VALOR"), [this](auto& v) { return desconto(v, true); }});
+    registra(QStringLiteral("paga"), {1, 2, QStringLiteral("paga dinheiro|cheque|cartao|prazo [VALOR]"),
+                                      [this](auto& v) { return paga(v); }});
+    registra(QStringLiteral("fecha"), {0, 0, QStringLiteral("fecha"), [this](auto&) { return fecha(); }});
+    registra(QStringLiteral("cancela-cupom"),
+             {0, 0, QStringLiteral("cancela-cupom"), [this](auto&) { return cancelaCupom(); }});
+}
+
+void Roteiro::registra(const QString& nome, Comando comando) {
+    comandos_.insert(nome, std::move(comando));
+}
+
+bool Roteiro::recusa(const QString& mensagem) {
+    console::err() << mensagem << Qt::endl;
+    return false;
+}
+
+bool Roteiro::executaArquivo(const QString& caminho) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
+        return recusa(
+            QStringLiteral("Não foi possível ler o roteiro %1: %2").arg(caminho, arquivo.errorString()));
+    QTextStream texto(&arquivo);
+    for (int numero = 1; !texto.atEnd(); ++numero) {
+        if (!executaLinha(texto.readLine(), numero))
+            return false;
+    }
+    return true;
+}
+
+bool Roteiro::executaLinha(const QString& linha, int numero) {
+    const QString semComentario = linha.section(QLatin1Char('#'), 0, 0);
+    const QStringList partes = semComentario.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (partes.isEmpty())
+        return true;
+    const auto comando = comandos_.constFind(partes.first().toLower());
+    const QString onde = QStringLiteral("Linha %1: ").arg(numero);
+    if (comando == comandos_.cend())
+        return recusa(onde + QStringLiteral("comando desconhecido \"%1\".").arg(partes.first()));
+    const QStringList valores = partes.mid(1);
+    if (valores.size() < comando->minimo || valores.size() > comando->maximo)
+        return recusa(onde + QStringLiteral("use \"%1\".").arg(comando->uso));
+    if (!estacao_.rotinas().VerificaImpressora(false))
+        return recusa(onde + QStringLiteral("Impressora desligada, sem papel ou sem comunicação!"));
+    estacao_.mensagens().houveRecusa();
+    try {
+        const bool feito = comando->acao(valores);
+        // a refusal told through the messages stops the script even when the rule
+        // itself went on
+        return !estacao_.mensagens().houveRecusa() && feito;
+    } catch (const std::exception& erro) {
+        const auto* nosso = dynamic_cast<const Error*>(&erro);
+        const QString texto = nosso ? nosso->message() : QString::fromLocal8Bit(erro.what());
+        if (!isSilentAbort(texto))
+            return recusa(texto);
+        return false;
+    }
+}
+
+bool Roteiro::emAndamento() {
+    if (venda_.emAndamento())
+        return true;
+    return recusa(QStringLiteral("Nenhum cupom aberto! Use \"abre\" antes."));
+}
+
+bool Roteiro::abre(const QStringList& valores) {
+    if (venda_.emAndamento())
+        return recusa(QStringLiteral("Já existe um cupom em andamento!"));
+    if (!estacao_.rotinas().ConfereSerieECF() || !estacao_.rotinas().ConfereGrandeTotal())
+        return false;
+    CabecalhoCupom cabecalho = venda_.novoCabecalho();
+    cpfCnpj_ = valores.isEmpty() ? QString() : apenasDigitos(valores.first());
+    if (!valores.isEmpty() && cpfCnpj_.size() != 11 && cpfCnpj_.size() != 14)
+        return recusa(QStringLiteral("CPF ou CNPJ inválido: %1").arg(valores.first()));
+    (cpfCnpj_.size() == 11 ? cabecalho.cpfCli : cabecalho.cnpjCli) = cpfCnpj_;
+    caixas_ = {};
+    if (venda_.abre(cabecalho) != VendaCupom::Abertura::Aberto)
+        return recusa(VendaCupom::mensagemOperacaoNaoConcluida);
+    return true;
+}
+
+bool Roteiro::item(const QStringList& valores) {
+    if (!emAndamento())
+        return false;
+    bool numero = false;
+    const int codPro = valores.at(0).toInt(&numero);
+    if (!numero)
+        return recusa(QStringLiteral("Código de produto inválido: %1").arg(valores.at(0)));
+    const std::optional<Quantity> qtd = Quantity::parse(valores.at(1));
+    if (!qtd)
+        return recusa(QStringLiteral("Quantidade inválida: %1").arg(valores.at(1)));
+    const std::optional<Amount> desconto = valores.size() > 2 ? Amount::parse(valores.at(2)) : Amount();
+    if (!desconto)
+        return recusa(QStringLiteral("Desconto inválido: %1").arg(valores.at(2)));
+    std::optional<ItemCupom> produto = venda_.itemDoProduto(codPro);
+    if (!produto)
+        return recusa(QStringLiteral("Produto %1 não cadastrado!").arg(codPro));
+    ItemCupom& item = *produto;
+    if (!venda_.confereProduto(item))
+        return false;
+    item.qtd = *qtd;
+    item.desconto = desconto->abs();
+    if (venda_.confereItem(item) != VendaCupom::Conferencia::Aceito)
+        return false;
+    return venda_.vendeItem(item);
+}
+
+bool Roteiro::cancelaItem(const QStringList& valores) {
+    if (!emAndamento())
+        return false;
+    bool numero = false;
+    const int item = valores.first().toInt(&numero);
+    if (!numero || !venda_.item(item))
+        return recusa(QStringLiteral("Item %1 não existe no cupom!").arg(valores.first()));
+    return venda_.cancelaItem(item);
+}
+
+bool Roteiro::desconto(const QStringList& valores, bool acrescimo) {
+    if (!emAndamento())
+        return false;
+    const std::optional<Amount> valor = Amount::parse(valores.first());
+    if (!valor)
+        return recusa(QStringLiteral("Valor inválido: %1").arg(valores.first()));
+    return acrescimo ? venda_.defineAcrescimo(*valor) : venda_.defineDesconto(*valor);
+}
+
+// The value goes into the means' box of the closing and the box's rules run, as when
+// the operator leaves it.
+bool Roteiro::paga(const QStringList& valores) {
+    if (!emAndamento())
+        return false;
+    const auto caixa = caixasPorMeio.constFind(valores.first().toLower());
+    if (caixa == caixasPorMeio.cend())
+        return recusa(
+            QStringLiteral("Forma de pagamento desconhecida: %1 (use dinheiro, cheque, cartao ou prazo).")
+                .arg(valores.first()));
+    const Amount total = venda_.cabecalho().total();
+    std::optional<Amount> valor = valores.size() > 1
+                                      ? Amount::parse(valores.at(1))
+                                      : std::optional<Amount>(-RegrasPagamento::resto(caixas_, total));
+    if (!valor || *valor <= Amount())
+        return recusa(valores.size() > 1 ? QStringLiteral("Valor inválido: %1").arg(valores.at(1))
+                                         : QStringLiteral("Nada falta pagar!"));
+    caixas_[*caixa] = (RegrasPagamento::valor(caixas_[*caixa]) + *valor).format();
+    const RegrasPagamento::Resultado resultado =
+        regras_.saida(*caixa, caixas_, total, {consumidorFinal, !cpfCnpj_.isEmpty(), false});
+    return !resultado.interrompido;
+}
+
+bool Roteiro::fecha() {
+    if (!emAndamento())
+        return false;
+    MessageService& mensagens = estacao_.mensagens();
+    if (venda_.cabecalho().total() < Amount::fromUnits(10)) {
+        mensagens.warning(QStringLiteral("Valor total inválido!"));
+        return false;
+    }
+    if (!venda_.possuiItemValido())
+        return recusa(QStringLiteral("Cupom fiscal não possui nenhum item!"));
+    if (RegrasPagamento::resto(caixas_, venda_.cabecalho().total()) < -Amount::fromUnits(10))
+        return recusa(QStringLiteral("Pagamentos não cobrem o total do cupom! Faltando ") +
+                      (-RegrasPagamento::resto(caixas_, venda_.cabecalho().total())).format());
+    if (!mensagens.ask(QStringLiteral("Deseja fechar o cupom?")))
+        return false;
+    venda_.limpaPagamentos();
+    for (const auto& [caixa, meio] : meiosDasCaixas) {
+        if (!RegrasPagamento::semValor(caixas_[caixa]))
+            venda_.paga(meio, RegrasPagamento::valor(caixas_[caixa]));
+    }
+    const CabecalhoCupom cabecalho = venda_.cabecalho();
+    const QString cpf = cpfCnpj_.size() == 11 ? cpfCnpj_ : QString();
+    const QString cnpj = cpfCnpj_.size() == 14 ? cpfCnpj_ : QString();
+    if (venda_.fecha({cabecalho.nomeCli, cpf, cnpj, {}}) != VendaCupom::Desfecho::Concluido)
+        return false;
+    console::out() << QStringLiteral("COO %1 CCF %2 TOTAL %3")
+                          .arg(cabecalho.coo.toInt(), 6, 10, QLatin1Char('0'))
+                          .arg(cabecalho.ccf.toInt(), 6, 10, QLatin1Char('0'))
+                          .arg(cabecalho.total().format())
+                   << Qt::endl;
+    return true;
+}
+
+bool Roteiro::cancelaCupom() {
+    if (!estacao_.mensagens().ask(QStringLiteral("Deseja cancelar o último cupom?")))
+        return false;
+    return venda_.cancelaUltimoCupom();
+}
+
+bool Roteiro::vendeAoAcaso(int cupons) {
+    QList<int> catalogo;
+    for (const db::Record& linha : estacao_.conexao().select(QStringLiteral(
+             "Select CodPro From Produtos Where PreVenda > 0 And Trim(Coalesce(SitTribut, '')) <> '' "
+             "And Origem Is Not Null And Tributacao Is Not Null Order By CodPro")))
+        catalogo.append(int(linha.integer(QStringLiteral("CodPro"))));
+    if (catalogo.isEmpty())
+        return recusa(QStringLiteral("A loja não tem produtos à venda!"));
+    QRandomGenerator& sorte = *QRandomGenerator::global();
+    int linha = 0;
+    for (int cupom = 0; cupom < cupons; ++cupom) {
+        QStringList roteiro{QStringLiteral("abre")};
+        const int itens = 1 + int(sorte.bounded(3));
+        for (int i = 0; i < itens; ++i) {
+            const int codPro = catalogo.at(int(sorte.bounded(qsizetype(catalogo.size()))));
+            roteiro << QStringLiteral("item %1 %2").arg(codPro).arg(1 + sorte.bounded(3));
+        }
+        roteiro << QStringLiteral("paga dinheiro") << QStringLiteral("fecha");
+        for (const QString& comando : roteiro) {
+            if (!executaLinha(comando, ++linha))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace mirovex

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "coupon/RegrasPagamento.h"
+
+#include <QMap>
+#include <QStringList>
+#include <functional>
+
+namespace mirovex {
+
+class EstacaoDeVenda;
+class VendaCupom;
+
+// The sale driven by commands, one a line, as the operator types values (decimal
+// comma). Each command is a line of a table: its name, how many values it takes and
+// what it does, so new commands are added without touching the others. A command
+// answers false when the sale refused it; the refusal is already on the standard error.
+class Roteiro {
+public:
+    using Acao = std::function<bool(const QStringList& valores)>;
+    struct Comando {
+        int minimo = 0;
+        int maximo = 0;
+        QString uso; // "item CODPRO QTD [DESCONTO]"
+        Acao acao;
+    };
+
+    explicit Roteiro(EstacaoDeVenda& estacao);
+
+    void registra(const QString& nome, Comando comando);
+
+    // Runs the lines of a script file; stops at the first refusal.
+    bool executaArquivo(const QString& caminho);
+    // One line: blank lines and "#" comments do nothing.
+    bool executaLinha(const QString& linha, int numero);
+    // N sales of random products of the store's catalogue, paid in cash.
+    bool vendeAoAcaso(int cupons);
+
+private:
+    bool abre(const QStringList& valores);
+    bool item(const QStringList& valores);
+    bool cancelaItem(const QStringList& valores);
+    bool desconto(const QStringList& valores, bool acrescimo);
+    bool paga(const QStringList& valores);
+    bool fecha();
+    bool cancelaCupom();
+    // Refusals of the script itself (not of the sale).
+    bool recusa(const QString& mensagem);
+    bool emAndamento();
+
+    EstacaoDeVenda& estacao_;
+    VendaCupom& venda_;
+    QMap<QString, Comando> comandos_;
+    RegrasPagamento regras_;
+    RegrasPagamento::Caixas caixas_;
+    QString cpfCnpj_;
+};
+
+} // namespace mirovex

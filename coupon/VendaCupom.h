@@ -1,0 +1,159 @@
+#pragma once
+
+#include "coupon/EstoqueCupom.h"
+#include "coupon/ItemCupom.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace mirovex {
+
+struct AppContext;
+class MessageService;
+class TfrmRotinasECF;
+
+namespace db {
+class Transaction;
+}
+
+// The fiscal coupon in progress and every step of its life: opening it, selling,
+// cancelling items, the coupon's discount or surcharge, paying, closing, cancelling
+// the open or the last coupon. Each step is a fixed sequence of printer commands
+// followed by the database writes of that step in one transaction; the values kept
+// here follow what the printer did. Refusals are told to the operator through the
+// message service and answered as false (or an outcome); questions go there too.
+// The coupon window, the document flows and the headless driver all sell through it.
+class VendaCupom {
+public:
+    // A column of the store configuration record (NomeCli, CodCliente, CF, UF, CNPJ,
+    // IE, DATA).
+    using Configuracao = std::function<QVariant(const QString& campo)>;
+
+    VendaCupom(AppContext& contexto, TfrmRotinasECF& rotinas, Configuracao configuracao);
+
+    // -- the coupon ------------------------------------------------------------------
+    // A new coupon with the header the caller prepared (client, document links): the
+    // store's default client when nothing else is said.
+    CabecalhoCupom novoCabecalho() const;
+    // Opens the coupon: its code, the printer's date and time, the coupon opened on the
+    // printer (an open one is taken over), its COO, CCF and GNF, and the header row
+    // stored with status "O". A printer that stops answering returns FalhaImpressora;
+    // a printer that refuses the opening leaves the coupon to be opened by the first
+    // item (the header then has no COO or CCF yet).
+    enum class Abertura { Aberto, FalhaImpressora };
+    Abertura abre(CabecalhoCupom cabecalho);
+
+    // A new item of the product as the product search gives it (price, taxes, stock),
+    // one unit without discount; nothing when the product does not exist.
+    std::optional<ItemCupom> itemDoProduto(int codPro) const;
+    // The checks of a product chosen for a new item, each refusal told: no stock while
+    // CF = "S", no price, a CST or a totalizer missing.
+    bool confereProduto(const ItemCupom& item) const;
+    // The checks of an item about to be sold, in order; the first that fails is told
+    // and answered. With stock control a ledger balance below the quantity asks first.
+    enum class Conferencia { Aceito, Quantidade, Preco, Estoque, Desconto, Total, Desistencia };
+    Conferencia confereItem(const ItemCupom& item);
+
+    // Sells an item already priced and checked (quantity, price, discount, tax codes):
+    // the printer first; only an item it sold is stored, counted in VALITENS and taken
+    // out of stock. Its number is the printer's. False when the printer refused.
+    bool vendeItem(ItemCupom item);
+    // Cancels a sold item, once the operator confirms it: on the printer, then its row,
+    // its value and its stock. The only item of a coupon is not cancelled (the coupon
+    // is). False when refused or not confirmed.
+    bool cancelaItem(int numero);
+    // The coupon's discount or surcharge (only one of them stays above zero); false
+    // with "Valor total inválido!" when a discount leaves nothing to pay.
+    bool defineDesconto(money::Amount valor);
+    bool defineAcrescimo(money::Amount valor);
+    // The printer's subtotal of the coupon.
+    money::Amount subtotal();
+
+    // -- closing ---------------------------------------------------------------------
+    // A payment of the coupon; several of one means add up.
+    void paga(MeioPagamento meio, money::Amount valor);
+    void limpaPagamentos() { pagamentos_.clear(); }
+    const std::map<MeioPagamento, money::Amount>& pagamentos() const { return pagamentos_; }
+    money::Amount totalPago() const;
+
+    enum class Desfecho { Concluido, Falhou, Interrompido };
+    // Adjustment and payments on the printer, then the coupon stored as paid with its
+    // payment rows, its source document marked and the stock taken in one transaction,
+    // then the printer coupon closed with its footer. Interrompido: the printer refused
+    // the subtotal or a payment (the coupon stays in progress). Falhou: "Operação não
+    // concluída! Cupom deve ser cancelado!" was told. Either Concluido or Falhou ends
+    // the coupon in progress.
+    Desfecho fecha(const ConsumidorCupom& consumidor);
+
+    // Cancels the coupon open on the printer, or its last one, and reverts in one
+    // transaction this printer's last coupon: status "C", its DAV unlinked, its items'
+    // stock and the DAV's reserve given back. False when the printer refused.
+    bool cancelaUltimoCupom();
+    // Drops the coupon in progress from memory (the window back to idle).
+    void encerra();
+
+    // -- state -----------------------------------------------------------------------
+    bool emAndamento() const { return emAndamento_; }
+    bool cupomAbertoECF() const { return cupomAbertoECF_; }
+    const CabecalhoCupom& cabecalho() const { return cabecalho_; }
+    CabecalhoCupom& cabecalho() { return cabecalho_; }
+    const std::vector<ItemCupom>& itens() const { return itens_; }
+    bool possuiItemValido() const;
+    const ItemCupom* item(int numero) const;
+    bool controlaEstoque() const { return estoque_.controlaEstoque(); }
+    EstoqueCupom& estoque() { return estoque_; }
+    QVariant configuracao(const QString& campo) const {
+        return configuracao_ ? configuracao_(campo) : QVariant();
+    }
+
+    // Footer texts of the closing: the document the coupon came from, the state's
+    // programme line and the consumer's data.
+    QString referenciaDocumento;
+    QString mensagemPrograma;
+    QString dadosConsumidor;
+
+    // The stored columns by name: the header's in PDVCUPOMFISCAL, an item's in
+    // PDVCUPOMFISCALITENS. The window shows the same names.
+    static QVariantMap colunas(const CabecalhoCupom& cabecalho);
+    static QVariantMap colunas(int codCupom, const ItemCupom& item);
+
+    static const QString mensagemTEFIndisponivel;
+    static const QString mensagemOperacaoNaoConcluida;
+
+private:
+    bool abreNaImpressora();
+    void leDocumentoDaImpressora();
+    bool comandoImpressora(const QString& prefixo, const std::function<void()>& comando);
+    void gravaCabecalho(db::Transaction& transacao);
+    void gravaLinha(db::Transaction& transacao, const ItemCupom& item);
+    void gravaVenda(db::Transaction& transacao, const ItemCupom& item, const QVariant& grandeTotal);
+    void gravaCancelamentoItem(db::Transaction& transacao, const ItemCupom& item);
+    void recalculaTotal();
+    // The adjustment just given and the other one, which drops to zero when both are set.
+    bool ajusta(money::Amount& valor, money::Amount novo, money::Amount& outro);
+    bool registraFechamentoNaImpressora();
+    QString montaRodape(const ConsumidorCupom& consumidor);
+    void gravaFechamento(db::Transaction& transacao, const ConsumidorCupom& consumidor);
+    void gravaPagamento(db::Transaction& transacao, MeioPagamento meio, money::Amount valor);
+    void marcaDocumentoOrigem(db::Transaction& transacao);
+    void revertUltimoCupom(int coo);
+    bool cfBaixaEstoque() const;
+
+    AppContext& contexto_;
+    TfrmRotinasECF& rotinas_;
+    MessageService& mensagens_;
+    Configuracao configuracao_;
+    EstoqueCupom estoque_;
+
+    CabecalhoCupom cabecalho_;
+    std::vector<ItemCupom> itens_;
+    std::map<MeioPagamento, money::Amount> pagamentos_;
+    bool emAndamento_ = false;
+    bool cupomAbertoECF_ = false;
+};
+
+} // namespace mirovex

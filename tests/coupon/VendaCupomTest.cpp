@@ -1,0 +1,303 @@
+// The sale without its window: what the printer did is what the sale keeps, each
+// fiscal step's rows are written whole or not at all, and every cancellation gives
+// back what the sale took.
+#include "coupon/VendaCupom.h"
+#include "database/Connection.h"
+#include "ecf/RotinasECF.h"
+#include "platform/fiscalprinter/VirtualFiscalPrinter.h"
+#include "support/EstacaoDeTeste.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace mirovex::testing {
+namespace {
+
+using money::Amount;
+using money::Quantity;
+
+// The virtual printer with the faults a real one shows now and then.
+class ImpressoraComFalhas : public VirtualFiscalPrinter {
+public:
+    using VirtualFiscalPrinter::VirtualFiscalPrinter;
+
+    bool recusaAbertura = false;
+    bool falhaGrandeTotal = false;
+
+    void AbreCupom(const QString& cpfCnpj, const QString& nome, const QString& endereco) override {
+        if (std::exchange(recusaAbertura, false))
+            throw FiscalPrinterError(QStringLiteral("Erro na abertura do cupom"));
+        VirtualFiscalPrinter::AbreCupom(cpfCnpj, nome, endereco);
+    }
+    double GrandeTotal() override {
+        if (std::exchange(falhaGrandeTotal, false))
+            throw FiscalPrinterError(QStringLiteral("Sem resposta da impressora"));
+        return VirtualFiscalPrinter::GrandeTotal();
+    }
+};
+
+class VendaCupomTest : public ::testing::Test {
+protected:
+    VendaCupomTest() {
+        // the workstation's printer, on the same memory, with faults to order
+        estacao.rotinas.reset();
+        estacao.impressora->Desativar();
+        auto impressora = std::make_unique<ImpressoraComFalhas>(
+            estacao.system.clock, QDir(estacao.pasta()).filePath(QStringLiteral("ecf-memoria.json")),
+            QDir(estacao.pasta()).filePath(QStringLiteral("bobina.txt")));
+        impressora_ = impressora.get();
+        estacao.impressora = std::move(impressora);
+        estacao.impressora->Ativar();
+        estacao.rotinas = std::make_unique<TfrmRotinasECF>(estacao.context, *estacao.impressora);
+        configuracao = {{QStringLiteral("NOMECLI"), QStringLiteral("CONSUMIDOR FINAL")},
+                        {QStringLiteral("CODCLIENTE"), 0},
+                        {QStringLiteral("CF"), QStringLiteral("N")}};
+        novaVenda();
+    }
+
+    // A sale as a new start of the program makes it (it reads HabEstoqueF).
+    void novaVenda() {
+        venda = std::make_unique<VendaCupom>(estacao.context, *estacao.rotinas, [this](const QString& campo) {
+            return configuracao.value(campo.toUpper());
+        });
+    }
+
+    void fluxoDeEstoque(bool habEstoque, bool cf) {
+        conexao().execute(QStringLiteral("Update Config Set HabEstoqueF = :p"),
+                          {{QStringLiteral("p"), habEstoque ? QStringLiteral("S") : QStringLiteral("N")}});
+        configuracao.insert(QStringLiteral("CF"), cf ? QStringLiteral("S") : QStringLiteral("N"));
+        novaVenda();
+    }
+
+    ItemCupom item(int codPro, const char* qtd = "1") {
+        std::optional<ItemCupom> item = venda->itemDoProduto(codPro);
+        EXPECT_TRUE(item);
+        item->qtd = *Quantity::parse(QString::fromLatin1(qtd));
+        return *item;
+    }
+
+    void abre() { ASSERT_EQ(venda->abre(venda->novoCabecalho()), VendaCupom::Abertura::Aberto); }
+
+    VendaCupom::Desfecho fechaEmDinheiro() {
+        venda->paga(MeioPagamento::Dinheiro, venda->cabecalho().total());
+        return venda->fecha({QStringLiteral("CONSUMIDOR FINAL"), {}, {}, {}});
+    }
+
+    db::Connection& conexao() { return estacao.db.connection(); }
+    QVariant valor(const QString& sql, const db::Params& params = {}) {
+        return conexao().scalar(sql, params);
+    }
+    double estoque(int codPro) {
+        return valor(QStringLiteral("Select Estoque From Produtos Where CodPro = :p"),
+                     {{QStringLiteral("p"), codPro}})
+            .toDouble();
+    }
+    double saldoLedger(int codPro) {
+        return valor(QStringLiteral("Select QtdAtual From ProdutosMov2 Where CodPro = :p And CodMov = "
+                                    "(Select Max(CodMov) From ProdutosMov2 Where CodPro = :p)"),
+                     {{QStringLiteral("p"), codPro}})
+            .toDouble();
+    }
+    int contagem(const QString& tabela) {
+        return valor(QStringLiteral("Select Count(*) From ") + tabela).toInt();
+    }
+    // Ledger balances equal to the stock, as a store starts using the ledger.
+    void abreLedger(std::initializer_list<int> produtos) {
+        for (const int codPro : produtos)
+            conexao().execute(QStringLiteral("Insert Into ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) "
+                                             "Values (:p, 1, :q, 'SALDO INICIAL')"),
+                              {{QStringLiteral("p"), codPro},
+                               {QStringLiteral("q"), estoque(codPro) - saldoLedger(codPro)}});
+    }
+    // From now on the database refuses ledger rows whose history starts so.
+    void recusaLedger(const QString& historico) {
+        conexao().executeScript(
+            QStringLiteral("CREATE EXCEPTION E_RECUSA 'Movimento recusado';\n"
+                           "SET TERM ^ ;\n"
+                           "CREATE TRIGGER Recusa FOR ProdutosMov2 ACTIVE BEFORE INSERT POSITION 5 AS\n"
+                           "BEGIN IF (NEW.Historico STARTING WITH '%1') THEN EXCEPTION E_RECUSA; END^\n"
+                           "SET TERM ; ^\n")
+                .arg(historico));
+    }
+
+    void vendeFracionado(bool trunca, double total) {
+        if (trunca) { // the printer's mode changes only before the day's first document
+            virtualprinter::Identidade identidade = impressora_->identidade();
+            identidade.truncaItens = true;
+            impressora_->intervencaoTecnica(identidade);
+        }
+        conexao().execute(QStringLiteral("Update Produtos Set PreVenda = 9.99, IAT = :iat Where CodPro = 1"),
+                          {{QStringLiteral("iat"), trunca ? QStringLiteral("1") : QStringLiteral("0")}});
+        const double grandeTotal = impressora_->GrandeTotal();
+        abre();
+        const int codCupom = venda->cabecalho().codCupom;
+        ASSERT_TRUE(venda->vendeItem(item(1, "0,125")));
+        EXPECT_NEAR(impressora_->Subtotal(), total, 1e-9);
+        EXPECT_EQ(fechaEmDinheiro(), VendaCupom::Desfecho::Concluido);
+
+        const db::Params cupom{{QStringLiteral("c"), codCupom}};
+        const auto coluna = [&](const char* sql) {
+            return valor(QString::fromLatin1(sql), cupom).toDouble();
+        };
+        EXPECT_DOUBLE_EQ(coluna("Select Qtd From PDVCupomFiscalItens Where CodCupom = :c"), 0.125);
+        EXPECT_DOUBLE_EQ(coluna("Select TotalItem From PDVCupomFiscalItens Where CodCupom = :c"), total);
+        EXPECT_DOUBLE_EQ(coluna("Select Total From PDVCupomFiscal Where CodCupom = :c"), total);
+        EXPECT_DOUBLE_EQ(coluna("Select Valor From PDVCupomFiscalFP Where CodCupom = :c"), total);
+        EXPECT_NEAR(impressora_->GrandeTotal() - grandeTotal, total, 1e-9);
+        EXPECT_TRUE(estacao.bobina().contains(QStringLiteral("0,125")));
+    }
+
+    EstacaoDeTeste estacao;
+    ImpressoraComFalhas* impressora_ = nullptr;
+    QVariantMap configuracao;
+    std::unique_ptr<VendaCupom> venda;
+};
+
+// A printer refusal while selling leaves nothing sold: no row, no stock, no ledger, no
+// value; the next item takes the printer's number 1 and cancelling it cancels the same
+// item on both sides.
+TEST_F(VendaCupomTest, ItemRecusadoPelaImpressoraNaoContaEmLugarNenhum) {
+    ASSERT_TRUE(venda->controlaEstoque());
+    abre();
+    const double antes = estoque(1);
+    const int ledger = contagem(QStringLiteral("ProdutosMov2"));
+    const int movimentos = contagem(QStringLiteral("ProdutosMov"));
+    impressora_->recusaProximoComando(QStringLiteral("Alíquota não programada"));
+    EXPECT_FALSE(venda->vendeItem(item(1)));
+
+    EXPECT_EQ(estacao.system.messages.texts().last(),
+              QStringLiteral("Erro ao registrar item! Erro: \rAlíquota não programada"));
+    EXPECT_EQ(contagem(QStringLiteral("PDVCupomFiscalItens")), 0);
+    EXPECT_EQ(contagem(QStringLiteral("ProdutosMov2")), ledger);
+    EXPECT_EQ(contagem(QStringLiteral("ProdutosMov")), movimentos);
+    EXPECT_DOUBLE_EQ(estoque(1), antes);
+    EXPECT_TRUE(venda->cabecalho().valItens.isZero());
+    EXPECT_TRUE(venda->itens().empty());
+
+    ASSERT_TRUE(venda->vendeItem(item(2)));
+    ASSERT_TRUE(venda->vendeItem(item(3)));
+    EXPECT_EQ(valor(QStringLiteral("Select List(Item || ':' || CodPro) From PDVCupomFiscalItens")).toString(),
+              QStringLiteral("1:2,2:3"));
+    estacao.system.messages.answer(true);
+    ASSERT_TRUE(venda->cancelaItem(1));
+    EXPECT_EQ(valor(QStringLiteral("Select CodPro From PDVCupomFiscalItens Where Cancelado = 'S'")).toInt(),
+              2);
+    EXPECT_NEAR(impressora_->Subtotal(), venda->cabecalho().valItens.toDouble(), 1e-9);
+}
+
+// 0,125 kg reaches the printer with its three decimals; the stored item total is the
+// printer's, rounded or truncated as the product's IAT says, and the tape, the coupon
+// and its payment agree (0,125 × 9,99 = 1,24875).
+TEST_F(VendaCupomTest, QuantidadeComTresDecimaisArredondada) {
+    vendeFracionado(false, 1.25);
+}
+
+TEST_F(VendaCupomTest, QuantidadeComTresDecimaisTruncada) {
+    vendeFracionado(true, 1.24);
+}
+
+// A database failure inside a cancellation leaves every row as it was and says so.
+TEST_F(VendaCupomTest, FalhaDentroDeUmCancelamentoNaoDeixaMetade) {
+    abre();
+    ASSERT_TRUE(venda->vendeItem(item(1)));
+    ASSERT_TRUE(venda->vendeItem(item(2)));
+    const double estoque1 = estoque(1);
+    const double estoque2 = estoque(2);
+    const int movimentos = contagem(QStringLiteral("ProdutosMov"));
+    recusaLedger(QStringLiteral("CANC."));
+
+    estacao.system.messages.answer(true);
+    EXPECT_THROW(venda->cancelaItem(1), Error);
+    EXPECT_EQ(valor(QStringLiteral("Select Count(*) From PDVCupomFiscalItens Where Cancelado = 'S'")).toInt(),
+              0);
+    EXPECT_DOUBLE_EQ(estoque(1), estoque1);
+    EXPECT_EQ(contagem(QStringLiteral("ProdutosMov")), movimentos);
+
+    EXPECT_THROW(venda->cancelaUltimoCupom(), Error);
+    EXPECT_EQ(valor(QStringLiteral("Select Status From PDVCupomFiscal")).toString(), QStringLiteral("O"));
+    EXPECT_DOUBLE_EQ(estoque(2), estoque2);
+    EXPECT_EQ(contagem(QStringLiteral("ProdutosMov")), movimentos);
+}
+
+// A coupon the printer refused to open keeps no COO or CCF of the coupon before it; the
+// first item opens it and the header takes its numbers.
+TEST_F(VendaCupomTest, CupomRecusadoNaAberturaNaoGuardaOCOOAnterior) {
+    abre();
+    ASSERT_TRUE(venda->vendeItem(item(1)));
+    ASSERT_EQ(fechaEmDinheiro(), VendaCupom::Desfecho::Concluido);
+
+    impressora_->recusaAbertura = true;
+    EXPECT_EQ(venda->abre(venda->novoCabecalho()), VendaCupom::Abertura::Aberto);
+    EXPECT_FALSE(venda->cupomAbertoECF());
+    const db::Params cupom{{QStringLiteral("c"), venda->cabecalho().codCupom}};
+    const db::Record cabecalho =
+        conexao()
+            .select(QStringLiteral("Select COO, CCF, NumCupom From PDVCupomFiscal Where CodCupom = :c"),
+                    cupom)
+            .first();
+    for (const char* coluna : {"COO", "CCF", "NumCupom"})
+        EXPECT_TRUE(cabecalho.isNull(QLatin1String(coluna))) << coluna;
+
+    ASSERT_TRUE(venda->vendeItem(item(2)));
+    EXPECT_EQ(valor(QStringLiteral("Select COO From PDVCupomFiscal Where CodCupom = :c"), cupom).toInt(),
+              impressora_->NumCupom());
+    EXPECT_EQ(valor(QStringLiteral("Select CCF From PDVCupomFiscal Where CodCupom = :c"), cupom).toInt(),
+              impressora_->NumCCF());
+}
+
+// After sales, item cancels, a last-coupon cancel and a coupon cancelled at start, each
+// product's stock equals its ledger balance, whichever flag moves the stock.
+TEST_F(VendaCupomTest, EstoqueIgualAoLedgerDepoisDeVendasECancelamentos) {
+    const struct {
+        bool habEstoque;
+        bool cf;
+    } fluxos[] = {{true, false}, {false, true}, {true, true}};
+    for (const auto& fluxo : fluxos) {
+        fluxoDeEstoque(fluxo.habEstoque, fluxo.cf);
+        abreLedger({1, 2, 3});
+        const double inicio[] = {estoque(1), estoque(2), estoque(3)};
+        estacao.system.messages.answer(true);
+
+        abre(); // sold and closed, one item cancelled: 1 of product 1, 2 of product 2
+        ASSERT_TRUE(venda->vendeItem(item(1)));
+        ASSERT_TRUE(venda->vendeItem(item(2, "2")));
+        ASSERT_TRUE(venda->vendeItem(item(3)));
+        ASSERT_TRUE(venda->cancelaItem(3));
+        ASSERT_EQ(fechaEmDinheiro(), VendaCupom::Desfecho::Concluido);
+
+        abre(); // closed and then cancelled as the last coupon
+        ASSERT_TRUE(venda->vendeItem(item(3, "1,5")));
+        ASSERT_EQ(fechaEmDinheiro(), VendaCupom::Desfecho::Concluido);
+        ASSERT_TRUE(venda->cancelaUltimoCupom());
+
+        abre(); // left open by a crash, cancelled by the next start
+        ASSERT_TRUE(venda->vendeItem(item(1, "2")));
+        novaVenda();
+        ASSERT_TRUE(venda->cancelaUltimoCupom());
+
+        const QString caso = QStringLiteral("HabEstoqueF %1 CF %2").arg(fluxo.habEstoque).arg(fluxo.cf);
+        const double vendido[] = {1, 2, 0};
+        for (const int codPro : {1, 2, 3}) {
+            EXPECT_NEAR(estoque(codPro), inicio[codPro - 1] - vendido[codPro - 1], 1e-9)
+                << caso.toStdString();
+            EXPECT_NEAR(saldoLedger(codPro), estoque(codPro), 1e-9)
+                << caso.toStdString() << " produto " << codPro;
+        }
+    }
+}
+
+// The grand total unread after the printer sold an item: the item is sold, counted and stored.
+TEST_F(VendaCupomTest, FalhaDepoisDaVendaNaoTiraOItemDoCupom) {
+    abre();
+    impressora_->falhaGrandeTotal = true;
+    ASSERT_TRUE(venda->vendeItem(item(1)));
+    EXPECT_NEAR(venda->cabecalho().valItens.toDouble(), impressora_->Subtotal(), 1e-9);
+    EXPECT_EQ(contagem(QStringLiteral("PDVCupomFiscalItens")), 1);
+    EXPECT_NEAR(valor(QStringLiteral("Select ValItens From PDVCupomFiscal")).toDouble(),
+                impressora_->Subtotal(), 1e-9);
+}
+
+} // namespace
+} // namespace mirovex::testing
