@@ -9,6 +9,8 @@ packages=(
     libssl-dev openssl
     libgtest-dev
     xvfb xauth
+    fonts-dejavu-core
+    clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

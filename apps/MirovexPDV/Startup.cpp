@@ -9,9 +9,12 @@
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "registration/ui/PesquisaProduto.h"
 #include "apps/MirovexPDV/Application.h"
+#include "apps/MirovexPDV/TerminationSignals.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/PrimeiraAtivacao.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 
 namespace mirovex {
@@ -33,7 +36,12 @@ Startup::Outcome Startup::start() {
     try {
         connect();
         createMainWindow();
+        // After the connection: the database client library installs handlers of its own.
+        terminationSignals_ = std::make_unique<TerminationSignals>();
+        QObject::connect(terminationSignals_.get(), &TerminationSignals::received, menu_.get(),
+                         [this] { endWithoutQuestions(); });
     } catch (const std::exception& error) {
+        terminationSignals_.reset();
         menu_.reset();
         connection_.reset();
         context_.connection = nullptr;
@@ -53,7 +61,23 @@ int Startup::run() {
     case Outcome::Started:
         break;
     }
-    return QApplication::exec();
+    inEventLoop_ = true;
+    const int exitCode = QApplication::exec();
+    inEventLoop_ = false;
+    return exitCode;
+}
+
+void Startup::endWithoutQuestions() {
+    // done() hides a dialog and ends its loop without the close event that asks.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog && dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    }
+    menu_->close();
+    // What the dismissed dialogs' callers show afterwards ends at once too.
+    if (inEventLoop_)
+        QCoreApplication::exit(0);
 }
 
 void Startup::connect() {

@@ -19,10 +19,12 @@ class TfrmRotinasECF;
 class TfrmCupomFiscal;
 class PrimeiraAtivacao;
 class VirtualFiscalPrinter;
+class TerminationSignals;
 
 // The point of sale from start to end: the single-instance guard, the connection
 // from MirovexPDV.ini in the program folder, the main window (and the presentation
-// window behind it) and the event loop until the main window closes.
+// window behind it) and the event loop until the main window closes. SIGTERM and
+// SIGINT end it as "Sair" does, asking nothing.
 class Startup {
 public:
     enum class Outcome {
@@ -56,6 +58,10 @@ private:
     void wireCouponWindow();
     void openCouponWindow();
     TfrmCupomFiscal& couponWindow();
+    // Every dialog dismissed unanswered (the coupon window without its question, so a
+    // coupon in progress stays for the next start to reconcile), then the main window
+    // closed as "Sair" closes it.
+    void endWithoutQuestions();
 
     Services services_;
     std::function<bool(AppContext&)> login_;
@@ -68,6 +74,8 @@ private:
     std::unique_ptr<TfrmRotinasECF> rotinas_;
     std::unique_ptr<TfrmMenu> menu_;
     std::unique_ptr<PrimeiraAtivacao> primeiraAtivacao_;
+    std::unique_ptr<TerminationSignals> terminationSignals_;
+    bool inEventLoop_ = false;
 };
 
 } // namespace mirovex

@@ -173,7 +173,7 @@ FechamentoCupom::Desfecho FechamentoCupom::fechaCupom(const TfrmPagamentoCupom& 
     } catch (const std::exception& erro) {
         const auto* propria = dynamic_cast<const Error*>(&erro);
         const QString texto = propria ? propria->message() : QString::fromLocal8Bit(erro.what());
-        if (!isSilentAbort(texto.toUpper()))
+        if (!isSilentAbort(erro))
             messages_.error(texto);
         if (transacao)
             transacao->rollback();
