@@ -64,6 +64,10 @@ int Startup::run() {
     inEventLoop_ = true;
     const int exitCode = QApplication::exec();
     inEventLoop_ = false;
+    // Ended by a signal: the main window closes once every dialog's loop has returned,
+    // so that nothing it deletes is still in use below.
+    if (menu_->isVisible())
+        menu_->close();
     return exitCode;
 }
 
@@ -74,10 +78,12 @@ void Startup::endWithoutQuestions() {
         if (dialog && dialog->isVisible())
             dialog->done(QDialog::Rejected);
     }
-    menu_->close();
-    // What the dismissed dialogs' callers show afterwards ends at once too.
+    // Every loop ends, and what the dismissed dialogs' callers show afterwards ends at
+    // once too; run() then closes the main window.
     if (inEventLoop_)
         QCoreApplication::exit(0);
+    else
+        menu_->close();
 }
 
 void Startup::connect() {

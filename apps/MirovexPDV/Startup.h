@@ -60,7 +60,7 @@ private:
     TfrmCupomFiscal& couponWindow();
     // Every dialog dismissed unanswered (the coupon window without its question, so a
     // coupon in progress stays for the next start to reconcile), then the main window
-    // closed as "Sair" closes it.
+    // closed as "Sair" closes it, after the event loop when it runs.
     void endWithoutQuestions();
 
     Services services_;

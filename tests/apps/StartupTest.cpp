@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -157,8 +158,9 @@ TEST_F(StartupTest, ATerminationSignalEndsWithoutQuestionsLeavingTheCouponInProg
     // Inside the coupon window: a coupon opened, then the signal. Should the signal be
     // missed, the window is closed later so that the test ends.
     qsizetype shownBeforeSignal = -1;
+    QPointer<TfrmCupomFiscal> window;
     QTimer::singleShot(0, [&] {
-        TfrmCupomFiscal* window = TfrmCupomFiscal::instancia();
+        window = TfrmCupomFiscal::instancia();
         ASSERT_NE(window, nullptr);
         system.messages.answer(true);
         window->btnNovoCupom->click();
@@ -173,7 +175,7 @@ TEST_F(StartupTest, ATerminationSignalEndsWithoutQuestionsLeavingTheCouponInProg
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000));
     EXPECT_FALSE(menu->apresentacao().isVisible());
-    EXPECT_FALSE(TfrmCupomFiscal::instancia()->isVisible());
+    EXPECT_TRUE(!window || !window->isVisible());
     EXPECT_EQ(system.messages.shown().size(), shownBeforeSignal) << system.messages.last().toStdString();
     EXPECT_EQ(system.messages.pendingAnswers(), 0);
     // the coupon stays open, in the database and on the printer
