@@ -68,10 +68,12 @@ int Startup::run() {
     // so that nothing it deletes is still in use below.
     if (menu_->isVisible())
         menu_->close();
-    return exitCode;
+    // A signal ends the program normally, even where the dismissed login asked to end with a failure.
+    return endedBySignal_ ? 0 : exitCode;
 }
 
 void Startup::endWithoutQuestions() {
+    endedBySignal_ = true;
     // done() hides a dialog and ends its loop without the close event that asks.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QDialog*>(window);

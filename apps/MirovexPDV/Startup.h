@@ -76,6 +76,7 @@ private:
     std::unique_ptr<PrimeiraAtivacao> primeiraAtivacao_;
     std::unique_ptr<TerminationSignals> terminationSignals_;
     bool inEventLoop_ = false;
+    bool endedBySignal_ = false;
 };
 
 } // namespace mirovex
