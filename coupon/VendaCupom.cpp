@@ -517,7 +517,7 @@ VendaCupom::Desfecho VendaCupom::fecha(const ConsumidorCupom& consumidor) {
     } catch (const std::exception& erro) {
         const auto* propria = dynamic_cast<const Error*>(&erro);
         const QString texto = propria ? propria->message() : QString::fromLocal8Bit(erro.what());
-        if (!isSilentAbort(texto.toUpper()))
+        if (!isSilentAbort(erro))
             mensagens_.error(texto);
     }
     encerra();

@@ -3,12 +3,12 @@
 #include "database/Connection.h"
 #include "fiscalfiles/AssinaturaEAD.h"
 #include "fiscalfiles/CifraMD5.h"
+#include "platform/FileReplacement.h"
 #include "platform/MessageService.h"
 #include "shell/Scrambling.h"
 #include "shell/TextRoutines.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace mirovex::fiscalfiles {
 
@@ -23,15 +23,12 @@ QString campo(const QString& value, int width)
     return FormataCampo(value, width, QStringLiteral("D"));
 }
 
-void gravaLinhas(const QString& path, const QStringList& linhas)
+QByteArray texto(const QStringList& linhas)
 {
     QByteArray bytes;
     for (const QString& linha : linhas)
         bytes += linha.toLatin1() + "\r\n";
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-        !file.flush())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
+    return bytes;
 }
 
 } // namespace
@@ -57,8 +54,10 @@ RelacaoMD5::RelacaoMD5(db::Connection& connection, MessageService& messages, QSt
 
 void RelacaoMD5::GeraRelacaoMD5(const QString& path)
 {
-    gravaLinhas(path, linhas(desenvolvedor(), numLaudo(), arquivos()));
-    AssinaArquivoEAD(connection_, path);
+    // Written and signed beside the old list, which it replaces in one step: a reader
+    // never finds the list unsigned or half written.
+    replaceFile(path, texto(linhas(desenvolvedor(), numLaudo(), arquivos())),
+                [this](const QString& novo) { AssinaArquivoEAD(connection_, novo); });
     messages_.information(QStringLiteral("Gerada a relação de MD5 no local: \r\n") + path);
     connection_.execute(QStringLiteral("Update PDVConfigECF Set CodMD5 = :pCodMD5 Where CodECF = :pCodECF"),
                         {{QStringLiteral("pCodMD5"), CifraMD5(CalculaMD5(path))},

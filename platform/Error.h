@@ -16,13 +16,16 @@ private:
     QString message_;
 };
 
-// An operation abandoned by the operator. Its message contains "ABORTED" and it
-// is never shown.
+// An operation abandoned by the operator: never shown. Known by its type alone, so
+// that an error whose message happens to say "aborted" is still shown.
 class Abort : public Error {
 public:
     Abort() : Error(QStringLiteral("Operation ABORTED")) {}
 };
 
-inline bool isSilentAbort(const QString& message) { return message.contains(QLatin1String("ABORTED")); }
+inline bool isSilentAbort(const std::exception& error)
+{
+    return dynamic_cast<const Abort*>(&error) != nullptr;
+}
 
 } // namespace mirovex

@@ -13,6 +13,12 @@ namespace mirovex {
 
 void replaceFile(const QString& path, const QByteArray& contents)
 {
+    replaceFile(path, contents, [](const QString&) {});
+}
+
+void replaceFile(const QString& path, const QByteArray& contents,
+                 const std::function<void(const QString&)>& finish)
+{
     auto falha = [&path](const QString& motivo) {
         return Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, motivo));
     };
@@ -26,6 +32,7 @@ void replaceFile(const QString& path, const QByteArray& contents)
                                 : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     novo.setPermissions(permissoes);
     novo.close();
+    finish(novo.fileName());
     // rename() replaces the old file in one step; QFile::rename would refuse an existing target
     if (std::rename(QFile::encodeName(novo.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         throw falha(QString::fromLocal8Bit(std::strerror(errno)));

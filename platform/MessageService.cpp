@@ -23,10 +23,10 @@ QString MessageService::caption(MessageKind kind)
 
 void MessageService::showError(const std::exception& error)
 {
+    if (isSilentAbort(error))
+        return;
     const auto* own = dynamic_cast<const Error*>(&error);
-    const QString text = own ? own->message() : QString::fromLocal8Bit(error.what());
-    if (!isSilentAbort(text))
-        this->error(text);
+    this->error(own ? own->message() : QString::fromLocal8Bit(error.what()));
 }
 
 } // namespace mirovex

@@ -10,6 +10,8 @@ packages=(
     libgtest-dev
     xvfb xauth
     poppler-utils
+    fonts-dejavu-core
+    clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

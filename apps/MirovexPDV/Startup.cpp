@@ -10,10 +10,13 @@
 #include "platform/MessageService.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "registration/ui/PesquisaProduto.h"
+#include "apps/MirovexPDV/TerminationSignals.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/PrimeiraAtivacao.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 
 namespace mirovex {
@@ -35,7 +38,12 @@ Startup::Outcome Startup::start() {
     try {
         connect();
         createMainWindow();
+        // After the connection: the database client library installs handlers of its own.
+        terminationSignals_ = std::make_unique<TerminationSignals>();
+        QObject::connect(terminationSignals_.get(), &TerminationSignals::received, menu_.get(),
+                         [this] { endWithoutQuestions(); });
     } catch (const std::exception& error) {
+        terminationSignals_.reset();
         menu_.reset();
         connection_.reset();
         context_.connection = nullptr;
@@ -55,7 +63,31 @@ int Startup::run() {
     case Outcome::Started:
         break;
     }
-    return QApplication::exec();
+    inEventLoop_ = true;
+    const int exitCode = QApplication::exec();
+    inEventLoop_ = false;
+    // Ended by a signal: the main window closes once every dialog's loop has returned,
+    // so that nothing it deletes is still in use below.
+    if (menu_->isVisible())
+        menu_->close();
+    // A signal ends the program normally, even where the dismissed login asked to end with a failure.
+    return endedBySignal_ ? 0 : exitCode;
+}
+
+void Startup::endWithoutQuestions() {
+    endedBySignal_ = true;
+    // done() hides a dialog and ends its loop without the close event that asks.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog && dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    }
+    // Every loop ends, and what the dismissed dialogs' callers show afterwards ends at
+    // once too; run() then closes the main window.
+    if (inEventLoop_)
+        QCoreApplication::exit(0);
+    else
+        menu_->close();
 }
 
 void Startup::connect() {

@@ -19,10 +19,12 @@ class TfrmRotinasECF;
 class TfrmCupomFiscal;
 class PrimeiraAtivacao;
 class VirtualFiscalPrinter;
+class TerminationSignals;
 
 // The point of sale from start to end: the single-instance guard, the connection
 // from MirovexPDV.ini in the program folder, the main window (and the presentation
-// window behind it) and the event loop until the main window closes.
+// window behind it) and the event loop until the main window closes. SIGTERM and
+// SIGINT end it as "Sair" does, asking nothing.
 class Startup {
 public:
     enum class Outcome {
@@ -58,6 +60,10 @@ private:
     // The "Tela de orçamentos" action: one DAV window, created on first use.
     void wireBudgetWindow();
     TfrmCupomFiscal& couponWindow();
+    // Every dialog dismissed unanswered (the coupon window without its question, so a
+    // coupon in progress stays for the next start to reconcile), then the main window
+    // closed as "Sair" closes it, after the event loop when it runs.
+    void endWithoutQuestions();
 
     Services services_;
     std::function<bool(AppContext&)> login_;
@@ -70,6 +76,9 @@ private:
     std::unique_ptr<TfrmRotinasECF> rotinas_;
     std::unique_ptr<TfrmMenu> menu_;
     std::unique_ptr<PrimeiraAtivacao> primeiraAtivacao_;
+    std::unique_ptr<TerminationSignals> terminationSignals_;
+    bool inEventLoop_ = false;
+    bool endedBySignal_ = false;
 };
 
 } // namespace mirovex

@@ -107,7 +107,7 @@ bool Roteiro::executaLinha(const QString& linha, int numero) {
     } catch (const std::exception& erro) {
         const auto* nosso = dynamic_cast<const Error*>(&erro);
         const QString texto = nosso ? nosso->message() : QString::fromLocal8Bit(erro.what());
-        if (!isSilentAbort(texto))
+        if (!isSilentAbort(erro))
             return recusa(texto);
         return false;
     }

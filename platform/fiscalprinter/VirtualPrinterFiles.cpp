@@ -6,7 +6,10 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
+#include <unistd.h>
 
 namespace mirovex::virtualprinter {
 
@@ -17,7 +20,10 @@ namespace {
     throw FiscalPrinterError(QStringLiteral("Falha ao gravar %1: %2").arg(caminho, motivo));
 }
 
-void acrescentaAoArquivo(const QString& caminho, const QByteArray& conteudo)
+// With `noDisco`, returns only once the disk holds the new text: the fiscal and
+// detail memories are on the disk before the working memory that counts their
+// records is saved, so a power cut never leaves a state naming a lost record.
+void acrescentaAoArquivo(const QString& caminho, const QByteArray& conteudo, bool noDisco = false)
 {
     if (conteudo.isEmpty())
         return;
@@ -26,6 +32,8 @@ void acrescentaAoArquivo(const QString& caminho, const QByteArray& conteudo)
         falhaGravacao(caminho, arquivo.errorString());
     if (arquivo.write(conteudo) != conteudo.size() || !arquivo.flush())
         falhaGravacao(caminho, arquivo.errorString());
+    if (noDisco && ::fdatasync(arquivo.handle()) != 0)
+        falhaGravacao(caminho, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 template <typename T> void acrescentaRegistros(const QString& caminho, const QList<T>& registros)
@@ -33,7 +41,7 @@ template <typename T> void acrescentaRegistros(const QString& caminho, const QLi
     QByteArray conteudo;
     for (const T& registro : registros)
         conteudo += QJsonDocument(registro.toJson()).toJson(QJsonDocument::Compact) + '\n';
-    acrescentaAoArquivo(caminho, conteudo);
+    acrescentaAoArquivo(caminho, conteudo, true);
 }
 
 // The records of an append-only file by their key, in its order. A record

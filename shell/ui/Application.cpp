@@ -12,7 +12,7 @@ namespace {
 
 // Our errors carry their message in UTF-8.
 void record(const std::exception& error) {
-    if (!isSilentAbort(QString::fromUtf8(error.what())))
+    if (!isSilentAbort(error))
         std::fprintf(stderr, "MirovexPDV: erro: %s\n", error.what());
 }
 

@@ -17,8 +17,10 @@ namespace mirovex {
 
 namespace {
 
+// A fixed font by name, installed with the other packages (scripts/install-deps.sh):
+// the generic "monospace" of fontconfig may be a font that Qt does not take as fixed.
 QFont memoFont() {
-    QFont font(QStringLiteral("Courier New"), 12);
+    QFont font(QStringLiteral("DejaVu Sans Mono"), 12);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     if (!QFontInfo(font).fixedPitch()) {

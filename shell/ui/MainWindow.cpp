@@ -200,11 +200,12 @@ void TfrmMenu::encerraImpressora() {
     try {
         if (hooks_.deactivatePrinter)
             hooks_.deactivatePrinter();
+    } catch (const Abort&) {
     } catch (const Error& error) {
         falha = error.message();
     }
     FechaAguarde();
-    if (!falha.isEmpty() && !isSilentAbort(falha))
+    if (!falha.isEmpty())
         context_.services.messages->error(falha);
 }
 

@@ -7,6 +7,10 @@
 #include "shell/ui/Presentation.h"
 #include "shell/Session.h"
 #include "database/StoreConfiguration.h"
+#include "coupon/ui/TfrmCupomFiscal.h"
+#include "ecf/EstacaoDemo.h"
+#include "ecf/ImpressoraDoPrograma.h"
+#include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "support/FakeSystem.h"
 #include "support/TestDatabase.h"
 
@@ -15,10 +19,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace mirovex;
 using namespace mirovex::testing;
@@ -137,10 +146,66 @@ TEST_F(StartupTest, StartsConnectedWithTheBarAndThePresentationShownAndRaisesItF
     EXPECT_FALSE(menu->apresentacao().isVisible());
 }
 
+TEST_F(StartupTest, ATerminationSignalEndsWithoutQuestionsLeavingTheCouponInProgress) {
+    TestDatabase store(TestDatabase::Content::DemoStore);
+    writeIni(iniFor(store.settings().database));
+    const QString folder = system.environment.programFolder();
+    {
+        // this computer made ready to sell on the program's printer
+        auto printer = criaImpressoraDoPrograma(system.clock, folder);
+        printer->Ativar();
+        EstacaoDemo::prepara(store.connection(), *printer, folder, system.environment.computerName());
+        printer->Desativar();
+    }
+    Startup startup(system.services(), name);
+    startup.setLogin([](AppContext& context) {
+        context.session->UsuarioLogado = "CAIXA";
+        return true;
+    });
+    ASSERT_EQ(startup.start(), Startup::Outcome::Started) << system.messages.last().toStdString();
+    TfrmMenu* menu = startup.mainWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->acao("menCupomFiscal")->isEnabled(); }, 5000))
+        << system.messages.texts().join(" | ").toStdString();
+
+    // Inside the coupon window: a coupon opened, then the signal. Should the signal be
+    // missed, the window is closed later so that the test ends.
+    qsizetype shownBeforeSignal = -1;
+    QPointer<TfrmCupomFiscal> window;
+    QTimer::singleShot(0, [&] {
+        window = TfrmCupomFiscal::instancia();
+        ASSERT_NE(window, nullptr);
+        system.messages.answer(true);
+        window->btnNovoCupom->click();
+        shownBeforeSignal = system.messages.shown().size();
+        std::raise(SIGTERM);
+    });
+    QTimer::singleShot(20000, [] {
+        if (TfrmCupomFiscal* window = TfrmCupomFiscal::instancia())
+            window->done(QDialog::Rejected);
+    });
+    menu->acao("menCupomFiscal")->trigger();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000));
+    EXPECT_FALSE(menu->apresentacao().isVisible());
+    EXPECT_TRUE(!window || !window->isVisible());
+    EXPECT_EQ(system.messages.shown().size(), shownBeforeSignal) << system.messages.last().toStdString();
+    EXPECT_EQ(system.messages.pendingAnswers(), 0);
+    // the coupon stays open, in the database and on the printer
+    EXPECT_EQ(store.connection().scalar("Select Count(*) From PDVCupomFiscal Where Status = 'O'").toInt(), 1);
+    auto printer = criaImpressoraDoPrograma(system.clock, folder);
+    printer->Ativar();
+    EXPECT_EQ(printer->Estado(), estVenda);
+    printer->Desativar();
+}
+
 TEST(ApplicationErrors, AreShownExceptTheSilentAbort) {
     ScriptedMessageService messages;
     reportApplicationError(messages, Error("Cupom não encontrado!"));
     reportApplicationError(messages, Abort());
     reportApplicationError(messages, std::runtime_error("falha de memória"));
-    EXPECT_EQ(messages.texts(), QStringList({"Cupom não encontrado!", "falha de memória"}));
+    // the abort is known by its type, not by words of the message
+    reportApplicationError(messages, Error("Operação ABORTED pela impressora!"));
+    reportApplicationError(messages, std::runtime_error("transfer aborted"));
+    EXPECT_EQ(messages.texts(), QStringList({"Cupom não encontrado!", "falha de memória",
+                                             "Operação ABORTED pela impressora!", "transfer aborted"}));
 }

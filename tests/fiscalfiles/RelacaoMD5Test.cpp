@@ -123,10 +123,14 @@ TEST_F(RelacaoMD5Test, LibrariesFollowTheExecutablesAndASecondRunReplacesTheList
     EXPECT_EQ(codMD5(1), "ANTERIOR");
 }
 
-TEST_F(RelacaoMD5Test, MissingKeysStopBeforeTheMessageAndTheRegistration)
+TEST_F(RelacaoMD5Test, MissingKeysStopBeforeTheMessageAndTheRegistrationAndLeaveThePreviousList)
 {
-    database.connection().execute("Update PDVConfig Set ChavePrivada = ''");
     const QString path = inFolder("RelacaoMD5.txt");
+    RelacaoMD5(database.connection(), messages, folder.path(), 2).GeraRelacaoMD5(path);
+    const QByteArray previous = mirovex::testing::readFile(path);
+    messages.clear();
+
+    database.connection().execute("Update PDVConfig Set ChavePrivada = ''");
     try {
         RelacaoMD5(database.connection(), messages, folder.path(), 1).GeraRelacaoMD5(path);
         ADD_FAILURE() << "no error";
@@ -135,7 +139,10 @@ TEST_F(RelacaoMD5Test, MissingKeysStopBeforeTheMessageAndTheRegistration)
     }
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_EQ(codMD5(1), "ANTERIOR");
-    EXPECT_FALSE(signing::validateFile(path, storeKeys().publicKey));
+    // the new list was written and refused beside the old one, which stays whole and signed
+    EXPECT_EQ(mirovex::testing::readFile(path), previous);
+    EXPECT_TRUE(signing::validateFile(path, storeKeys().publicKey));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"RelacaoMD5.txt"}));
 }
 
 TEST_F(RelacaoMD5Test, AssinaArquivoEADSignsWithTheStoreKeys)
