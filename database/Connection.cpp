@@ -168,6 +168,13 @@ ResultSet Connection::select(const QString& sql, const Params& params)
     return result;
 }
 
+void Connection::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor)
+{
+    Transaction transaction(*this, Transaction::Access::ReadOnly);
+    transaction.forEachRow(sql, params, visitor);
+    transaction.commit();
+}
+
 qint64 Connection::execute(const QString& sql, const Params& params)
 {
     Transaction transaction(*this, Transaction::Access::ReadWrite);
@@ -250,6 +257,13 @@ ResultSet Transaction::select(const QString& sql, const Params& params)
     if (!isActive())
         throw DatabaseError(QStringLiteral("Transação encerrada."));
     return StatementRunner(connection_->attachment_->get(), handle_->transaction).select(sql, params);
+}
+
+void Transaction::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor)
+{
+    if (!isActive())
+        throw DatabaseError(QStringLiteral("Transação encerrada."));
+    StatementRunner(connection_->attachment_->get(), handle_->transaction).forEachRow(sql, params, visitor);
 }
 
 qint64 Transaction::execute(const QString& sql, const Params& params)

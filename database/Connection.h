@@ -54,6 +54,9 @@ public:
     static std::unique_ptr<Connection> create(const ConnectionSettings& settings, const QString& script = {});
 
     ResultSet select(const QString& sql, const Params& params = {});
+    // A read that holds one row at a time (a month of coupons for a fiscal file):
+    // each row goes to the visitor as it is fetched.
+    void forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor);
     // Runs a writing statement; answers the number of rows it touched.
     qint64 execute(const QString& sql, const Params& params = {});
     // The first column of the first row, or a null QVariant when there is no row.
@@ -85,6 +88,7 @@ public:
     ~Transaction();
 
     ResultSet select(const QString& sql, const Params& params = {});
+    void forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor);
     qint64 execute(const QString& sql, const Params& params = {});
     QVariant scalar(const QString& sql, const Params& params = {});
     void commit();

@@ -18,6 +18,8 @@ public:
         : attachment_(attachment), transaction_(transaction) {}
 
     ResultSet select(const QString& sql, const Params& params);
+    // Hands each row to the visitor as it is fetched, holding one row at a time.
+    void forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor);
     qint64 execute(const QString& sql, const Params& params);
     // Runs a statement as it stands, with no parameters (scripts, DDL).
     void executeRaw(const QString& sql);
@@ -25,6 +27,10 @@ public:
 private:
     // Prepares the statement, binds its parameters, lays out its output and hands
     // them to the body; a refusal raises the database's message.
+    // Runs a read, handing its rows to the visitor and its columns to `columns` when given.
+    void fetch(const QString& sql, const Params& params, const RowVisitor& visitor,
+               std::shared_ptr<const QVector<ColumnInfo>>* columns);
+
     template <typename Result, typename Run>
     Result run(const QString& sql, const Params& params, Run&& body);
 

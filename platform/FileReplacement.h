@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+
+class QIODevice;
 
 namespace mirovex {
 
@@ -12,5 +15,12 @@ namespace mirovex {
 // contents, which the program's checks at start-up catch. Raises Error with the
 // reason when the file cannot be written.
 void replaceFile(const QString& path, const QByteArray& contents);
+
+// The same for a file written piece by piece: `write` fills the new file, then
+// `beforeReplace`, when given, works on it under its temporary name (signs it), and
+// only then does it take the old one's place. An error raised by either leaves the
+// old file (or none) and no temporary file behind.
+void replaceFile(const QString& path, const std::function<void(QIODevice& file)>& write,
+                 const std::function<void(const QString& temporaryPath)>& beforeReplace = {});
 
 } // namespace mirovex

@@ -4,6 +4,7 @@
 #include "database/Connection.h"
 #include "ecf/ImpressoraDoPrograma.h"
 #include "ecf/RotinasECF.h"
+#include "ecf/ui/MenuDiaFiscal.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
@@ -75,6 +76,7 @@ void Startup::wirePrinter() {
     rotinas_ = std::make_unique<TfrmRotinasECF>(context_, *printer_);
     rotinas_->desabilitaMenuFiscal = [this] { menu_->DesabilitaMenuFiscal(); };
     primeiraAtivacao_ = std::make_unique<PrimeiraAtivacao>(context_, *menu_, *rotinas_);
+    diaFiscal_ = new MenuDiaFiscal(context_, *menu_, *rotinas_, *primeiraAtivacao_);
     MainWindowHooks& hooks = menu_->hooks();
     if (login_)
         primeiraAtivacao_->efetuaLogin = [this] { return login_(context_); };
@@ -96,6 +98,10 @@ void Startup::wireCouponWindow() {
         return !window->cdsCupomFiscal().isNull(QStringLiteral("CODCUPOM"));
     };
     primeiraAtivacao_->cancelaCupomDeixadoAberto = [this] { couponWindow().CancelaUltimoCupom(); };
+    diaFiscal_->reducaoZ().fechaJanelasDeVenda = [] {
+        if (TfrmCupomFiscal* window = TfrmCupomFiscal::instancia())
+            window->close();
+    };
     QObject::connect(menu_->acao(QStringLiteral("menCupomFiscal")), &QAction::triggered, menu_.get(),
                      [this] { openCouponWindow(); });
 }

@@ -18,6 +18,7 @@ class TfrmMenu;
 class TfrmRotinasECF;
 class TfrmCupomFiscal;
 class PrimeiraAtivacao;
+class MenuDiaFiscal;
 class VirtualFiscalPrinter;
 
 // The point of sale from start to end: the single-instance guard, the connection
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<TfrmRotinasECF> rotinas_;
     std::unique_ptr<TfrmMenu> menu_;
     std::unique_ptr<PrimeiraAtivacao> primeiraAtivacao_;
+    MenuDiaFiscal* diaFiscal_ = nullptr; // owned by the main window
 };
 
 } // namespace mirovex

@@ -1,0 +1,58 @@
+// mirovex-fiscal: writes the Menu Fiscal files from the command line, signed with
+// the store's keys. Each subcommand lives in its own source file and registers itself.
+
+#include "Argumentos.h"
+#include "Subcomando.h"
+#include "platform/Console.h"
+
+#include <QCoreApplication>
+
+using namespace mirovex;
+using namespace mirovex::fiscal;
+
+namespace mirovex::fiscal {
+
+QList<Subcomando>& subcomandos() {
+    static QList<Subcomando> lista;
+    return lista;
+}
+
+} // namespace mirovex::fiscal
+
+namespace {
+
+constexpr int Falha = 1;
+constexpr int ErroDeUso = 2;
+
+QString uso() {
+    QString texto = QStringLiteral("Uso:\n");
+    for (const Subcomando& subcomando : subcomandos())
+        texto += subcomando.uso;
+    return texto;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList argumentos = app.arguments();
+    const QString nome = argumentos.value(1);
+    for (const Subcomando& subcomando : subcomandos()) {
+        if (subcomando.nome != nome)
+            continue;
+        try {
+            return subcomando.executa(argumentos.mid(2));
+        } catch (const UsoInvalido& erro) {
+            console::err() << erro.message() << "\n" << uso();
+            return ErroDeUso;
+        } catch (const Error& erro) {
+            console::err() << "Erro: " << erro.message() << "\n";
+            return Falha;
+        } catch (const std::exception& erro) {
+            console::err() << "Erro: " << QString::fromUtf8(erro.what()) << "\n";
+            return Falha;
+        }
+    }
+    console::err() << uso();
+    return ErroDeUso;
+}

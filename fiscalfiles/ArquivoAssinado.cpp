@@ -1,0 +1,29 @@
+#include "fiscalfiles/ArquivoAssinado.h"
+
+#include "fiscalfiles/AssinaturaEAD.h"
+#include "platform/Error.h"
+#include "platform/FileReplacement.h"
+
+#include <QIODevice>
+
+namespace mirovex::fiscalfiles {
+
+void LinhasArquivo::escreve(const QString& linha) {
+    const QByteArray bytes = linha.toLatin1() + "\r\n";
+    if (arquivo_.write(bytes) != bytes.size())
+        throw Error(QStringLiteral("Falha ao gravar o arquivo: %1").arg(arquivo_.errorString()));
+    ++linhas_;
+}
+
+void GravaArquivoAssinado(db::Connection& connection, const QString& caminho,
+                          const std::function<void(LinhasArquivo& linhas)>& escreve) {
+    replaceFile(
+        caminho,
+        [&](QIODevice& arquivo) {
+            LinhasArquivo linhas(arquivo);
+            escreve(linhas);
+        },
+        [&](const QString& temporario) { AssinaArquivoEAD(connection, temporario); });
+}
+
+} // namespace mirovex::fiscalfiles

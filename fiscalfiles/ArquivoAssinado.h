@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QIODevice;
+
+namespace mirovex::db {
+class Connection;
+}
+
+namespace mirovex::fiscalfiles {
+
+// The lines of a fiscal text file as they are written: ANSI text, every line (the
+// last too) ended by CR LF.
+class LinhasArquivo {
+public:
+    explicit LinhasArquivo(QIODevice& arquivo) : arquivo_(arquivo) {}
+    void escreve(const QString& linha);
+    qint64 quantidade() const { return linhas_; }
+
+private:
+    QIODevice& arquivo_;
+    qint64 linhas_ = 0;
+};
+
+// Writes a fiscal file under a temporary name beside its own, signs it with the
+// store's EAD keys and only then gives it its name: the name never shows a partial
+// or unsigned file, and a failure leaves the previous file (or none) in its place.
+void GravaArquivoAssinado(db::Connection& connection, const QString& caminho,
+                          const std::function<void(LinhasArquivo& linhas)>& escreve);
+
+} // namespace mirovex::fiscalfiles
