@@ -84,7 +84,7 @@ void TfrmMovimentoPorECF::menMovimentoPorECFClick() {
     const QDate inicio(hoje.year(), hoje.month(), 1);
     edtDataIni_->setText(inicio.toString(formatoData));
     edtDataFin_->setText(inicio.addMonths(1).addDays(-1).toString(formatoData));
-    if (cbbEcf_->count() == 0)
+    if (!impressorasCarregadas_)
         carregaImpressoras();
     cbbEcfChange();
     const Session& sessao = *context_.session;

@@ -25,7 +25,8 @@ public:
     TfrmMovimentoPorECF(AppContext& context, TfrmMenu& menu);
 
     // Fills `cbbEcf` with the serial numbers of this workstation's printers, keeping
-    // their codes as three-digit texts; the first is selected.
+    // their codes as three-digit texts; the first is selected. The first showing of
+    // the dialog fills it when nobody did before.
     void carregaImpressoras();
     void menMovimentoPorECFClick();
     // Puts the selected printer's code in the parameter record (2 when there is none).
@@ -42,6 +43,7 @@ private:
     QLineEdit* edtDataIni_;
     QLineEdit* edtDataFin_;
     QLineEdit* edtArquivoMovEcf_;
+    bool impressorasCarregadas_ = false;
 };
 
 // Writes, signs and offers the "Movimento por ECF" of a printer and period under the

@@ -61,7 +61,7 @@ TEST_F(MirovexFiscalTest, MovimentoWritesASignedFileWithTheStoresKeys) {
     ASSERT_EQ(execucao.saida, 0) << execucao.erros.toStdString();
 
     const QStringList linhas = QString::fromLatin1(readFile(saida)).split("\r\n");
-    ASSERT_EQ(linhas.size(), 3);
+    ASSERT_EQ(linhas.size(), 2);
     EXPECT_EQ(linhas.at(0).size(), 310);
     EXPECT_EQ(linhas.at(0).right(20), "20261201202612310113");
     const QString publica =

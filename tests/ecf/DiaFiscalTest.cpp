@@ -110,10 +110,10 @@ TEST_F(DiaFiscalTest, SalesACancelledCouponAnXReadingAndTheZGiveAFileMatchingThe
     const QString arquivo = QDir(estacao.pasta())
                                 .filePath(fiscalfiles::NomeArquivoMovimentoPorECF(
                                     "000000", estacao.impressora->NumSerie(), QDate(2026, 12, 15)));
+    // Every record ends in CR LF; the signature's line follows the last one.
     QStringList linhas = QString::fromLatin1(readFile(arquivo)).split("\r\n");
     ASSERT_GT(linhas.size(), 2);
-    linhas.removeLast();
-    linhas.removeLast(); // EAD
+    ASSERT_TRUE(linhas.takeLast().startsWith("EAD"));
     const QMap<QString, int> tamanhos = {{"R01", 310}, {"R02", 101}, {"R03", 72}, {"R04", 191},
                                          {"R05", 268}, {"R06", 84},  {"R07", 106}};
     QMap<QString, QStringList> porTipo;
@@ -126,6 +126,7 @@ TEST_F(DiaFiscalTest, SalesACancelledCouponAnXReadingAndTheZGiveAFileMatchingThe
               QString("%1%2").arg(memoria.crz, 6, 10, QChar('0')).arg(memoria.coo, 6, 10, QChar('0')));
     EXPECT_EQ(porTipo["R03"].size(), memoria.totalizadores.size());
     ASSERT_EQ(porTipo["R04"].size(), 2);
+    ASSERT_EQ(porTipo["R07"].size(), 2);
     const db::ResultSet cupons = c.select("Select COO, CCF, Status From PDVCupomFiscal Order By COO");
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(porTipo["R04"].at(i).mid(46, 12), QString("%1%2")

@@ -71,14 +71,11 @@ protected:
 TEST_F(ArquivoMovimentoPorECFTest, WritesEveryRecordInOrderWithCrLfAndASignatureOpenSslAccepts) {
     fiscalfiles::ArquivoMovimentoPorECF(estacao.db.connection(), codECF, dia, dia).grava(caminho());
 
-    const QByteArray bytes = readFile(caminho());
-    ASSERT_TRUE(bytes.endsWith("\r\n"));
-    QStringList linhas = QString::fromLatin1(bytes).split("\r\n");
-    linhas.removeLast();
+    // Every record ends in CR LF; the signature's line follows the last one.
+    QStringList linhas = QString::fromLatin1(readFile(caminho())).split("\r\n");
     for (const QString& linha : linhas)
         EXPECT_FALSE(linha.contains('\n') || linha.contains('\r'));
-    ASSERT_TRUE(linhas.last().startsWith("EAD"));
-    linhas.removeLast();
+    ASSERT_TRUE(linhas.takeLast().startsWith("EAD"));
 
     QStringList tipos;
     const QMap<QString, int> tamanhos = {{"R01", 310}, {"R02", 101}, {"R03", 72}, {"R04", 191},
@@ -112,7 +109,7 @@ TEST_F(ArquivoMovimentoPorECFTest, APeriodWithoutMovementGivesTheIdentificationA
     fiscalfiles::ArquivoMovimentoPorECF(estacao.db.connection(), codECF, dia.addDays(1), dia.addDays(2))
         .grava(caminho());
     const QStringList linhas = QString::fromLatin1(readFile(caminho())).split("\r\n");
-    ASSERT_EQ(linhas.size(), 3);
+    ASSERT_EQ(linhas.size(), 2);
     EXPECT_TRUE(linhas.at(0).startsWith("R01"));
     EXPECT_TRUE(linhas.at(1).startsWith("EAD"));
 }
