@@ -42,6 +42,7 @@ protected:
     // A paid coupon on the printer, its grand total recorded as the coupon window records it.
     void vende() {
         FiscalPrinter& p = *estacao.impressora;
+        p.Ativar();
         p.AbreCupom();
         p.VendeItem("1", "ITEM", "01", 1, 10);
         p.SubtotalizaCupom();
@@ -50,8 +51,22 @@ protected:
         estacao.rotinas->GravaGrandeTotal(p.GrandeTotal());
     }
 
+    // The activation as the program runs it: the printer is opened by it, not before.
+    void executa()
+    {
+        if (estacao.impressora->Ativo())
+            estacao.impressora->Desativar();
+        ativacao.executa();
+    }
+
     bool cupomHabilitado() const { return menu.acao("menCupomFiscal")->isEnabled(); }
-    QStringList mensagens() const { return estacao.system.messages.texts(); }
+    // What the operator was told, besides the MD5 list written at every start.
+    QStringList mensagens() const
+    {
+        QStringList textos = estacao.system.messages.texts();
+        textos.removeIf([](const QString& texto) { return texto.startsWith("Gerada a relação de MD5"); });
+        return textos;
+    }
 
     EstacaoDeTeste estacao;
     FixedClock relogioPrograma{estacao.system.clock.now()};
@@ -81,7 +96,7 @@ TEST_F(PrimeiraAtivacaoTest, TheClocksMayDifferByFifteenMinutesOnTheSameDay) {
         estacao.system.messages.clear();
         menu.acao("menCupomFiscal")->setEnabled(false);
         relogioPrograma.set(estacao.system.clock.now().addSecs(caso.diferenca));
-        ativacao.executa();
+        executa();
         EXPECT_EQ(cupomHabilitado(), caso.passa);
         EXPECT_EQ(!mensagens().isEmpty() && mensagens().first().startsWith(RelogioDiferente), !caso.passa)
             << mensagens().join('|').toStdString();
@@ -91,8 +106,8 @@ TEST_F(PrimeiraAtivacaoTest, TheClocksMayDifferByFifteenMinutesOnTheSameDay) {
 
 TEST_F(PrimeiraAtivacaoTest, WithoutAPrinterRowEveryActivationSaysSoAndStillAsksTheLogin) {
     estacao.db.connection().execute("Delete From PDVConfigECF");
-    ativacao.executa();
-    ativacao.executa();
+    executa();
+    executa();
     EXPECT_EQ(mensagens(), QStringList({"Nenhuma impressora fiscal configurada!",
                                         "Nenhuma impressora fiscal configurada!"}));
     EXPECT_EQ(logins, 2);
@@ -102,7 +117,7 @@ TEST_F(PrimeiraAtivacaoTest, WithoutAPrinterRowEveryActivationSaysSoAndStillAsks
 TEST_F(PrimeiraAtivacaoTest, APendingZIsAnnouncedAtStartAndOfferedAtTheCouponEntry) {
     vende();
     defineHora(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
-    ativacao.executa();
+    executa();
     EXPECT_EQ(mensagens(), QStringList({"Faça a redução Z!"}));
     EXPECT_TRUE(cupomHabilitado());
     EXPECT_EQ(recuperacoes, 1);
@@ -120,7 +135,7 @@ TEST_F(PrimeiraAtivacaoTest, APendingZIsAnnouncedAtStartAndOfferedAtTheCouponEnt
 TEST_F(PrimeiraAtivacaoTest, AClosedDayKeepsTheCouponEntryAndBudgetsOutButAllowsTheManualInvoice) {
     vende();
     estacao.impressora->ReducaoZ();
-    ativacao.executa();
+    executa();
     EXPECT_EQ(mensagens(), QStringList({Bloqueada}));
     EXPECT_FALSE(cupomHabilitado());
 
