@@ -61,6 +61,7 @@ TfrmMovimentoPorECF::TfrmMovimentoPorECF(AppContext& context, TfrmMenu& menu)
 }
 
 void TfrmMovimentoPorECF::carregaImpressoras() {
+    impressorasCarregadas_ = true;
     cbbEcf_->clear();
     const db::ResultSet impressoras = context_.connection->select(
         QStringLiteral("Select CodECF, Serie From PDVConfigECF Where NomeComp = :pNomeComp Order By CodECF"),

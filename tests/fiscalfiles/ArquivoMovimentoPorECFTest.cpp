@@ -96,7 +96,7 @@ TEST_F(ArquivoMovimentoPorECFTest, WritesEveryRecordInOrderWithCrLfAndASignature
     for (int i = 6; i < 10; ++i)
         contadores.append(linhas.at(i).mid(46, 6) + "/" + linhas.at(i).mid(58, 3));
     EXPECT_EQ(contadores, QStringList({"000004/001", "000004/002", "000005/003", "000005/004"}));
-    EXPECT_EQ(linhas.at(10).mid(86, 2), "NC");
+    EXPECT_EQ(linhas.at(10).mid(68, 2), "NC");
     EXPECT_EQ(linhas.at(12).right(27), "0000000002000S0000000002000");
 
     QTemporaryDir trabalho;
