@@ -156,6 +156,22 @@ TEST_F(LeiturasFiscaisTest, ArqMFDByDateKeepsTheMFDRecordsOfADayWithSalesAndItsZ
     EXPECT_EQ(estacao.system.messages.shown().last().title, "Arquivo MFD");
 }
 
+TEST_F(LeiturasFiscaisTest, TheFullDownloadOfADayHoldsEveryRecordTypeItProduced) {
+    vende();
+    estacao.impressora->CancelaCupom();
+    estacao.impressora->Sangria(5);
+    fechaODia();
+    ASSERT_TRUE(estacao.rotinas->ArquivoMFDPorData(Hoje, Hoje, caminho("TDM.txt")));
+    QStringList tipos;
+    for (const QString& linha : linhas("TDM.txt"))
+        if (!tipos.contains(linha.left(3)))
+            tipos.append(linha.left(3));
+    QStringList esperados;
+    for (int registro = 1; registro <= 21; ++registro)
+        esperados.append(QStringLiteral("E%1").arg(registro, 2, 10, QChar('0')));
+    EXPECT_EQ(tipos, esperados);
+}
+
 TEST(ConverteArquivoMFDPorData, KeepsRecords01And02And14To21) {
     QStringList entrada{"E01TDM tdm"};
     for (int registro = 2; registro <= 25; ++registro)
