@@ -5,6 +5,7 @@
 #include "ecf/ImpressoraDoPrograma.h"
 #include "ecf/RotinasECF.h"
 #include "ecf/ui/MenuDiaFiscal.h"
+#include "ecf/ui/MenuLeituras.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
@@ -77,6 +78,7 @@ void Startup::wirePrinter() {
     rotinas_->desabilitaMenuFiscal = [this] { menu_->DesabilitaMenuFiscal(); };
     primeiraAtivacao_ = std::make_unique<PrimeiraAtivacao>(context_, *menu_, *rotinas_);
     diaFiscal_ = new MenuDiaFiscal(context_, *menu_, *rotinas_, *primeiraAtivacao_);
+    new MenuLeituras(context_, *menu_, *rotinas_); // owned by the main window
     MainWindowHooks& hooks = menu_->hooks();
     if (login_)
         primeiraAtivacao_->efetuaLogin = [this] { return login_(context_); };
