@@ -168,10 +168,10 @@ ResultSet Connection::select(const QString& sql, const Params& params)
     return result;
 }
 
-void Connection::forEach(const QString& sql, const Params& params, const std::function<void(const Record&)>& action)
+void Connection::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor)
 {
     Transaction transaction(*this, Transaction::Access::ReadOnly);
-    transaction.forEach(sql, params, action);
+    transaction.forEachRow(sql, params, visitor);
     transaction.commit();
 }
 
@@ -259,12 +259,11 @@ ResultSet Transaction::select(const QString& sql, const Params& params)
     return StatementRunner(connection_->attachment_->get(), handle_->transaction).select(sql, params);
 }
 
-void Transaction::forEach(const QString& sql, const Params& params,
-                          const std::function<void(const Record&)>& action)
+void Transaction::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor)
 {
     if (!isActive())
         throw DatabaseError(QStringLiteral("Transação encerrada."));
-    StatementRunner(connection_->attachment_->get(), handle_->transaction).forEach(sql, params, action);
+    StatementRunner(connection_->attachment_->get(), handle_->transaction).forEachRow(sql, params, visitor);
 }
 
 qint64 Transaction::execute(const QString& sql, const Params& params)

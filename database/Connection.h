@@ -54,9 +54,9 @@ public:
     static std::unique_ptr<Connection> create(const ConnectionSettings& settings, const QString& script = {});
 
     ResultSet select(const QString& sql, const Params& params = {});
-    // Reads forward only: each row goes to the action as it is fetched, so a long
-    // read never holds all its rows. The action may run other statements.
-    void forEach(const QString& sql, const Params& params, const std::function<void(const Record&)>& action);
+    // A read that holds one row at a time (a month of coupons for a fiscal file):
+    // each row goes to the visitor as it is fetched.
+    void forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor);
     // Runs a writing statement; answers the number of rows it touched.
     qint64 execute(const QString& sql, const Params& params = {});
     // The first column of the first row, or a null QVariant when there is no row.
@@ -88,7 +88,7 @@ public:
     ~Transaction();
 
     ResultSet select(const QString& sql, const Params& params = {});
-    void forEach(const QString& sql, const Params& params, const std::function<void(const Record&)>& action);
+    void forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor);
     qint64 execute(const QString& sql, const Params& params = {});
     QVariant scalar(const QString& sql, const Params& params = {});
     void commit();

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 namespace mirovex::db {
@@ -47,6 +48,9 @@ private:
     std::shared_ptr<const QVector<ColumnInfo>> columns_;
     QVector<QVariant> values_;
 };
+
+// Takes the rows of a read one at a time, as they are fetched.
+using RowVisitor = std::function<void(const Record&)>;
 
 // Every row of a read, fetched at once.
 class ResultSet {

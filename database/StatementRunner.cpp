@@ -78,33 +78,29 @@ Result StatementRunner::run(const QString& sql, const Params& params, Run&& body
 
 ResultSet StatementRunner::select(const QString& sql, const Params& params)
 {
-    return run<ResultSet>(sql, params, [this](IStatement* statement, InputMessage& input, OutputMessage& output) {
-        Status status;
-        IResultSet* cursor = statement->openCursor(&status, transaction_, input.metadata(), input.buffer(),
-                                                   output.metadata(), 0);
-        QVector<Record> rows;
-        try {
-            while (cursor->fetchNext(&status, output.buffer()) == IStatus::RESULT_OK)
-                rows.append(Record(output.columns(), output.values()));
-            cursor->close(&status);
-        } catch (const FbException&) {
-            cursor->release();
-            throw;
-        }
-        return ResultSet(output.columns(), std::move(rows));
-    });
+    std::shared_ptr<const QVector<ColumnInfo>> columns;
+    QVector<Record> rows;
+    fetch(sql, params, [&rows](const Record& row) { rows.append(row); }, &columns);
+    return ResultSet(std::move(columns), std::move(rows));
 }
 
-void StatementRunner::forEach(const QString& sql, const Params& params,
-                              const std::function<void(const Record&)>& action)
+void StatementRunner::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor)
+{
+    fetch(sql, params, visitor, nullptr);
+}
+
+void StatementRunner::fetch(const QString& sql, const Params& params, const RowVisitor& visitor,
+                            std::shared_ptr<const QVector<ColumnInfo>>* columns)
 {
     run<int>(sql, params, [&](IStatement* statement, InputMessage& input, OutputMessage& output) {
+        if (columns)
+            *columns = output.columns();
         Status status;
         IResultSet* cursor = statement->openCursor(&status, transaction_, input.metadata(), input.buffer(),
                                                    output.metadata(), 0);
         try {
             while (cursor->fetchNext(&status, output.buffer()) == IStatus::RESULT_OK)
-                action(Record(output.columns(), output.values()));
+                visitor(Record(output.columns(), output.values()));
             cursor->close(&status);
         } catch (...) {
             cursor->release();

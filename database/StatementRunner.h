@@ -19,8 +19,8 @@ public:
         : attachment_(attachment), transaction_(transaction) {}
 
     ResultSet select(const QString& sql, const Params& params);
-    // Hands the rows to the action one at a time, as they are fetched.
-    void forEach(const QString& sql, const Params& params, const std::function<void(const Record&)>& action);
+    // Hands each row to the visitor as it is fetched, holding one row at a time.
+    void forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor);
     qint64 execute(const QString& sql, const Params& params);
     // Runs a statement as it stands, with no parameters (scripts, DDL).
     void executeRaw(const QString& sql);
@@ -28,6 +28,10 @@ public:
 private:
     // Prepares the statement, binds its parameters, lays out its output and hands
     // them to the body; a refusal raises the database's message.
+    // Runs a read, handing its rows to the visitor and its columns to `columns` when given.
+    void fetch(const QString& sql, const Params& params, const RowVisitor& visitor,
+               std::shared_ptr<const QVector<ColumnInfo>>* columns);
+
     template <typename Result, typename Run>
     Result run(const QString& sql, const Params& params, Run&& body);
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class QIODevice;
+
 namespace mirovex::db {
 class Connection;
 }
@@ -12,12 +14,25 @@ namespace mirovex::fiscalfiles {
 // Where a file writer hands its lines, one at a time and without the line end.
 using SaidaLinhas = std::function<void(const QString& linha)>;
 
-// Writes a fiscal file line by line (Latin-1, CR LF after every line) into a
-// file beside `caminho`, signs it with the store's EAD keys and only then gives it
-// the name `caminho`, replacing a file of that name. A writer or signing error
-// leaves no file under that name (and no half-written one beside it) and passes
-// to the caller.
-void GravaArquivoAssinado(db::Connection& conexao, const QString& caminho,
-                          const std::function<void(const SaidaLinhas&)>& escreve);
+// The lines of a fiscal text file as they are written: ANSI text, every line (the
+// last too) ended by CR LF.
+class LinhasArquivo {
+public:
+    explicit LinhasArquivo(QIODevice& arquivo) : arquivo_(arquivo) {}
+    void escreve(const QString& linha);
+    // The same, for writers that take their output as a function.
+    SaidaLinhas saida() { return [this](const QString& linha) { escreve(linha); }; }
+    qint64 quantidade() const { return linhas_; }
+
+private:
+    QIODevice& arquivo_;
+    qint64 linhas_ = 0;
+};
+
+// Writes a fiscal file under a temporary name beside its own, signs it with the
+// store's EAD keys and only then gives it its name: the name never shows a partial
+// or unsigned file, and a failure leaves the previous file (or none) in its place.
+void GravaArquivoAssinado(db::Connection& connection, const QString& caminho,
+                          const std::function<void(LinhasArquivo& linhas)>& escreve);
 
 } // namespace mirovex::fiscalfiles

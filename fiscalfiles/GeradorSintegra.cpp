@@ -76,7 +76,7 @@ Informante LeitorSintegra::informante() const {
 }
 
 void LeitorSintegra::notas(ArquivoSintegra& arquivo) {
-    conexao_.forEach(
+    conexao_.forEachRow(
         QStringLiteral(
             "Select N.DataEmi, N.NumNF, N.Serie, N.Status, N.TotalNota, CL.CNPJCli, CL.IECli, CI.UF, "
             "NT.CodFiscal, I.PerICMS, Sum(I.VlrICMS) VlrICMS, Sum(I.TotalItem) TotalItens "
@@ -107,7 +107,7 @@ void LeitorSintegra::notas(ArquivoSintegra& arquivo) {
 }
 
 void LeitorSintegra::itensNotas(ArquivoSintegra& arquivo) {
-    conexao_.forEach(
+    conexao_.forEachRow(
         QStringLiteral(
             "Select N.NumNF, N.Serie, CL.CNPJCli, NT.CodFiscal, P.Origem, P.Tributacao, P.MVA, P.PerIPI, "
             "I.CodPro, I.Qtd, I.TotalItem, I.PerICMS "
@@ -137,7 +137,7 @@ void LeitorSintegra::itensNotas(ArquivoSintegra& arquivo) {
 
 void LeitorSintegra::diasEcf(ArquivoSintegra& arquivo) {
     avisa(QStringLiteral("Consultando dados para registro 60M"));
-    conexao_.forEach(
+    conexao_.forEachRow(
         QStringLiteral(
             "Select C.CodECF, Cast(C.Data As Date) Dia, Min(C.COO) PrimeiroCOO, Max(C.COO) UltimoCOO, "
             "R.CRZ, R.CRO, R.GrandeTotal, R.Serie SerieZ, E.Serie "
@@ -171,18 +171,18 @@ void LeitorSintegra::umDia(ArquivoSintegra& arquivo, const db::Record& r) {
     doDia.insert(QStringLiteral("pCodECF"), dia.codEcf);
     const QString doEcf = QStringLiteral(" And Cast(C.Data As Date) = :pDia And C.CodECF = :pCodECF ");
     avisa(QStringLiteral("Consultando dados para registro 60A"));
-    conexao_.forEach(QStringLiteral("Select I.TotParcRedZ, I.PercICMS, Sum(I.Qtd * I.PreVenda) Base, "
+    conexao_.forEachRow(QStringLiteral("Select I.TotParcRedZ, I.PercICMS, Sum(I.Qtd * I.PreVenda) Base, "
                                     "Sum(I.TotalItem) Total, 0 CodPro, 0 Qtd") +
                          ItensContados + doEcf + QStringLiteral("Group By 1, 2 Order By 2, 1"),
                      doDia, [&](const db::Record& t) { arquivo.registro60A(totalizado(t)); });
     avisa(QStringLiteral("Consultando dados para registro 60D"));
-    conexao_.forEach(
+    conexao_.forEachRow(
         QStringLiteral("Select I.CodPro, I.PercICMS, Max(I.TotParcRedZ) TotParcRedZ, Sum(I.Qtd) Qtd, "
                        "Sum(I.TotalItem) Total, Sum(I.Qtd * I.PreVenda) Base") +
             ItensContados + doEcf + QStringLiteral("Group By 1, 2 Order By 1, 2"),
         doDia, [&](const db::Record& p) { arquivo.registro60D(totalizado(p)); });
     avisa(QStringLiteral("Consultando dados para registro 60I"));
-    conexao_.forEach(
+    conexao_.forEachRow(
         QStringLiteral("Select C.COO, I.Item, I.CodPro, I.Qtd, I.PreVenda, I.TotalItem, I.TotParcRedZ, "
                        "I.PercICMS") +
             ItensContados + doEcf + QStringLiteral("Order By C.COO, I.Item"),
@@ -202,7 +202,7 @@ void LeitorSintegra::umDia(ArquivoSintegra& arquivo, const db::Record& r) {
 
 void LeitorSintegra::resumoMensal(ArquivoSintegra& arquivo) {
     avisa(QStringLiteral("Consultando dados para registro 60R"));
-    conexao_.forEach(
+    conexao_.forEachRow(
         QStringLiteral("Select I.CodPro, I.PercICMS, Max(I.TotParcRedZ) TotParcRedZ, Sum(I.Qtd) Qtd, "
                        "Sum(I.TotalItem) Total, Sum(I.Qtd * I.PreVenda) Base") +
             ItensContados + QStringLiteral("Group By 1, 2 Order By 1, 2"),
@@ -216,7 +216,7 @@ void LeitorSintegra::notasModelo2(ArquivoSintegra& arquivo) {
                                                         "DataEmi <= :pDataFin And Status = -1"),
                                          parametros_)
                                  .first();
-    conexao_.forEach(
+    conexao_.forEachRow(
         QStringLiteral("Select N.DataEmi, Sum(N.TotalNota) As TotalNota, Sum(N.BaseICMS) As BaseICMS, "
                        "Sum(N.VlrICMS) As VlrICMS From NFVenda N "
                        "Where N.DataEmi >= :pDataIni And N.DataEmi <= :pDataFin And N.Status = -1 "
@@ -234,7 +234,7 @@ void LeitorSintegra::notasModelo2(ArquivoSintegra& arquivo) {
 
 void LeitorSintegra::produtos(ArquivoSintegra& arquivo) {
     avisa(QStringLiteral("Gerando registro 75"));
-    conexao_.forEach(
+    conexao_.forEachRow(
         QStringLiteral(
             "Select P.CodPro, P.CodFiscal, D.DescDescPro, P.CodUn, P.PerICMS, P.PerIPI, P.BaseICMSRed, "
             "P.MVA, P.PreVenda From Produtos P Left Join DescProd D On D.CodDescPro = P.CodDescPro "

@@ -132,7 +132,7 @@ void GeradorSped::bloco0() {
 }
 
 void GeradorSped::participantes() {
-    conexao_.forEach(
+    conexao_.forEachRow(
         QStringLiteral("Select C.CodCli, C.NomeCli, C.CNPJCli, C.CPFCli, C.IECli, C.EndCli, C.NumEndCli, "
                        "C.ComplEndCli, C.BairroCli, CI.CodMun From Clientes C "
                        "Left Join Cidades CI On CI.CodCidade = C.CodCidade "
@@ -150,7 +150,7 @@ void GeradorSped::participantes() {
 }
 
 void GeradorSped::produtos() {
-    conexao_.forEach(QStringLiteral("Select Distinct P.CodUn, U.DesUn From Produtos P Join ") +
+    conexao_.forEachRow(QStringLiteral("Select Distinct P.CodUn, U.DesUn From Produtos P Join ") +
                          ProdutosDoArquivo +
                          QStringLiteral(" On S.CodPro = P.CodPro Left Join Unidades U On U.CodUn = P.CodUn "
                                         "Order By P.CodUn"),
@@ -160,7 +160,7 @@ void GeradorSped::produtos() {
                          escritor_.registro(QStringLiteral("0190"),
                                             {unidade, descricao.trimmed().isEmpty() ? unidade : descricao});
                      });
-    conexao_.forEach(
+    conexao_.forEachRow(
         QStringLiteral("Select P.CodPro, D.DescDescPro, P.CodUn, P.CodFiscal, P.PerICMS "
                        "From Produtos P Join ") +
             ProdutosDoArquivo +
@@ -178,7 +178,7 @@ void GeradorSped::produtos() {
 
 void GeradorSped::blocoC() {
     escritor_.abreBloco(QLatin1Char('C'), true);
-    conexao_.forEach(
+    conexao_.forEachRow(
         QStringLiteral("Select N.NumNF, N.CodCli, N.Serie, N.ChaveNFe, N.DataEmi, N.DataSaida, N.Status, "
                        "N.TotalNota, N.Desconto, N.TotalItens, N.FretePorConta, N.VlrFrete, N.VlrSeguro, "
                        "N.OutrasDesp, N.BaseICMS, N.VlrICMS, N.BaseICMSSub, N.VlrICMSSub, N.VlrIPI") +
@@ -236,7 +236,7 @@ void GeradorSped::notaEletronica(const db::Record& n) {
     const double mercadorias = n.number(QStringLiteral("TotalItens"));
     const double despesas = n.number(QStringLiteral("VlrFrete")) + n.number(QStringLiteral("VlrSeguro")) +
                             n.number(QStringLiteral("OutrasDesp"));
-    conexao_.forEach(
+    conexao_.forEachRow(
         QStringLiteral(
             "Select I.CST, NT.CodFiscal, I.PerICMS, Sum(I.TotalItem) VlOpr, Sum(I.BaseICMS) VlBc, "
             "Sum(I.BaseICMS * I.PerICMS / 100) VlIcms, Sum(I.VlrIPI) VlIpi From PDVNFeVendaItens I "
@@ -260,7 +260,7 @@ void GeradorSped::notaEletronica(const db::Record& n) {
 }
 
 void GeradorSped::notasModelo2() {
-    conexao_.forEach(
+    conexao_.forEachRow(
         QStringLiteral(
             "Select N.NumNF, N.Serie, N.SubSerie, N.DataEmi, N.TotalItens, N.TotalNota, N.Desconto, "
             "C.CPFCli, C.CNPJCli From NFVenda N Left Join Clientes C On N.CodCli = C.CodCli "
@@ -276,7 +276,7 @@ void GeradorSped::notasModelo2() {
                                 E::decimal(n.number(QStringLiteral("Desconto"))), Vazio, Vazio, Vazio});
             const db::Params daNota{{QStringLiteral("pNumNF"), n.value(QStringLiteral("NumNF"))}};
             int item = 0;
-            conexao_.forEach(
+            conexao_.forEachRow(
                 QStringLiteral("Select NI.CodPro, NI.Qtd, NI.TotalItem, P.CodUn From NFVendaItens NI "
                                "Left Join Produtos P On NI.CodPro = P.CodPro Where NI.NumNF = :pNumNF "
                                "Order By NI.CodPro"),
@@ -288,7 +288,7 @@ void GeradorSped::notasModelo2() {
                                         i.text(QStringLiteral("CodUn")),
                                         E::decimal(i.number(QStringLiteral("TotalItem"))), E::decimal(0)});
                 });
-            conexao_.forEach(
+            conexao_.forEachRow(
                 QStringLiteral("Select NI.CST, N.CodFiscal, NI.PerICMS, Sum(NI.TotalItem) TotalItem, "
                                "Sum(NI.VlrICMS) TotalICMS From NFVendaItens NI "
                                "Left Join NatOper N On NI.CodCfop = N.CodNat Where NI.NumNF = :pNumNF "
@@ -310,7 +310,7 @@ void GeradorSped::notasModelo2() {
 }
 
 void GeradorSped::cuponsFiscais() {
-    conexao_.forEach(
+    conexao_.forEachRow(
         QStringLiteral(
             "Select Distinct E.CodECF, E.ModeloECF, E.Serie From PDVConfigECF E "
             "Join PDVReducaoZ R On R.CodECF = E.CodECF "
@@ -323,7 +323,7 @@ void GeradorSped::cuponsFiscais() {
                                 ecf.text(QStringLiteral("CodECF"))});
             db::Params daEcf = parametros_;
             daEcf.insert(QStringLiteral("pCodECF"), ecf.value(QStringLiteral("CodECF")));
-            conexao_.forEach(
+            conexao_.forEachRow(
                 QStringLiteral("Select CodReducao, CodECF, Coalesce(DataMovimento, Data) Dia, CRO, CRZ, "
                                "COO, GrandeTotal From PDVReducaoZ Where CodECF = :pCodECF "
                                "And Coalesce(DataMovimento, Data) Between :pDataIni And :pDataFin "
@@ -368,7 +368,7 @@ void GeradorSped::reducaoZ(const db::Record& z) {
     std::map<Grupo, double> grupos;
     const db::Params doDia{{QStringLiteral("pCodECF"), z.value(QStringLiteral("CodECF"))},
                            {QStringLiteral("pDia"), dia}};
-    conexao_.forEach(
+    conexao_.forEachRow(
         QStringLiteral(
             "Select C.CodCupom, C.COO, C.CPFCNPJ, C.NomeCliente, CL.CPFCli, CL.CNPJCli, CL.NomeCli "
             "From PDVCupomFiscal C Left Join Clientes CL On CL.CodCli = C.CodCliente "
@@ -377,7 +377,7 @@ void GeradorSped::reducaoZ(const db::Record& z) {
         doDia, [&](const db::Record& cupom) {
             QVector<QStringList> itens;
             double total = 0;
-            conexao_.forEach(
+            conexao_.forEachRow(
                 QStringLiteral("Select I.CodPro, I.CodSitTrib, I.PercICMS, P.CodUn, Sum(I.Qtd) Qtd, "
                                "Sum(I.TotalItem) TotalItem From PDVCupomFiscalItens I "
                                "Left Join Produtos P On P.CodPro = I.CodPro "
@@ -441,7 +441,7 @@ void GeradorSped::blocoH() {
                                            "Where P.Estoque > 0 Order By P.CodPro");
     // the inventory's value is the sum of its items as written
     double valorInventario = 0;
-    conexao_.forEach(estoque, {}, [&](const db::Record& p) {
+    conexao_.forEachRow(estoque, {}, [&](const db::Record& p) {
         valorInventario +=
             centavos(p.number(QStringLiteral("Estoque")) * p.number(QStringLiteral("PreVenda")));
     });
@@ -450,7 +450,7 @@ void GeradorSped::blocoH() {
     if (periodo_.inicio >= QDate(2012, 7, 1))
         inventario << QStringLiteral("01");
     escritor_.registro(QStringLiteral("H005"), inventario);
-    conexao_.forEach(estoque, {}, [&](const db::Record& p) {
+    conexao_.forEachRow(estoque, {}, [&](const db::Record& p) {
         const double quantidade = p.number(QStringLiteral("Estoque"));
         const double preco = p.number(QStringLiteral("PreVenda"));
         escritor_.registro(QStringLiteral("H010"),

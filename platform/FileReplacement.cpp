@@ -11,28 +11,44 @@
 
 namespace mirovex {
 
-void replaceFile(const QString& path, const QByteArray& contents)
+namespace {
+
+Error falhaAoGravar(const QString& path, const QString& motivo)
 {
-    replaceFile(path, contents, [](const QString&) {});
+    return Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, motivo));
 }
 
+} // namespace
+
 void replaceFile(const QString& path, const QByteArray& contents,
-                 const std::function<void(const QString&)>& finish)
+                 const std::function<void(const QString& temporaryPath)>& beforeReplace)
 {
-    auto falha = [&path](const QString& motivo) {
-        return Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, motivo));
-    };
+    replaceFile(
+        path,
+        [&](QIODevice& file) {
+            if (file.write(contents) != contents.size())
+                throw falhaAoGravar(path, file.errorString());
+        },
+        beforeReplace);
+}
+
+void replaceFile(const QString& path, const std::function<void(QIODevice& file)>& write,
+                 const std::function<void(const QString& temporaryPath)>& beforeReplace)
+{
+    const auto falha = [&path](const QString& motivo) { return falhaAoGravar(path, motivo); };
     QTemporaryFile novo(path + QStringLiteral(".XXXXXX"));
     if (!novo.open())
         throw falha(novo.errorString());
-    if (novo.write(contents) != contents.size() || !novo.flush())
+    write(novo);
+    if (!novo.flush())
         throw falha(novo.errorString());
     const QFile::Permissions permissoes =
         QFileInfo::exists(path) ? QFile::permissions(path)
                                 : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     novo.setPermissions(permissoes);
     novo.close();
-    finish(novo.fileName());
+    if (beforeReplace)
+        beforeReplace(novo.fileName());
     // rename() replaces the old file in one step; QFile::rename would refuse an existing target
     if (std::rename(QFile::encodeName(novo.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         throw falha(QString::fromLocal8Bit(std::strerror(errno)));

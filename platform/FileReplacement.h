@@ -2,8 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <functional>
+
+class QIODevice;
 
 namespace mirovex {
 
@@ -13,10 +14,16 @@ namespace mirovex {
 // file. Nothing is forced to the disk: a power cut may bring back the previous
 // contents, which the program's checks at start-up catch. Raises Error with the
 // reason when the file cannot be written.
-void replaceFile(const QString& path, const QByteArray& contents);
-// The same, with the new file finished by `finish` (given its path) before it takes
-// the old one's place: signed, for one. An error there leaves the old file alone.
+// `beforeReplace`, when given, finishes the new file under its temporary name
+// (signs it) before it takes the old one's place; an error there leaves the old file.
 void replaceFile(const QString& path, const QByteArray& contents,
-                 const std::function<void(const QString&)>& finish);
+                 const std::function<void(const QString& temporaryPath)>& beforeReplace = {});
+
+// The same for a file written piece by piece: `write` fills the new file, then
+// `beforeReplace`, when given, works on it under its temporary name (signs it), and
+// only then does it take the old one's place. An error raised by either leaves the
+// old file (or none) and no temporary file behind.
+void replaceFile(const QString& path, const std::function<void(QIODevice& file)>& write,
+                 const std::function<void(const QString& temporaryPath)>& beforeReplace = {});
 
 } // namespace mirovex

@@ -6,6 +6,8 @@
 #include "ecf/ImpressoraDoPrograma.h"
 #include "ecf/RotinasECF.h"
 #include "fiscalfiles/ui/LigacaoArquivosFiscais.h"
+#include "ecf/ui/MenuDiaFiscal.h"
+#include "ecf/ui/MenuLeituras.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
@@ -111,6 +113,8 @@ void Startup::wirePrinter() {
     rotinas_ = std::make_unique<TfrmRotinasECF>(context_, *printer_);
     rotinas_->desabilitaMenuFiscal = [this] { menu_->DesabilitaMenuFiscal(); };
     primeiraAtivacao_ = std::make_unique<PrimeiraAtivacao>(context_, *menu_, *rotinas_);
+    diaFiscal_ = new MenuDiaFiscal(context_, *menu_, *rotinas_, *primeiraAtivacao_);
+    new MenuLeituras(context_, *menu_, *rotinas_); // owned by the main window
     MainWindowHooks& hooks = menu_->hooks();
     if (login_)
         primeiraAtivacao_->efetuaLogin = [this] { return login_(context_); };
@@ -132,6 +136,12 @@ void Startup::wireCouponWindow() {
         return !window->cdsCupomFiscal().isNull(QStringLiteral("CODCUPOM"));
     };
     primeiraAtivacao_->cancelaCupomDeixadoAberto = [this] { couponWindow().CancelaUltimoCupom(); };
+    diaFiscal_->reducaoZ().fechaJanelasDeVenda = [] {
+        if (TfrmCupomFiscal* window = TfrmCupomFiscal::instancia())
+            window->close();
+        if (documents::TfrmPedVenda* window = documents::TfrmPedVenda::instancia())
+            window->close();
+    };
     QObject::connect(menu_->acao(QStringLiteral("menCupomFiscal")), &QAction::triggered, menu_.get(),
                      [this] { openCouponWindow(); });
 }
@@ -151,6 +161,7 @@ void Startup::wireBudgetWindow() {
     acao->setEnabled(true);
     QObject::connect(acao, &QAction::triggered, menu_.get(), [this] {
         try {
+            primeiraAtivacao_->VerificaBloqueioZ();
             documents::TfrmPedVenda* janela = documents::TfrmPedVenda::instancia();
             if (!janela)
                 janela = new documents::TfrmPedVenda(context_, menu_.get());

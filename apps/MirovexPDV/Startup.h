@@ -18,6 +18,7 @@ class TfrmMenu;
 class TfrmRotinasECF;
 class TfrmCupomFiscal;
 class PrimeiraAtivacao;
+class MenuDiaFiscal;
 class VirtualFiscalPrinter;
 class TerminationSignals;
 
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<TerminationSignals> terminationSignals_;
     bool inEventLoop_ = false;
     bool endedBySignal_ = false;
+    MenuDiaFiscal* diaFiscal_ = nullptr; // owned by the main window
 };
 
 } // namespace mirovex

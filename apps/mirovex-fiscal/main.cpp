@@ -1,41 +1,58 @@
-// The Menu Fiscal files from the command line: `mirovex-fiscal SUBCOMANDO ...`.
+// mirovex-fiscal: writes the Menu Fiscal files from the command line, signed with
+// the store's keys. Each subcommand lives in its own source file and registers itself.
 
-#include "Subcomandos.h"
+#include "Argumentos.h"
+#include "Subcomando.h"
 #include "platform/Console.h"
 
 #include <QCoreApplication>
 
+using namespace mirovex;
+using namespace mirovex::fiscal;
+
+namespace mirovex::fiscal {
+
+QList<Subcomando>& subcomandos() {
+    static QList<Subcomando> lista;
+    return lista;
+}
+
+} // namespace mirovex::fiscal
+
 namespace {
 
-struct Subcomando {
-    const char* nome;
-    const char* descricao;
-    int (*executa)(const QStringList&);
-};
+constexpr int Falha = 1;
+constexpr int ErroDeUso = 2;
 
-const Subcomando subcomandos[] = {
-    {"sintegra", "arquivo do Convênio 57/95 do período", executaSintegra},
-    {"sped", "arquivo da EFD ICMS/IPI (SPED Fiscal) do período", executaSped},
-};
-
-int uso() {
-    mirovex::console::err() << "Uso: mirovex-fiscal SUBCOMANDO [opções]\n";
-    for (const Subcomando& subcomando : subcomandos)
-        mirovex::console::err() << "  " << subcomando.nome << ": " << QString::fromUtf8(subcomando.descricao)
-                                << '\n';
-    return 2;
+QString uso() {
+    QString texto = QStringLiteral("Uso:\n");
+    for (const Subcomando& subcomando : subcomandos())
+        texto += subcomando.uso;
+    return texto;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("mirovex-fiscal"));
     const QStringList argumentos = app.arguments();
-    if (argumentos.size() < 2)
-        return uso();
-    for (const Subcomando& subcomando : subcomandos)
-        if (argumentos.at(1) == QLatin1String(subcomando.nome))
-            return subcomando.executa(argumentos.mid(1));
-    return uso();
+    const QString nome = argumentos.value(1);
+    for (const Subcomando& subcomando : subcomandos()) {
+        if (subcomando.nome != nome)
+            continue;
+        try {
+            return subcomando.executa(argumentos.mid(2));
+        } catch (const UsoInvalido& erro) {
+            console::err() << erro.message() << "\n" << uso();
+            return ErroDeUso;
+        } catch (const Error& erro) {
+            console::err() << "Erro: " << erro.message() << "\n";
+            return Falha;
+        } catch (const std::exception& erro) {
+            console::err() << "Erro: " << QString::fromUtf8(erro.what()) << "\n";
+            return Falha;
+        }
+    }
+    console::err() << uso();
+    return ErroDeUso;
 }

@@ -16,8 +16,8 @@ bool GeraArquivoFiscal(
     const std::function<void(const SaidaLinhas&, const std::function<void(const QString&)>&)>& gera) {
     try {
         MostraAguarde(QStringLiteral("Gerando %1").arg(titulo));
-        GravaArquivoAssinado(*contexto.connection, caminho, [&](const SaidaLinhas& saida) {
-            gera(saida, [](const QString& texto) { AtualizaAguarde(texto); });
+        GravaArquivoAssinado(*contexto.connection, caminho, [&](LinhasArquivo& linhas) {
+            gera(linhas.saida(), [](const QString& texto) { AtualizaAguarde(texto); });
         });
         FechaAguarde();
     } catch (const std::exception& erro) {

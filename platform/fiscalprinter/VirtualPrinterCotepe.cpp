@@ -7,38 +7,31 @@ namespace mirovex::virtualprinter {
 namespace {
 
 // Alphanumeric: left-aligned, blank-filled, cut to the width.
-QString X(const QString& texto, int largura)
-{
+QString X(const QString& texto, int largura) {
     return texto::ascii(texto).left(largura).leftJustified(largura);
 }
 // Numeric: right-aligned, zero-filled.
-QString N(qint64 numero, int largura)
-{
+QString N(qint64 numero, int largura) {
     return QString::number(qAbs(numero)).right(largura).rightJustified(largura, u'0');
 }
-QString N(const QString& digitos, int largura)
-{
+QString N(const QString& digitos, int largura) {
     QString apenasDigitos;
     for (const QChar caractere : digitos)
         if (caractere.isDigit())
             apenasDigitos.append(caractere);
     return apenasDigitos.right(largura).rightJustified(largura, u'0');
 }
-QString D(const QDate& data)
-{
+QString D(const QDate& data) {
     return data.isValid() ? data.toString(QStringLiteral("yyyyMMdd")) : N(0, 8);
 }
-QString H(const QTime& hora)
-{
+QString H(const QTime& hora) {
     return hora.isValid() ? hora.toString(QStringLiteral("hhmmss")) : N(0, 6);
 }
-QString simNao(bool sim)
-{
+QString simNao(bool sim) {
     return sim ? QStringLiteral("S") : QStringLiteral("N");
 }
 
-QString denominacao(TipoDocumento tipo)
-{
+QString denominacao(TipoDocumento tipo) {
     switch (tipo) {
     case docRelatorioGerencial:
         return QStringLiteral("RG");
@@ -57,19 +50,16 @@ QString denominacao(TipoDocumento tipo)
 
 } // namespace
 
-QString ArquivoCotepe::prefixo(const char* registro) const
-{
+QString ArquivoCotepe::prefixo(const char* registro) const {
     const Identidade& id = estado_.identidade;
     return QLatin1String(registro) + X(id.numSerie, 20) + X(QString(), 1) + X(id.modelo, 20);
 }
 
-QString ArquivoCotepe::usuario(const char* registro) const
-{
+QString ArquivoCotepe::usuario(const char* registro) const {
     return prefixo(registro) + N(estado_.identidade.numUsuario, 2);
 }
 
-QString ArquivoCotepe::codigoTotalizador(const QString& totalizador) const
-{
+QString ArquivoCotepe::codigoTotalizador(const QString& totalizador) const {
     if (totalizador.size() == 2 && totalizador.at(0) == totalizador.at(1))
         return totalizador.left(1) + u'1'; // "FF" → "F1"
     for (const AliquotaProgramada& aliquota : estado_.aliquotas)
@@ -78,8 +68,30 @@ QString ArquivoCotepe::codigoTotalizador(const QString& totalizador) const
     return totalizador;
 }
 
-void ArquivoCotepe::reducao(const RegistroReducaoZ& z, Registros& registros) const
-{
+void ArquivoCotepe::historico(const Selecao& selecao, Registros& registros) const {
+    const Identidade& id = estado_.identidade;
+    const QDateTime& instalacao = id.dataHoraSB;
+    // The virtual printer is its own technical provider, with no register of its own.
+    registros[3].append(prefixo("E03") + N(0, 14) + X(QString(), 14) +
+                        X(QStringLiteral("IMPRESSORA FISCAL VIRTUAL"), 40) + D(instalacao.date()) +
+                        H(instalacao.time()));
+    // It has had one user since it was installed.
+    registros[4].append(prefixo("E04") + N(id.numUsuario, 2) + N(id.cnpj, 14) + X(id.ie, 14) + N(1, 6) +
+                        N(0, 18) + D(instalacao.date()) + H(instalacao.time()));
+    // The grand total's printed digits are coded by the letters of this word, 0 to 9.
+    registros[5].append(prefixo("E05") + X(QStringLiteral("ABCDEFGHIJ"), 10) + D(instalacao.date()) +
+                        H(instalacao.time()));
+    registros[8].append(prefixo("E08") + X(id.numSerie + QStringLiteral("MFD"), 20) + D(instalacao.date()) +
+                        H(instalacao.time()));
+    for (int cro = 1; cro <= estado_.contadores.cro; ++cro)
+        registros[9].append(prefixo("E09") + N(cro, 6) + D(instalacao.date()) + H(instalacao.time()));
+    if (!selecao.documentos.isEmpty())
+        registros[10].append(
+            prefixo("E10") + N(selecao.documentos.first().coo, 6) + N(selecao.documentos.last().coo, 6) +
+            D(selecao.documentos.first().inicio.date()) + D(selecao.documentos.last().inicio.date()));
+}
+
+void ArquivoCotepe::reducao(const RegistroReducaoZ& z, Registros& registros) const {
     const int crz = z.contadores.crz;
     registros[12].append(usuario("E12") + N(crz, 6) + N(z.contadores.coo, 6) + N(z.contadores.cro, 6) +
                          D(z.dataMovimento) + D(z.emissao.date()) + H(z.emissao.time()) +
@@ -104,8 +116,7 @@ void ArquivoCotepe::reducao(const RegistroReducaoZ& z, Registros& registros) con
     registros[18].append(usuario("E18") + N(crz, 6) + X(QStringLiteral("TROCO"), 15) + N(t.troco, 13));
 }
 
-void ArquivoCotepe::cupom(const Documento& cupom, bool cancelado, Registros& registros) const
-{
+void ArquivoCotepe::cupom(const Documento& cupom, bool cancelado, Registros& registros) const {
     const QString ordem = cupom.ajuste < 0   ? QStringLiteral("D")
                           : cupom.ajuste > 0 ? QStringLiteral("A")
                                              : QStringLiteral(" ");
@@ -125,8 +136,7 @@ void ArquivoCotepe::cupom(const Documento& cupom, bool cancelado, Registros& reg
     }
 }
 
-void ArquivoCotepe::naoFiscal(const Documento& comprovante, bool cancelado, Registros& registros) const
-{
+void ArquivoCotepe::naoFiscal(const Documento& comprovante, bool cancelado, Registros& registros) const {
     registros[19].append(usuario("E19") + N(comprovante.coo, 6) + N(comprovante.gnf, 6) +
                          D(comprovante.inicio.date()) + N(comprovante.totalItens(), 14) + N(0, 13) + u'V' +
                          N(0, 13) + u'V' + N(comprovante.subtotal(), 14) + simNao(cancelado) + N(0, 13) +
@@ -137,15 +147,13 @@ void ArquivoCotepe::naoFiscal(const Documento& comprovante, bool cancelado, Regi
                              N(0, 13) + N(item.bruto, 13) + simNao(cancelado));
 }
 
-void ArquivoCotepe::outroDocumento(const Documento& documento, Registros& registros) const
-{
+void ArquivoCotepe::outroDocumento(const Documento& documento, Registros& registros) const {
     registros[16].append(usuario("E16") + N(documento.coo, 6) + N(documento.gnf, 6) + N(documento.grg, 6) +
                          N(documento.cdc, 4) + N(documento.crz, 6) + denominacao(documento.tipo) +
                          D(documento.fim.date()) + H(documento.fim.time()));
 }
 
-void ArquivoCotepe::pagamentos(const Documento& documento, Registros& registros) const
-{
+void ArquivoCotepe::pagamentos(const Documento& documento, Registros& registros) const {
     const int ccf = documento.tipo == docCupomFiscal ? documento.ccf : 0;
     const int gnf = documento.tipo == docCupomFiscal ? 0 : documento.gnf;
     for (const Pagamento& pagamento : documento.pagamentos) {
@@ -158,8 +166,7 @@ void ArquivoCotepe::pagamentos(const Documento& documento, Registros& registros)
     }
 }
 
-QStringList ArquivoCotepe::linhas(const Selecao& selecao) const
-{
+QStringList ArquivoCotepe::linhas(const Selecao& selecao) const {
     const Identidade& id = estado_.identidade;
     const Contadores& c = estado_.contadores;
     const int crzInicial = selecao.reducoes.isEmpty() ? 0 : selecao.reducoes.first().contadores.crz;
@@ -173,6 +180,7 @@ QStringList ArquivoCotepe::linhas(const Selecao& selecao) const
     registros[2].append(prefixo("E02") + N(id.cnpj, 14) + X(id.ie, 14) + X(id.razaoSocial, 40) +
                         X(id.endereco, 120) + D(id.dataHoraSB.date()) + H(id.dataHoraSB.time()) +
                         N(c.cro, 6) + N(estado_.grandeTotal, 18) + N(id.numUsuario, 2));
+    historico(selecao, registros);
     registros[6].append(prefixo("E06") + X(QStringLiteral("R$"), 4) + D(id.dataHoraSB.date()) +
                         H(id.dataHoraSB.time()));
     registros[7].append(prefixo("E07") + X(id.versaoSB, 10) + D(id.dataHoraSB.date()) +

@@ -90,6 +90,8 @@ void PrimeiraAtivacao::abreImpressora()
     }
 
     bool conferida = rotinas_.ConfereSerieECF();
+    if (conferida && recuperaReducaoZ)
+        recuperaReducaoZ();
     if (conferida)
         conferida = rotinas_.ConfereGrandeTotal();
     if (!conferida)
@@ -148,7 +150,32 @@ bool PrimeiraAtivacao::podeAbrirCupomFiscal()
         return false;
     rotinas_.ConfereGrandeTotal();
     VerificaBloqueioZ();
+    if (ReducaoZPendente()) {
+        if (!context_.services.messages->ask(
+                QStringLiteral("Redução Z do dia anterior não foi realizada! Deseja fazer agora?")))
+            return false;
+        if (emiteReducaoZ)
+            emiteReducaoZ();
+    }
     return true;
+}
+
+bool PrimeiraAtivacao::PodeEmitirNFManual()
+{
+    const Estado estado = rotinas_.Impressora().Estado();
+    bool pode = estado == estBloqueada;
+    if (estado != estBloqueada && estado != estLivre) {
+        // Coupon dates are timestamps: today runs from midnight to the next.
+        const QDate hoje = context_.services.clock->today();
+        pode = context_.connection
+                   ->select(QStringLiteral("Select First 1 Data From CupomFiscal Where Data >= :pData and Data < :pAmanha"),
+                            {{QStringLiteral("pData"), hoje}, {QStringLiteral("pAmanha"), hoje.addDays(1)}})
+                   .isEmpty();
+    }
+    if (!pode)
+        context_.services.messages->error(
+            QStringLiteral("Não é possível abrir nota fiscal manual! Cupom ja emitido ou ECF Bloqueada."));
+    return pode;
 }
 
 } // namespace mirovex

@@ -22,6 +22,11 @@ public:
     std::function<bool()> efetuaLogin;
     // Ends the program (login refused). Quits the event loop by default.
     std::function<void()> encerraPrograma;
+    // The day closing (EmiteReducaoZ), run when the coupon entry finds a Z pending.
+    std::function<void()> emiteReducaoZ;
+    // Stores a Z the printer took without the database knowing it; run once the
+    // printer's serial number matched.
+    std::function<void()> recuperaReducaoZ;
 
     // The whole sequence; run on every activation while the printer brand is unknown.
     void executa();
@@ -29,8 +34,13 @@ public:
     // Warns and abandons silently when the day was closed by a Z reduction.
     void VerificaBloqueioZ();
     bool ReducaoZPendente();
-    // The checks made before the coupon window opens; false or a silent abort stops it.
+    // The checks made before the coupon window opens, with the pending Z offered;
+    // false or a silent abort stops it.
     bool podeAbrirCupomFiscal();
+    // Whether a manual invoice may be written now (telling the operator when not):
+    // always on a blocked printer, never on a free one, otherwise only when no
+    // coupon was issued today.
+    bool PodeEmitirNFManual();
 
 private:
     void abreImpressora();

@@ -28,7 +28,8 @@ protected:
 TEST_F(ArquivoAssinadoTest, FileAppearsSignedUnderItsName) {
     writeFile(caminho(), "an older file\r\n");
     fiscalfiles::GravaArquivoAssinado(banco.connection(), caminho(),
-                                      [](const fiscalfiles::SaidaLinhas& saida) {
+                                      [](fiscalfiles::LinhasArquivo& linhas) {
+                                          const auto saida = linhas.saida();
                                           saida("10 primeira");
                                           saida("90 última");
                                       });
@@ -40,7 +41,8 @@ TEST_F(ArquivoAssinadoTest, FileAppearsSignedUnderItsName) {
 
 TEST_F(ArquivoAssinadoTest, FailedWritingLeavesNoFile) {
     EXPECT_THROW(fiscalfiles::GravaArquivoAssinado(banco.connection(), caminho(),
-                                                   [](const fiscalfiles::SaidaLinhas& saida) {
+                                                   [](fiscalfiles::LinhasArquivo& linhas) {
+                                          const auto saida = linhas.saida();
                                                        saida("10 primeira");
                                                        throw Error("consulta recusada");
                                                    }),
@@ -50,7 +52,8 @@ TEST_F(ArquivoAssinadoTest, FailedWritingLeavesNoFile) {
     banco.connection().execute("Update PDVConfig Set ChavePrivada = ''");
     EXPECT_THROW(
         fiscalfiles::GravaArquivoAssinado(banco.connection(), caminho(),
-                                          [](const fiscalfiles::SaidaLinhas& saida) { saida("10"); }),
+                                          [](fiscalfiles::LinhasArquivo& linhas) {
+                                          const auto saida = linhas.saida(); saida("10"); }),
         Error);
     EXPECT_TRUE(arquivosDaPasta().isEmpty()) << "an unsigned file is not handed over";
 }

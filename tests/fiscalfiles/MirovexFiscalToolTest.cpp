@@ -66,7 +66,7 @@ TEST_F(MirovexFiscalToolTest, WritesBothFilesSignedWithTheStoresKeys) {
 
 TEST_F(MirovexFiscalToolTest, WrongOptionsOrAFailureLeaveNoFile) {
     EXPECT_EQ(executa(opcoes("sped", "2025-01-31", "2025-01-01")), 2);
-    EXPECT_EQ(erros, "A data final é anterior à data inicial.\n");
+    EXPECT_TRUE(erros.startsWith("A data final é anterior à data inicial.\n")) << erros.toStdString();
     EXPECT_EQ(executa(opcoes("sintegra", "2025-02-30", "2025-03-01")), 2);
     EXPECT_EQ(executa({"sped", "--pasta", pasta.path()}), 2);
 

@@ -1,17 +1,12 @@
 #include "platform/Error.h"
 #include "platform/signing/EadSigner.h"
+#include "support/OpenSslEad.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <openssl/bn.h>
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
-#include <openssl/param_build.h>
-#include <openssl/pem.h>
 
 using namespace mirovex;
 using namespace mirovex::signing;
@@ -28,45 +23,6 @@ const QString PrivateExponent = QStringLiteral(
     "2ED3BB7639F7E27BD1CD9ECC3F2166B2BA9FCF823169BC078D8D671E93ADA204094EC2F9B431E94659A673A0FD5C5AF4"
     "699D7639926FDC68C39546D2817BD334268ABF7D0D2766472DD5D2B853C018F4DF919C70EE926765B2D51C737C81BD83"
     "64C9172D14CF5C9090E1081D3FC23CEF548DEB4A4643F4E371324D7C663307D5");
-
-// The public key as PEM, built from the modulus and 65537 alone.
-QByteArray publicKeyPem(const QString& modulusHex)
-{
-    BIGNUM* modulus = nullptr;
-    BN_hex2bn(&modulus, modulusHex.toLatin1().constData());
-    BIGNUM* exponent = BN_new();
-    BN_set_word(exponent, 65537);
-    OSSL_PARAM_BLD* build = OSSL_PARAM_BLD_new();
-    OSSL_PARAM_BLD_push_BN(build, OSSL_PKEY_PARAM_RSA_N, modulus);
-    OSSL_PARAM_BLD_push_BN(build, OSSL_PKEY_PARAM_RSA_E, exponent);
-    OSSL_PARAM* params = OSSL_PARAM_BLD_to_param(build);
-    EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr);
-    EVP_PKEY* key = nullptr;
-    EVP_PKEY_fromdata_init(context);
-    EVP_PKEY_fromdata(context, &key, EVP_PKEY_PUBLIC_KEY, params);
-    BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_PUBKEY(bio, key);
-    char* data = nullptr;
-    const long length = BIO_get_mem_data(bio, &data);
-    QByteArray pem(data, int(length));
-    BIO_free(bio);
-    EVP_PKEY_free(key);
-    EVP_PKEY_CTX_free(context);
-    OSSL_PARAM_free(params);
-    OSSL_PARAM_BLD_free(build);
-    BN_free(exponent);
-    BN_free(modulus);
-    return pem;
-}
-
-int runOpenSsl(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("openssl"), arguments);
-    if (!process.waitForFinished(30000))
-        return -1;
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
 
 class EadSignerTest : public ::testing::Test {
 protected:

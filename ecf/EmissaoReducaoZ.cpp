@@ -1,0 +1,169 @@
+#include "ecf/EmissaoReducaoZ.h"
+
+#include "database/Connection.h"
+#include "ecf/ConversorPreVendas.h"
+#include "ecf/LinhaReducaoZ.h"
+#include "ecf/RegistroR06.h"
+#include "ecf/RotinasECF.h"
+#include "fiscalfiles/ArquivoMovimentoPorECF.h"
+#include "platform/Clock.h"
+#include "platform/Environment.h"
+#include "platform/Error.h"
+#include "platform/MessageService.h"
+#include "shell/AppContext.h"
+#include "shell/Scrambling.h"
+#include "shell/Session.h"
+
+#include <QDir>
+#include <optional>
+
+namespace mirovex {
+
+namespace {
+
+// 0.003472 of a day: how far the printer's clock may be from the server's before
+// the Z offers to move it, and how far it moves it.
+constexpr qint64 cincoMinutos = 300;
+
+} // namespace
+
+EmissaoReducaoZ::EmissaoReducaoZ(AppContext& context, TfrmRotinasECF& rotinas, ConversorPreVendas* conversor)
+    : context_(context), rotinas_(rotinas), conversor_(conversor) {
+    geraMovimentoPorECF = [this](int codECF, const QDate& dia, const QString& caminho) {
+        fiscalfiles::ArquivoMovimentoPorECF(*context_.connection, codECF, dia, dia).grava(caminho);
+    };
+}
+
+void EmissaoReducaoZ::MenuReducaoZ() {
+    MessageService& mensagens = *context_.services.messages;
+    if (!mensagens.ask(QStringLiteral("Deseja realizar Redução Z?")))
+        return;
+    if (!mensagens.ask(
+            QStringLiteral("Após a Redução Z não será possível emitir cupom fiscal hoje!\rContinua?")))
+        return;
+    EmiteReducaoZ();
+}
+
+void EmissaoReducaoZ::MenuHorarioVerao() {
+    if (context_.services.messages->ask(QStringLiteral("Deseja realmente programar horário de verão?")))
+        rotinas_.ProgramaHorarioVerao();
+}
+
+bool EmissaoReducaoZ::EmiteReducaoZ() {
+    FiscalPrinter& impressora = rotinas_.Impressora();
+    const QDateTime agora = context_.services.clock->now();
+    if (impressora.DataMovimento() == agora.date() && agora.time() < QTime(12, 0) &&
+        !context_.services.messages->ask(
+            QStringLiteral("**********ATENÇÃO**********\r\rEstá sendo feita a redução Z "
+                           "do dia de hoje! \rConfirma redução?")))
+        return false;
+
+    // A blocked printer refuses the Z: storing its data would only replace the day's
+    // real closing with an empty one.
+    if (impressora.Estado() == estBloqueada) {
+        context_.services.messages->warning(QStringLiteral("Redução Z já realizada no dia de hoje!"));
+        return false;
+    }
+
+    bool emitida = false;
+    if (mostraAguarde)
+        mostraAguarde(QStringLiteral("Executando a redução Z! Aguarde..."));
+    QDate movimento;
+    std::optional<Error> falha;
+    try {
+        registraEEmite(movimento, emitida);
+    } catch (const std::exception& erro) {
+        falha = Error(QString::fromUtf8(erro.what()));
+    }
+    if (fechaAguarde)
+        fechaAguarde();
+    if (falha)
+        context_.services.messages->showError(*falha);
+
+    // Without a stored closing there is no day to write the movement of; a printer
+    // that refused the Z after the commit still gives the stored day its file.
+    if (movimento.isValid())
+        gravaMovimento(movimento);
+    if (fechaJanelasDeVenda)
+        fechaJanelasDeVenda();
+    return emitida;
+}
+
+void EmissaoReducaoZ::registraEEmite(QDate& movimento, bool& emitida) {
+    FiscalPrinter& impressora = rotinas_.Impressora();
+    const DadosReducaoZClass dados = impressora.DadosReducaoZ();
+    if (impressora.Estado() == estLivre && conversor_)
+        conversor_->ConvertePreVendasPendentes(1);
+
+    const LinhaReducaoZ z =
+        LinhaReducaoZ::daProxima(dados, context_.services.clock->now(), rotinas_.SerieLida());
+    db::Transaction transacao = context_.connection->transaction();
+    z.grava(transacao, context_.session->CodECFAtual);
+    const QDateTime servidor =
+        relogioServidor
+            ? relogioServidor()
+            : transacao.scalar(QStringLiteral("Select Current_Timestamp From RDB$DATABASE")).toDateTime();
+    transacao.commit();
+    movimento = z.dataMovimento;
+
+    emiteNaImpressora(servidor);
+    emitida = true;
+    if (rotinas_.desabilitaMenuFiscal)
+        rotinas_.desabilitaMenuFiscal();
+    GravaRegistroR06(*context_.connection, impressora, *context_.services.clock, rotinas_.SerieLida(),
+                     QStringLiteral("NC"));
+    if (z.dataMovimento != z.data && conversor_)
+        conversor_->ConvertePreVendasPendentes(2);
+}
+
+void EmissaoReducaoZ::emiteNaImpressora(const QDateTime& servidor) {
+    FiscalPrinter& impressora = rotinas_.Impressora();
+    MessageService& mensagens = *context_.services.messages;
+    const QDateTime relogio = impressora.DataHora();
+    const qint64 adiantada = servidor.secsTo(relogio);
+    if (adiantada > cincoMinutos &&
+        mensagens.ask(QStringLiteral(
+            "Hora da impressora difere da hora do servidor!\rDeseja atrasar a impressora 5 minutos?")))
+        impressora.ReducaoZ(relogio.addSecs(-cincoMinutos));
+    else if (adiantada < -cincoMinutos &&
+             mensagens.ask(QStringLiteral(
+                 "Hora da impressora difere da hora do servidor!\rDeseja adiantar a impressora 5 minutos?")))
+        impressora.ReducaoZ(relogio.addSecs(cincoMinutos));
+    else
+        impressora.ReducaoZ();
+}
+
+void EmissaoReducaoZ::gravaMovimento(const QDate& dia) {
+    const int codECF = context_.session->CodECFAtual;
+    try {
+        const db::Record ecf = context_.connection
+                                   ->select(QStringLiteral("Select CodNacional, Serie From PDVConfigEcf "
+                                                           "Where CodECf = :pCodEcf"),
+                                            {{QStringLiteral("pCodEcf"), codECF}})
+                                   .first();
+        const QString nome = fiscalfiles::NomeArquivoMovimentoPorECF(
+            Decifra(ecf.text(QStringLiteral("CodNacional"))), Decifra(ecf.text(QStringLiteral("Serie"))),
+            context_.services.clock->today());
+        geraMovimentoPorECF(codECF, dia, QDir(context_.services.environment->programFolder()).filePath(nome));
+    } catch (const std::exception& erro) {
+        context_.services.messages->showError(erro);
+    }
+}
+
+bool EmissaoReducaoZ::RecuperaUltimaReducaoZ() {
+    const LinhaReducaoZ z = LinhaReducaoZ::daUltima(rotinas_.Impressora().DadosUltimaReducaoZ());
+    const int codECF = context_.session->CodECFAtual;
+    if (z.crz <= 0 ||
+        !context_.connection
+             ->select(QStringLiteral("Select CodReducao From PDVReducaoZ Where CodEcf = :pCodEcf and "
+                                     "CRZ = :pCRZ"),
+                      {{QStringLiteral("pCodEcf"), codECF}, {QStringLiteral("pCRZ"), z.crz}})
+             .isEmpty())
+        return false;
+    db::Transaction transacao = context_.connection->transaction();
+    z.grava(transacao, codECF);
+    transacao.commit();
+    return true;
+}
+
+} // namespace mirovex
