@@ -1,4 +1,5 @@
 #include "ecf/EmissaoReducaoZ.h"
+#include "ecf/ConversorPreVendas.h"
 #include "fiscalfiles/ArquivoMovimentoPorECF.h"
 #include "support/EstacaoDeTeste.h"
 
@@ -172,4 +173,37 @@ TEST_F(EmissaoReducaoZTest, TheMenuAsksTwiceBeforeClosing) {
               QStringList({"Deseja realizar Redução Z?",
                            "Após a Redução Z não será possível emitir cupom fiscal hoje!\rContinua?"}));
     EXPECT_EQ(estacao.impressora->Estado(), estLivre);
+}
+
+TEST_F(EmissaoReducaoZTest, PendingPreSalesAreConvertedBeforeTheZOfAFreePrinterAndAfterAnEarlierDays) {
+    struct Conversor : ConversorPreVendas {
+        void ConvertePreVendasPendentes(int dias) override { chamadas.append(dias); }
+        QList<int> chamadas;
+    } conversor;
+    EmissaoReducaoZ comConversor(estacao.context, *estacao.rotinas, &conversor);
+    comConversor.relogioServidor = reducao.relogioServidor;
+    vende({"01"});
+    // The next morning the day before is still open: the printer asks for its Z.
+    estacao.system.clock.set(QDateTime(QDate(2026, 12, 16), QTime(8, 0)));
+    ASSERT_EQ(estacao.impressora->Estado(), estRequerZ);
+    EXPECT_TRUE(comConversor.EmiteReducaoZ());
+    EXPECT_EQ(conversor.chamadas, QList<int>({2}));
+    EXPECT_EQ(estacao.impressora->Estado(), estLivre) << "an earlier day's Z leaves today open";
+
+    vende({"01"});
+    estacao.system.clock.set(QDateTime(QDate(2026, 12, 16), QTime(20, 0)));
+    EXPECT_TRUE(comConversor.EmiteReducaoZ());
+    EXPECT_EQ(conversor.chamadas, QList<int>({2, 1}));
+    EXPECT_EQ(cabecalhos(), 2) << "the earlier day's closing and today's share a printer date";
+}
+
+TEST_F(EmissaoReducaoZTest, DaylightSavingTimeIsProgrammedOnlyWhenConfirmed) {
+    const bool antes = estacao.impressora->HorarioVerao();
+    estacao.system.messages.answer({false, true});
+    reducao.MenuHorarioVerao();
+    EXPECT_EQ(estacao.impressora->HorarioVerao(), antes);
+    reducao.MenuHorarioVerao();
+    EXPECT_NE(estacao.impressora->HorarioVerao(), antes);
+    EXPECT_EQ(estacao.system.messages.texts(),
+              QStringList(2, "Deseja realmente programar horário de verão?"));
 }
