@@ -44,8 +44,7 @@ constexpr int produtos[] = {1, 14, 15};
 // Other products, written by the raw statements.
 constexpr int produtosBrutos[] = {2, 3, 4};
 
-double mediana(std::vector<double> tempos)
-{
+double mediana(std::vector<double> tempos) {
     std::sort(tempos.begin(), tempos.end());
     return tempos.at(tempos.size() / 2);
 }
@@ -57,8 +56,7 @@ public:
 
     double ms = 0;
 
-    template <typename Consulta> std::invoke_result_t<Consulta> medeValor(Consulta consulta)
-    {
+    template <typename Consulta> std::invoke_result_t<Consulta> medeValor(Consulta consulta) {
         std::invoke_result_t<Consulta> valor{};
         mede([&] { valor = consulta(); });
         return valor;
@@ -66,45 +64,54 @@ public:
 
     void VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota, double qtd,
                    double valorUnitario, double valorDesconto, const QString& unidade,
-                   const QString& tipoDescontoAcrescimo, const QString& descontoAcrescimo, int codDepartamento) override
-    {
+                   const QString& tipoDescontoAcrescimo, const QString& descontoAcrescimo,
+                   int codDepartamento) override {
         mede([&] {
-            VirtualFiscalPrinter::VendeItem(codigo, descricao, aliquota, qtd, valorUnitario, valorDesconto, unidade,
-                                            tipoDescontoAcrescimo, descontoAcrescimo, codDepartamento);
+            VirtualFiscalPrinter::VendeItem(codigo, descricao, aliquota, qtd, valorUnitario, valorDesconto,
+                                            unidade, tipoDescontoAcrescimo, descontoAcrescimo,
+                                            codDepartamento);
         });
     }
-    void SubtotalizaCupom(double descontoAcrescimo, const QString& mensagemRodape) override
-    {
+    void SubtotalizaCupom(double descontoAcrescimo, const QString& mensagemRodape) override {
         mede([&] { VirtualFiscalPrinter::SubtotalizaCupom(descontoAcrescimo, mensagemRodape); });
     }
     void EfetuaPagamento(const QString& codFormaPagto, double valor, const QString& observacao,
-                         bool imprimeVinculado) override
-    {
-        mede([&] { VirtualFiscalPrinter::EfetuaPagamento(codFormaPagto, valor, observacao, imprimeVinculado); });
+                         bool imprimeVinculado) override {
+        mede([&] {
+            VirtualFiscalPrinter::EfetuaPagamento(codFormaPagto, valor, observacao, imprimeVinculado);
+        });
     }
-    void FechaCupom(const QString& observacao) override
-    {
+    void FechaCupom(const QString& observacao) override {
         mede([&] { VirtualFiscalPrinter::FechaCupom(observacao); });
     }
-    void AbreGaveta() override
-    {
+    void AbreGaveta() override {
         mede([&] { VirtualFiscalPrinter::AbreGaveta(); });
     }
     // What the program asks the printer
-    bool EmLinha(int segundos) override { return medeValor([&] { return VirtualFiscalPrinter::EmLinha(segundos); }); }
-    double GrandeTotal() override { return medeValor([&] { return VirtualFiscalPrinter::GrandeTotal(); }); }
-    double Subtotal() override { return medeValor([&] { return VirtualFiscalPrinter::Subtotal(); }); }
-    int NumCupom() override { return medeValor([&] { return VirtualFiscalPrinter::NumCupom(); }); }
-    int NumCCF() override { return medeValor([&] { return VirtualFiscalPrinter::NumCCF(); }); }
-    int NumGNF() override { return medeValor([&] { return VirtualFiscalPrinter::NumGNF(); }); }
-    std::optional<FormaPagamentoECF> AchaFPGDescricao(const QString& descricao) override
-    {
+    bool EmLinha(int segundos) override {
+        return medeValor([&] { return VirtualFiscalPrinter::EmLinha(segundos); });
+    }
+    double GrandeTotal() override {
+        return medeValor([&] { return VirtualFiscalPrinter::GrandeTotal(); });
+    }
+    double Subtotal() override {
+        return medeValor([&] { return VirtualFiscalPrinter::Subtotal(); });
+    }
+    int NumCupom() override {
+        return medeValor([&] { return VirtualFiscalPrinter::NumCupom(); });
+    }
+    int NumCCF() override {
+        return medeValor([&] { return VirtualFiscalPrinter::NumCCF(); });
+    }
+    int NumGNF() override {
+        return medeValor([&] { return VirtualFiscalPrinter::NumGNF(); });
+    }
+    std::optional<FormaPagamentoECF> AchaFPGDescricao(const QString& descricao) override {
         return medeValor([&] { return VirtualFiscalPrinter::AchaFPGDescricao(descricao); });
     }
 
 private:
-    void mede(const std::function<void()>& comando)
-    {
+    void mede(const std::function<void()>& comando) {
         QElapsedTimer relogio;
         relogio.start();
         comando();
@@ -118,28 +125,26 @@ struct Medida {
     std::vector<double> bruto;
 
     // A measure with a goal says whether it meets it; the others are information.
-    void imprime(const char* operacao, bool comMeta = true) const
-    {
+    void imprime(const char* operacao, bool comMeta = true) const {
         const double total = mediana(programa);
         const double ecf = mediana(impressora);
         const double proprio = total - ecf;
         const double sql = mediana(bruto);
         const char* veredito = !comMeta ? "(information)" : proprio / sql <= metaVezes ? "ok" : "ABOVE GOAL";
-        std::printf("%-32s %10.2f %10.2f %10.2f %10.2f %8.2fx %s\n", operacao, total, ecf, proprio, sql, proprio / sql,
-                    veredito);
+        std::printf("%-32s %10.2f %10.2f %10.2f %10.2f %8.2fx %s\n", operacao, total, ecf, proprio, sql,
+                    proprio / sql, veredito);
     }
 };
 
 // The coupon screen of the demo workstation, with the virtual printer timed.
 class Bancada {
 public:
-    Bancada()
-    {
+    Bancada() {
         estacao.rotinas.reset();
         estacao.impressora->Desativar();
         const QDir pasta(estacao.pasta());
-        auto impressora = std::make_unique<ImpressoraCronometrada>(estacao.system.clock, pasta.filePath("ecf-memoria.json"),
-                                                                   pasta.filePath("bobina.txt"));
+        auto impressora = std::make_unique<ImpressoraCronometrada>(
+            estacao.system.clock, pasta.filePath("ecf-memoria.json"), pasta.filePath("bobina.txt"));
         cronometrada = impressora.get();
         estacao.impressora = std::move(impressora);
         estacao.impressora->Ativar();
@@ -160,22 +165,19 @@ public:
         servico = std::make_unique<VendaCupom>(estacao.context, *estacao.rotinas, ligacoes.configuracao);
     }
 
-    ~Bancada()
-    {
+    ~Bancada() {
         servico.reset();
         tela.reset();
         estacao.rotinas.reset();
     }
 
-    void abreCupom()
-    {
+    void abreCupom() {
         estacao.system.messages.answer(true);
         tela->btnNovoCupom->click();
     }
 
     // F3 with the product picked in the search; the item waits for F6.
-    void incluiItem(int codPro)
-    {
+    void incluiItem(int codPro) {
         ModalDriver pesquisa([codPro](QWidget* janela) {
             auto* busca = qobject_cast<registration::TfrmPesquisaProduto*>(janela);
             busca->edtCodPro->setFocus();
@@ -187,8 +189,7 @@ public:
     }
 
     // F6, timed.
-    void salvaItem(Medida& medida)
-    {
+    void salvaItem(Medida& medida) {
         aguardaTecla();
         cronometrada->ms = 0;
         QElapsedTimer relogio;
@@ -200,15 +201,15 @@ public:
 
     // F8 paid with a cheque of 10,00 and the rest in cash, timed whole and from the
     // click on "&Fechar" (what the operator waits for once the payments are typed).
-    void fechaCupom(Medida& inteiro, Medida& aposDialogo)
-    {
+    void fechaCupom(Medida& inteiro, Medida& aposDialogo) {
         estacao.system.messages.answer(true);
         const double total = tela->cdsCupomFiscal().number(QStringLiteral("TOTAL"));
         QElapsedTimer desdeFechar;
         aguardaTecla();
         ModalDriver dialogo([total, &desdeFechar](QWidget* janela) {
             auto* pagamento = qobject_cast<TfrmPagamentoCupom*>(janela);
-            for (const auto& [caixa, valor] : {std::pair{RegrasPagamento::Cheque, 10.0}, std::pair{RegrasPagamento::Dinheiro, total - 10.0}}) {
+            for (const auto& [caixa, valor] : {std::pair{RegrasPagamento::Cheque, 10.0},
+                                               std::pair{RegrasPagamento::Dinheiro, total - 10.0}}) {
                 pagamento->caixa(caixa)->setText(money::format(valor));
                 pagamento->edtDinheiroExit(caixa);
             }
@@ -232,8 +233,7 @@ public:
     // The service alone: a coupon opened, an item sold, the coupon paid and closed.
     void abreCupomServico() { servico->abre(servico->novoCabecalho()); }
 
-    void vendeItemServico(int codPro, Medida& medida)
-    {
+    void vendeItemServico(int codPro, Medida& medida) {
         const ItemCupom item = *servico->itemDoProduto(codPro);
         cronometrada->ms = 0;
         QElapsedTimer relogio;
@@ -243,8 +243,7 @@ public:
         medida.impressora.push_back(cronometrada->ms);
     }
 
-    void fechaCupomServico(Medida& medida)
-    {
+    void fechaCupomServico(Medida& medida) {
         cronometrada->ms = 0;
         QElapsedTimer relogio;
         relogio.start();
@@ -270,93 +269,117 @@ public:
 };
 
 // A coupon row for the raw statements to write to.
-int novoCupomBruto(db::Connection& conexao)
-{
+int novoCupomBruto(db::Connection& conexao) {
     const int codCupom =
         conexao.scalar(QStringLiteral("Select Gen_ID(Gen_CupomFiscal, 1) From RDB$DATABASE")).toInt();
-    conexao.execute(QStringLiteral("INSERT INTO PDVCUPOMFISCAL (CODCUPOM, CODCLIENTE, VALITENS, DESCONTO, ACRESCIMO, "
-                                   "TOTAL, STATUS) VALUES (:c, 0, 0, 0, 0, 0, 'O')"),
-                    {{QStringLiteral("c"), codCupom}});
+    conexao.execute(
+        QStringLiteral("INSERT INTO PDVCUPOMFISCAL (CODCUPOM, CODCLIENTE, VALITENS, DESCONTO, ACRESCIMO, "
+                       "TOTAL, STATUS) VALUES (:c, 0, 0, 0, 0, 0, 'O')"),
+        {{QStringLiteral("c"), codCupom}});
     return codCupom;
 }
 
 // What F6 writes, in the program's own statements: the header's new value, the item
 // line, the ledger row, the grand total, the stock movement and the product's stock.
-double itemBruto(db::Connection& conexao, int codCupom, int item, int codPro)
-{
+double itemBruto(db::Connection& conexao, int codCupom, int item, int codPro) {
     QElapsedTimer relogio;
     relogio.start();
     db::Transaction t = conexao.transaction();
     t.scalar(QStringLiteral("Select CodPro From Produtos Where CodPro = :pCodPro With Lock"),
              {{QStringLiteral("pCodPro"), codPro}});
     t.execute(QStringLiteral("UPDATE PDVCUPOMFISCAL SET VALITENS = :V0, TOTAL = :V1 WHERE CODCUPOM = :K0"),
-              {{QStringLiteral("V0"), 10.0 * item}, {QStringLiteral("V1"), 10.0 * item}, {QStringLiteral("K0"), codCupom}});
-    t.execute(QStringLiteral("INSERT INTO PDVCUPOMFISCALITENS (CODCUPOM, CODPRO, ITEM, ORDEM, QTD, PRECOINF, PREVENDA, "
-                             "DESCONTO, TOTALITEM, PRECUS, CANCELADO, CODSITTRIB, PERCICMS) "
-                             "VALUES (:CODCUPOM, :CODPRO, :ITEM, :ORDEM, :QTD, :PRECOINF, :PREVENDA, :DESCONTO, "
-                             ":TOTALITEM, :PRECUS, :CANCELADO, :CODSITTRIB, :PERCICMS)"),
-              {{QStringLiteral("CODCUPOM"), codCupom}, {QStringLiteral("CODPRO"), codPro},
-               {QStringLiteral("ITEM"), item}, {QStringLiteral("ORDEM"), item}, {QStringLiteral("QTD"), 1.0},
-               {QStringLiteral("PRECOINF"), 10.0}, {QStringLiteral("PREVENDA"), 10.0}, {QStringLiteral("DESCONTO"), 0.0},
-               {QStringLiteral("TOTALITEM"), 10.0}, {QStringLiteral("PRECUS"), 6.8}, {QStringLiteral("CANCELADO"), "N"},
-               {QStringLiteral("CODSITTRIB"), "000"}, {QStringLiteral("PERCICMS"), 7.0}});
+              {{QStringLiteral("V0"), 10.0 * item},
+               {QStringLiteral("V1"), 10.0 * item},
+               {QStringLiteral("K0"), codCupom}});
+    t.execute(QStringLiteral(
+                  "INSERT INTO PDVCUPOMFISCALITENS (CODCUPOM, CODPRO, ITEM, ORDEM, QTD, PRECOINF, PREVENDA, "
+                  "DESCONTO, TOTALITEM, PRECUS, CANCELADO, CODSITTRIB, PERCICMS) "
+                  "VALUES (:CODCUPOM, :CODPRO, :ITEM, :ORDEM, :QTD, :PRECOINF, :PREVENDA, :DESCONTO, "
+                  ":TOTALITEM, :PRECUS, :CANCELADO, :CODSITTRIB, :PERCICMS)"),
+              {{QStringLiteral("CODCUPOM"), codCupom},
+               {QStringLiteral("CODPRO"), codPro},
+               {QStringLiteral("ITEM"), item},
+               {QStringLiteral("ORDEM"), item},
+               {QStringLiteral("QTD"), 1.0},
+               {QStringLiteral("PRECOINF"), 10.0},
+               {QStringLiteral("PREVENDA"), 10.0},
+               {QStringLiteral("DESCONTO"), 0.0},
+               {QStringLiteral("TOTALITEM"), 10.0},
+               {QStringLiteral("PRECUS"), 6.8},
+               {QStringLiteral("CANCELADO"), "N"},
+               {QStringLiteral("CODSITTRIB"), "000"},
+               {QStringLiteral("PERCICMS"), 7.0}});
     t.execute(QStringLiteral("Insert Into ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) "
                              "Values (:pCodPro, :pTipo, :pQtdMov, :pHistorico)"),
-              {{QStringLiteral("pCodPro"), codPro}, {QStringLiteral("pTipo"), 2}, {QStringLiteral("pQtdMov"), -1.0},
+              {{QStringLiteral("pCodPro"), codPro},
+               {QStringLiteral("pTipo"), 2},
+               {QStringLiteral("pQtdMov"), -1.0},
                {QStringLiteral("pHistorico"), QStringLiteral("CUPOM FISCAL-COO 1")}});
-    t.execute(QStringLiteral("Update PDVConfigEcf Set GrandeTotal = :pGrandeTotal Where NomeComp = :pNomeComp"),
-              {{QStringLiteral("pGrandeTotal"), Cifra(QStringLiteral("123,45"))},
-               {QStringLiteral("pNomeComp"), Cifra(QStringLiteral("CAIXA01"))}});
     t.execute(
-        EstoqueCupom::InsereMovimentoProduto,
-        {{QStringLiteral("pCodPro"), codPro}, {QStringLiteral("pData"), QDate(2026, 12, 15)},
-         {QStringLiteral("pHistorico"), QStringLiteral("EMISSAO CUPOM 1")}, {QStringLiteral("pQtdMov"), -1.0},
-         {QStringLiteral("pUsuario"), QStringLiteral("CAIXA")}, {QStringLiteral("pTerminal"), QString()},
-         {QStringLiteral("pReservaMov"), 0.0}});
+        QStringLiteral("Update PDVConfigEcf Set GrandeTotal = :pGrandeTotal Where NomeComp = :pNomeComp"),
+        {{QStringLiteral("pGrandeTotal"), Cifra(QStringLiteral("123,45"))},
+         {QStringLiteral("pNomeComp"), Cifra(QStringLiteral("CAIXA01"))}});
+    t.execute(EstoqueCupom::InsereMovimentoProduto,
+              {{QStringLiteral("pCodPro"), codPro},
+               {QStringLiteral("pData"), QDate(2026, 12, 15)},
+               {QStringLiteral("pHistorico"), QStringLiteral("EMISSAO CUPOM 1")},
+               {QStringLiteral("pQtdMov"), -1.0},
+               {QStringLiteral("pUsuario"), QStringLiteral("CAIXA")},
+               {QStringLiteral("pTerminal"), QString()},
+               {QStringLiteral("pReservaMov"), 0.0}});
     t.execute(QStringLiteral("Update Produtos Set Estoque = Estoque + :pQtd Where CodPro = :pCodPro"),
               {{QStringLiteral("pQtd"), -1.0}, {QStringLiteral("pCodPro"), codPro}});
     t.commit();
     return relogio.nsecsElapsed() / 1e6;
 }
 
-// What F8 writes, in the program's own statements: the paid header, two payment rows, the stock of the three items and
-// the grand total.
-double fechamentoBruto(db::Connection& conexao, int codCupom)
-{
+// What F8 writes, in the program's own statements: the paid header, two payment rows, the stock of the three
+// items and the grand total.
+double fechamentoBruto(db::Connection& conexao, int codCupom) {
     QElapsedTimer relogio;
     relogio.start();
     db::Transaction t = conexao.transaction();
-    t.execute(QStringLiteral("UPDATE PDVCUPOMFISCAL SET STATUS = :V0, VALITENS = :V1, TOTAL = :V2 WHERE CODCUPOM = :K0"),
-              {{QStringLiteral("V0"), QStringLiteral("P")}, {QStringLiteral("V1"), 36.68}, {QStringLiteral("V2"), 36.68},
+    t.execute(QStringLiteral(
+                  "UPDATE PDVCUPOMFISCAL SET STATUS = :V0, VALITENS = :V1, TOTAL = :V2 WHERE CODCUPOM = :K0"),
+              {{QStringLiteral("V0"), QStringLiteral("P")},
+               {QStringLiteral("V1"), 36.68},
+               {QStringLiteral("V2"), 36.68},
                {QStringLiteral("K0"), codCupom}});
     for (const auto& [codigo, valor] : {std::pair{1, 40.0}, std::pair{2, 10.0}})
-        t.execute(QStringLiteral("INSERT INTO PDVCUPOMFISCALFP (CODFORMAPAG, CODCUPOM, VALOR, CHAVE, SERIE, COO, "
-                                 "GNF, CCF) VALUES (:CODFORMAPAG, :CODCUPOM, :VALOR, :CHAVE, :SERIE, :COO, :GNF, "
-                                 ":CCF)"),
-                  {{QStringLiteral("CODFORMAPAG"), codigo}, {QStringLiteral("CODCUPOM"), codCupom},
-                   {QStringLiteral("VALOR"), valor}, {QStringLiteral("CHAVE"), QVariant()},
-                   {QStringLiteral("SERIE"), QStringLiteral("MV000000000000000001")}, {QStringLiteral("COO"), 1},
-                   {QStringLiteral("GNF"), 0}, {QStringLiteral("CCF"), 1}});
+        t.execute(
+            QStringLiteral("INSERT INTO PDVCUPOMFISCALFP (CODFORMAPAG, CODCUPOM, VALOR, CHAVE, SERIE, COO, "
+                           "GNF, CCF) VALUES (:CODFORMAPAG, :CODCUPOM, :VALOR, :CHAVE, :SERIE, :COO, :GNF, "
+                           ":CCF)"),
+            {{QStringLiteral("CODFORMAPAG"), codigo},
+             {QStringLiteral("CODCUPOM"), codCupom},
+             {QStringLiteral("VALOR"), valor},
+             {QStringLiteral("CHAVE"), QVariant()},
+             {QStringLiteral("SERIE"), QStringLiteral("MV000000000000000001")},
+             {QStringLiteral("COO"), 1},
+             {QStringLiteral("GNF"), 0},
+             {QStringLiteral("CCF"), 1}});
     for (const int codPro : produtosBrutos)
         t.execute(QStringLiteral("Update Produtos Set Estoque = Estoque - :pQtde Where CodPro = :pCodPro"),
                   {{QStringLiteral("pQtde"), 1.0}, {QStringLiteral("pCodPro"), codPro}});
-    t.execute(QStringLiteral("Update PDVConfigEcf Set GrandeTotal = :pGrandeTotal Where NomeComp = :pNomeComp"),
-              {{QStringLiteral("pGrandeTotal"), Cifra(QStringLiteral("123,45"))},
-               {QStringLiteral("pNomeComp"), Cifra(QStringLiteral("CAIXA01"))}});
+    t.execute(
+        QStringLiteral("Update PDVConfigEcf Set GrandeTotal = :pGrandeTotal Where NomeComp = :pNomeComp"),
+        {{QStringLiteral("pGrandeTotal"), Cifra(QStringLiteral("123,45"))},
+         {QStringLiteral("pNomeComp"), Cifra(QStringLiteral("CAIXA01"))}});
     t.commit();
     return relogio.nsecsElapsed() / 1e6;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
 
     Bancada bancada;
     // Enough stock, in the products and in the ledger, for every item sold.
-    bancada.conexao().execute(QStringLiteral("Update Produtos Set Estoque = 100000 Where CodPro In (1, 14, 15)"));
+    bancada.conexao().execute(
+        QStringLiteral("Update Produtos Set Estoque = 100000 Where CodPro In (1, 14, 15)"));
     for (const int codPro : produtos)
         bancada.conexao().execute(QStringLiteral("Insert Into ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) "
                                                  "Values (:p, 1, 100000, 'ESTOQUE PARA O TESTE')"),
@@ -391,7 +414,8 @@ int main(int argc, char** argv)
         for (const int codPro : produtos)
             bancada.vendeItemServico(codPro, descartada);
         const auto bruto = [&] {
-            fecharCupomServico.bruto.push_back(fechamentoBruto(bancada.conexao(), novoCupomBruto(bancada.conexao())));
+            fecharCupomServico.bruto.push_back(
+                fechamentoBruto(bancada.conexao(), novoCupomBruto(bancada.conexao())));
         };
         if (i % 2 == 1)
             bruto();
@@ -409,7 +433,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < itensMedidos; ++i) {
         bancada.incluiItem(produtos[i % 3]);
         const auto bruto = [&] {
-            salvarItem.bruto.push_back(itemBruto(bancada.conexao(), cupomItens, i + 1, produtosBrutos[i % 3]));
+            salvarItem.bruto.push_back(
+                itemBruto(bancada.conexao(), cupomItens, i + 1, produtosBrutos[i % 3]));
         };
         if (i % 2 == 1)
             bruto();
@@ -428,7 +453,8 @@ int main(int argc, char** argv)
             bancada.salvaItem(descartada);
         }
         const auto bruto = [&] {
-            fecharCupom.bruto.push_back(fechamentoBruto(bancada.conexao(), novoCupomBruto(bancada.conexao())));
+            fecharCupom.bruto.push_back(
+                fechamentoBruto(bancada.conexao(), novoCupomBruto(bancada.conexao())));
         };
         if (i % 2 == 1)
             bruto();
@@ -442,13 +468,15 @@ int main(int argc, char** argv)
     const QStringList mostradas = bancada.estacao.system.messages.texts().filter(QStringLiteral("!"));
     std::printf("medians in ms over %d items and %d coupons; program = measured minus the virtual printer\n",
                 itensMedidos, cuponsMedidos);
-    std::printf("%-32s %10s %10s %10s %10s %9s\n", "operation", "measured", "printer", "program", "raw SQL", "ratio");
+    std::printf("%-32s %10s %10s %10s %10s %9s\n", "operation", "measured", "printer", "program", "raw SQL",
+                "ratio");
     salvarItemServico.imprime("service: save one item");
     fecharCupomServico.imprime("service: close 3 items");
     salvarItem.imprime("window: save one item (F6)");
     fecharAposDialogo.imprime("window: close 3 items (\"&Fechar\")");
     fecharCupom.imprime("window: whole F8 with the dialog", false);
     if (pendentes != 0 || !mostradas.isEmpty())
-        std::printf("unexpected: %d answers left, messages: %s\n", pendentes, qPrintable(mostradas.join(" / ")));
+        std::printf("unexpected: %d answers left, messages: %s\n", pendentes,
+                    qPrintable(mostradas.join(" / ")));
     return 0;
 }

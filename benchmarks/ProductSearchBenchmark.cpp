@@ -29,22 +29,22 @@ struct Search {
     std::function<void(TfrmPesquisaProduto&)> fill;
 };
 
-double medianMs(std::vector<double> times)
-{
+double medianMs(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
 
     QElapsedTimer setup;
     setup.start();
-    testing::TestDatabase database(testing::TestDatabase::Content::DemoStore, db::DemoStore::Options{products});
+    testing::TestDatabase database(testing::TestDatabase::Content::DemoStore,
+                                   db::DemoStore::Options{products});
     std::printf("demo store with %d products made in %lld ms\n", products, setup.elapsed());
 
     testing::FakeSystem system;
@@ -53,12 +53,13 @@ int main(int argc, char** argv)
     context.connection = &database.connection();
 
     // a product from the middle of the catalogue gives the values searched for
-    const db::Record sample = database.connection()
-                                  .select(QStringLiteral("SELECT CODPRO, CODPROFABR, CODDESCPRO, CODFABR, INFCOMPL"
-                                                         " FROM PRODUTOS"
-                                                         " WHERE CODPRO >= :pCodPro ORDER BY CODPRO ROWS 1"),
-                                          {{QStringLiteral("pCodPro"), products / 2}})
-                                  .first();
+    const db::Record sample =
+        database.connection()
+            .select(QStringLiteral("SELECT CODPRO, CODPROFABR, CODDESCPRO, CODFABR, INFCOMPL"
+                                   " FROM PRODUTOS"
+                                   " WHERE CODPRO >= :pCodPro ORDER BY CODPRO ROWS 1"),
+                    {{QStringLiteral("pCodPro"), products / 2}})
+            .first();
     const QString code = sample.text(QStringLiteral("CODPRO"));
     // all of the manufacturer code but its last digit, as an operator who knows it types it
     const QString makerCode = sample.text(QStringLiteral("CODPROFABR")).chopped(1);
@@ -71,7 +72,8 @@ int main(int argc, char** argv)
         {"manufacturer code start", [&](TfrmPesquisaProduto& f) { f.dbleCodProFabr->setText(makerCode); }},
         {"description", [&](TfrmPesquisaProduto& f) { f.edtCodDescPro->setText(description); }},
         {"manufacturer", [&](TfrmPesquisaProduto& f) { f.edtCodFabr->setText(maker); }},
-        {"complementary information", [&](TfrmPesquisaProduto& f) { f.edtInfCompl[1]->setText(information); }},
+        {"complementary information",
+         [&](TfrmPesquisaProduto& f) { f.edtInfCompl[1]->setText(information); }},
         {"no parameter (whole catalogue)", [](TfrmPesquisaProduto&) {}},
     };
 

@@ -16,36 +16,31 @@ using money::Amount;
 // Amounts closer than 0,001 are the same.
 constexpr Amount tolerancia = Amount::fromUnits(10);
 
-bool acima(Amount valor, Amount limite)
-{
+bool acima(Amount valor, Amount limite) {
     return valor > limite + tolerancia;
 }
 
 } // namespace
 
 // A text with more decimals than an amount holds is read rounded.
-Amount RegrasPagamento::valor(const QString& texto)
-{
+Amount RegrasPagamento::valor(const QString& texto) {
     if (const std::optional<Amount> exato = Amount::parse(texto))
         return *exato;
     return Amount::fromDouble(TextoParaValor(texto).value_or(0));
 }
 
-bool RegrasPagamento::semValor(const QString& texto)
-{
+bool RegrasPagamento::semValor(const QString& texto) {
     return valor(texto).format() == zero;
 }
 
-Amount RegrasPagamento::resto(const Caixas& caixas, Amount total)
-{
+Amount RegrasPagamento::resto(const Caixas& caixas, Amount total) {
     Amount pago;
     for (const QString& texto : caixas.texto)
         pago += valor(texto);
     return pago - total;
 }
 
-RegrasPagamento::Foco RegrasPagamento::focoDa(Caixa caixa)
-{
+RegrasPagamento::Foco RegrasPagamento::focoDa(Caixa caixa) {
     switch (caixa) {
     case Dinheiro:
         return Foco::Dinheiro;
@@ -60,8 +55,7 @@ RegrasPagamento::Foco RegrasPagamento::focoDa(Caixa caixa)
 }
 
 RegrasPagamento::Resultado RegrasPagamento::saida(Caixa deixada, Caixas& caixas, Amount total,
-                                                  const Consumidor& consumidor) const
-{
+                                                  const Consumidor& consumidor) const {
     Resultado resultado;
     const auto recusa = [&](MessageKind tipo, const QString& mensagem, Caixa caixa, Foco foco) {
         messages_.show(tipo, mensagem);
@@ -71,8 +65,8 @@ RegrasPagamento::Resultado RegrasPagamento::saida(Caixa deixada, Caixas& caixas,
         return resultado;
     };
 
-    if (acima(valor(caixas[Dinheiro]) - total, Amount::whole(50))
-        && !messages_.ask(QStringLiteral("Troco maior que 50,00! Confirma?"), MessageKind::Warning)) {
+    if (acima(valor(caixas[Dinheiro]) - total, Amount::whole(50)) &&
+        !messages_.ask(QStringLiteral("Troco maior que 50,00! Confirma?"), MessageKind::Warning)) {
         resultado.foco = Foco::Dinheiro;
         resultado.interrompido = true;
         return resultado;
@@ -86,18 +80,21 @@ RegrasPagamento::Resultado RegrasPagamento::saida(Caixa deixada, Caixas& caixas,
         return recusa(MessageKind::Warning, QStringLiteral("Nome do cliente deve ser informado!"), deixada,
                       Foco::NomeCliente);
     if (consumidor.nome != consumidorFinal && !consumidor.temPreVenda && !consumidor.documentoDigitado)
-        return recusa(MessageKind::Warning, QStringLiteral("CPF ou CNPJ do cliente deve ser informado!"), deixada,
-                      Foco::CPF);
+        return recusa(MessageKind::Warning, QStringLiteral("CPF ou CNPJ do cliente deve ser informado!"),
+                      deixada, Foco::CPF);
     if (acima(valor(caixas[Cheque]), total))
-        return recusa(MessageKind::Error, QStringLiteral("Valor em cheque não pode ser maior que valor do cupom fiscal!"),
-                      Cheque, Foco::Cheque);
+        return recusa(MessageKind::Error,
+                      QStringLiteral("Valor em cheque não pode ser maior que valor do cupom fiscal!"), Cheque,
+                      Foco::Cheque);
     if (acima(valor(caixas[APrazo]), total))
-        return recusa(MessageKind::Error, QStringLiteral("Valor a prazo não pode ser maior que valor do cupom fiscal!"),
-                      APrazo, Foco::APrazo);
-    if (!semValor(caixas[Dinheiro]) && !semValor(caixas[Cartao])
-        && acima(valor(caixas[Cartao]) + valor(caixas[Dinheiro]), total))
-        return recusa(MessageKind::Error, QStringLiteral("Não é permitido troco quando houver pagamento em cartão!"),
-                      deixada, focoDa(deixada));
+        return recusa(MessageKind::Error,
+                      QStringLiteral("Valor a prazo não pode ser maior que valor do cupom fiscal!"), APrazo,
+                      Foco::APrazo);
+    if (!semValor(caixas[Dinheiro]) && !semValor(caixas[Cartao]) &&
+        acima(valor(caixas[Cartao]) + valor(caixas[Dinheiro]), total))
+        return recusa(MessageKind::Error,
+                      QStringLiteral("Não é permitido troco quando houver pagamento em cartão!"), deixada,
+                      focoDa(deixada));
 
     texto = valor(texto).format();
 
@@ -107,8 +104,9 @@ RegrasPagamento::Resultado RegrasPagamento::saida(Caixa deixada, Caixas& caixas,
         resultado.fecharHabilitado = resultado.resto > -tolerancia;
     };
     calculaResto();
-    if (acima(resultado.resto, Amount::whole(100))
-        && !messages_.ask(QStringLiteral("Troco no valor de ") + resultado.resto.format() + QStringLiteral("! Confirma?"))) {
+    if (acima(resultado.resto, Amount::whole(100)) &&
+        !messages_.ask(QStringLiteral("Troco no valor de ") + resultado.resto.format() +
+                       QStringLiteral("! Confirma?"))) {
         // The change was refused: without the cash the payments no longer add up, so
         // the rest is shown again and the dialog cannot be closed on the old figure.
         caixas[Dinheiro] = zero;
@@ -123,8 +121,7 @@ RegrasPagamento::Resultado RegrasPagamento::saida(Caixa deixada, Caixas& caixas,
     return resultado;
 }
 
-RegrasPagamento::Tecla RegrasPagamento::teclaDigitada(QChar caractere, const QString& textoAtual)
-{
+RegrasPagamento::Tecla RegrasPagamento::teclaDigitada(QChar caractere, const QString& textoAtual) {
     Tecla tecla{caractere, textoAtual};
     if (caractere == u'.')
         tecla.caractere = u',';

@@ -20,8 +20,8 @@ public:
 
     // The four boxes' texts as shown ("0,00").
     struct Caixas {
-        std::array<QString, totalCaixas> texto{QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"),
-                                               QStringLiteral("0,00")};
+        std::array<QString, totalCaixas> texto{QStringLiteral("0,00"), QStringLiteral("0,00"),
+                                               QStringLiteral("0,00"), QStringLiteral("0,00")};
         QString& operator[](Caixa caixa) { return texto[caixa]; }
         const QString& operator[](Caixa caixa) const { return texto[caixa]; }
     };

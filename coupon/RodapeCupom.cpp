@@ -12,8 +12,7 @@ namespace {
 
 // The total's whole cents, the rest dropped (12,345 gives 1234). The value is read
 // as its decimal text, so 0,29 gives 29 and not the 28 of 0,29 × 100 in binary.
-qint64 centavosTruncados(double total)
-{
+qint64 centavosTruncados(double total) {
     constexpr int casas = 9;
     constexpr qint64 paraCentavos = 10'000'000; // 10^(casas - 2)
     return money::toUnits(total, casas) / paraCentavos;
@@ -26,8 +25,7 @@ constexpr int tamanhosDoPrefixo[] = {4, 6, 8};
 constexpr int prefixosPorLeitura = 1000;
 
 // The rates of every prefix the items can be taxed under, read in one go.
-QHash<QString, double> aliquotasDosPrefixos(db::Connection& connection, const QList<ItemTributavel>& itens)
-{
+QHash<QString, double> aliquotasDosPrefixos(db::Connection& connection, const QList<ItemTributavel>& itens) {
     QStringList prefixos;
     for (const ItemTributavel& item : itens) {
         for (const int tamanho : tamanhosDoPrefixo) {
@@ -45,35 +43,36 @@ QHash<QString, double> aliquotasDosPrefixos(db::Connection& connection, const QL
             valores.insert(nome, prefixo);
             marcas.append(u':' + nome);
         }
-        const db::ResultSet linhas = connection.select(
-            QStringLiteral("Select NCM, Aliquota from ImpostoPorNCM where NCM In (%1)").arg(marcas.join(QStringLiteral(", "))),
-            valores);
+        const db::ResultSet linhas =
+            connection.select(QStringLiteral("Select NCM, Aliquota from ImpostoPorNCM where NCM In (%1)")
+                                  .arg(marcas.join(QStringLiteral(", "))),
+                              valores);
         for (const db::Record& linha : linhas)
             aliquotas.insert(linha.text(QStringLiteral("NCM")), linha.number(QStringLiteral("Aliquota")));
     }
     return aliquotas;
 }
 
-QString diaMesAno(const QDateTime& data)
-{
+QString diaMesAno(const QDateTime& data) {
     return data.toString(QStringLiteral("ddMMyyyy"));
 }
 
 } // namespace
 
-QString MensagemPrograma(const QString& uf, const QString& cnpj, const QString& ie, const QDateTime& dataConfiguracao,
-                         double total, int coo, const QString& cpfDigitado)
-{
+QString MensagemPrograma(const QString& uf, const QString& cnpj, const QString& ie,
+                         const QDateTime& dataConfiguracao, double total, int coo,
+                         const QString& cpfDigitado) {
     const QString centavos = QString::number(centavosTruncados(total));
     if (uf == QLatin1String("MG"))
-        return QStringLiteral("\nMINAS LEGAL:") + cnpj + u' ' + diaMesAno(dataConfiguracao) + u' ' + centavos + u'\n';
+        return QStringLiteral("\nMINAS LEGAL:") + cnpj + u' ' + diaMesAno(dataConfiguracao) + u' ' +
+               centavos + u'\n';
     if (uf == QLatin1String("RJ"))
-        return QStringLiteral("\nCUPOM MANIA, CONCORRA A PRÊMIOS\nENVIE SMS P/6789:") + ie.left(8)
-            + dataConfiguracao.toString(QStringLiteral("ddMMyy")) + QStringLiteral("%1").arg(coo, 6, 10, QLatin1Char('0'))
-            + QStringLiteral("001");
+        return QStringLiteral("\nCUPOM MANIA, CONCORRA A PRÊMIOS\nENVIE SMS P/6789:") + ie.left(8) +
+               dataConfiguracao.toString(QStringLiteral("ddMMyy")) +
+               QStringLiteral("%1").arg(coo, 6, 10, QLatin1Char('0')) + QStringLiteral("001");
     if (uf == QLatin1String("PB")) {
-        QString texto = QStringLiteral("\nPARAÍBA LEGAL - RECEITA CIDADÃ\nTORPEDO PREMIADO:") + cnpj + u' '
-            + diaMesAno(dataConfiguracao) + u' ' + centavos;
+        QString texto = QStringLiteral("\nPARAÍBA LEGAL - RECEITA CIDADÃ\nTORPEDO PREMIADO:") + cnpj + u' ' +
+                        diaMesAno(dataConfiguracao) + u' ' + centavos;
         if (!cpfDigitado.isEmpty())
             texto += u' ' + cpfDigitado;
         return texto;
@@ -81,8 +80,8 @@ QString MensagemPrograma(const QString& uf, const QString& cnpj, const QString& 
     return QStringLiteral(" ");
 }
 
-QString DadosConsumidor(const QString& nome, const QString& cpf, const QString& cnpj, const QString& endereco)
-{
+QString DadosConsumidor(const QString& nome, const QString& cpf, const QString& cnpj,
+                        const QString& endereco) {
     QString texto = QStringLiteral("Cliente : ") + nome + u'|';
     if (!cpf.isEmpty())
         texto += QStringLiteral("CPF/CNPJ : ") + cpf + u'|';
@@ -100,8 +99,7 @@ QString DadosConsumidor(const QString& nome, const QString& cpf, const QString& 
     return texto;
 }
 
-QString TextoTributosIBPT(db::Connection& connection, const QList<ItemTributavel>& itens, double valItens)
-{
+QString TextoTributosIBPT(db::Connection& connection, const QList<ItemTributavel>& itens, double valItens) {
     const QHash<QString, double> aliquotas = aliquotasDosPrefixos(connection, itens);
     const auto aliquota = [&](const QString& ncm) {
         for (const int tamanho : tamanhosDoPrefixo) {
@@ -117,15 +115,15 @@ QString TextoTributosIBPT(db::Connection& connection, const QList<ItemTributavel
         soma += item.totalItem * aliquota(item.ncm) / 100;
     if (soma <= 0)
         return {};
-    return QStringLiteral("\rVlr.aprox.tributos: R$ ") + money::format(soma) + u'(' + money::format(soma / valItens * 100)
-        + QStringLiteral("%) Fonte: IBPT");
+    return QStringLiteral("\rVlr.aprox.tributos: R$ ") + money::format(soma) + u'(' +
+           money::format(soma / valItens * 100) + QStringLiteral("%) Fonte: IBPT");
 }
 
-QString TextoRodape(const QString& md5Relacao, const QString& referenciaDocumento, const QString& mensagemPrograma,
-                    const QString& dadosConsumidor, const QString& tributos)
-{
-    return QStringLiteral("MD-5: ") + md5Relacao + referenciaDocumento + mensagemPrograma + u'\r' + dadosConsumidor
-        + tributos;
+QString TextoRodape(const QString& md5Relacao, const QString& referenciaDocumento,
+                    const QString& mensagemPrograma, const QString& dadosConsumidor,
+                    const QString& tributos) {
+    return QStringLiteral("MD-5: ") + md5Relacao + referenciaDocumento + mensagemPrograma + u'\r' +
+           dadosConsumidor + tributos;
 }
 
 } // namespace mirovex

@@ -15,13 +15,15 @@ class Connection;
 // The state's consumer programme line ("MINAS LEGAL", "CUPOM MANIA", "PARAÍBA LEGAL"),
 // or a single blank for a state without one. dataConfiguracao is the server's moment
 // read with the store configuration; the cents are the total's, truncated.
-QString MensagemPrograma(const QString& uf, const QString& cnpj, const QString& ie, const QDateTime& dataConfiguracao,
-                         double total, int coo, const QString& cpfDigitado);
+QString MensagemPrograma(const QString& uf, const QString& cnpj, const QString& ie,
+                         const QDateTime& dataConfiguracao, double total, int coo,
+                         const QString& cpfDigitado);
 
 // "Cliente : NAME|CPF/CNPJ : DIGITS|Endereço : ..." for the consumer typed at the
 // closing; the printer turns "|" into a line break. The CPF wins over the CNPJ; each
 // address line is cut to 40 characters and ended by a line feed.
-QString DadosConsumidor(const QString& nome, const QString& cpf, const QString& cnpj, const QString& endereco);
+QString DadosConsumidor(const QString& nome, const QString& cpf, const QString& cnpj,
+                        const QString& endereco);
 
 // An item of the coupon as the approximate taxes see it.
 struct ItemTributavel {
@@ -34,7 +36,7 @@ struct ItemTributavel {
 QString TextoTributosIBPT(db::Connection& connection, const QList<ItemTributavel>& itens, double valItens);
 
 // The whole footer in the order the printer receives it.
-QString TextoRodape(const QString& md5Relacao, const QString& referenciaDocumento, const QString& mensagemPrograma,
-                    const QString& dadosConsumidor, const QString& tributos);
+QString TextoRodape(const QString& md5Relacao, const QString& referenciaDocumento,
+                    const QString& mensagemPrograma, const QString& dadosConsumidor, const QString& tributos);
 
 } // namespace mirovex

@@ -15,8 +15,7 @@ namespace mirovex::db {
 class Attachment {
 public:
     explicit Attachment(IAttachment* attachment) : attachment_(attachment) {}
-    ~Attachment()
-    {
+    ~Attachment() {
         try {
             Status status;
             attachment_->detach(&status);
@@ -40,34 +39,28 @@ namespace {
 // The parameter block of an attachment: user, password, UTF8 texts.
 class ParameterBlock {
 public:
-    ParameterBlock(unsigned kind)
-    {
+    ParameterBlock(unsigned kind) {
         Status status;
         builder_ = FirebirdClient::instance().util()->getXpbBuilder(&status, kind, nullptr, 0);
     }
     ~ParameterBlock() { builder_->dispose(); }
-    void text(unsigned char tag, const QString& value)
-    {
+    void text(unsigned char tag, const QString& value) {
         Status status;
         builder_->insertString(&status, tag, value.toUtf8().constData());
     }
-    void integer(unsigned char tag, int value)
-    {
+    void integer(unsigned char tag, int value) {
         Status status;
         builder_->insertInt(&status, tag, value);
     }
-    void tag(unsigned char tag)
-    {
+    void tag(unsigned char tag) {
         Status status;
         builder_->insertTag(&status, tag);
     }
-    unsigned length()
-    {
+    unsigned length() {
         Status status;
         return builder_->getBufferLength(&status);
     }
-    const unsigned char* data()
-    {
+    const unsigned char* data() {
         Status status;
         return builder_->getBuffer(&status);
     }
@@ -76,8 +69,7 @@ private:
     IXpbBuilder* builder_ = nullptr;
 };
 
-void describeUser(ParameterBlock& block, const ConnectionSettings& settings)
-{
+void describeUser(ParameterBlock& block, const ConnectionSettings& settings) {
     block.text(isc_dpb_user_name, settings.user.isEmpty() ? QStringLiteral("SYSDBA") : settings.user);
     if (!settings.password.isEmpty())
         block.text(isc_dpb_password, settings.password);
@@ -86,13 +78,11 @@ void describeUser(ParameterBlock& block, const ConnectionSettings& settings)
 
 } // namespace
 
-QString ConnectionSettings::connectionString() const
-{
+QString ConnectionSettings::connectionString() const {
     return host.trimmed().isEmpty() ? database : host.trimmed() + QLatin1Char(':') + database;
 }
 
-ConnectionSettings ConnectionSettings::fromIni(const QString& iniPath)
-{
+ConnectionSettings ConnectionSettings::fromIni(const QString& iniPath) {
     QFile file(iniPath);
     if (!file.exists())
         throw Error(QStringLiteral("Arquivo de configuração não encontrado: %1").arg(iniPath));
@@ -104,9 +94,10 @@ ConnectionSettings ConnectionSettings::fromIni(const QString& iniPath)
     while (!stream.atEnd() && lines.size() < 4)
         lines.append(stream.readLine());
     if (lines.size() < 4)
-        throw Error(QStringLiteral("O arquivo de configuração %1 deve ter quatro linhas: servidor, banco de dados, "
-                                   "usuário e senha.")
-                        .arg(iniPath));
+        throw Error(
+            QStringLiteral("O arquivo de configuração %1 deve ter quatro linhas: servidor, banco de dados, "
+                           "usuário e senha.")
+                .arg(iniPath));
     ConnectionSettings settings;
     settings.host = lines.at(0).trimmed();
     settings.database = lines.at(1).trimmed();
@@ -116,14 +107,11 @@ ConnectionSettings ConnectionSettings::fromIni(const QString& iniPath)
 }
 
 Connection::Connection(ConnectionSettings settings, std::unique_ptr<Attachment> attachment)
-    : settings_(std::move(settings)), attachment_(std::move(attachment))
-{
-}
+    : settings_(std::move(settings)), attachment_(std::move(attachment)) {}
 
 Connection::~Connection() = default;
 
-std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings)
-{
+std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings) {
     FirebirdClient& client = FirebirdClient::instance();
     try {
         ParameterBlock block(IXpbBuilder::DPB);
@@ -131,14 +119,14 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings)
         Status status;
         IAttachment* attachment = client.provider()->attachDatabase(
             &status, settings.connectionString().toUtf8().constData(), block.length(), block.data());
-        return std::unique_ptr<Connection>(new Connection(settings, std::make_unique<Attachment>(attachment)));
+        return std::unique_ptr<Connection>(
+            new Connection(settings, std::make_unique<Attachment>(attachment)));
     } catch (const FbException& error) {
         client.raise(error);
     }
 }
 
-std::unique_ptr<Connection> Connection::create(const ConnectionSettings& settings, const QString& script)
-{
+std::unique_ptr<Connection> Connection::create(const ConnectionSettings& settings, const QString& script) {
     FirebirdClient& client = FirebirdClient::instance();
     std::unique_ptr<Connection> connection;
     try {
@@ -160,36 +148,31 @@ std::unique_ptr<Connection> Connection::create(const ConnectionSettings& setting
     return connection;
 }
 
-ResultSet Connection::select(const QString& sql, const Params& params)
-{
+ResultSet Connection::select(const QString& sql, const Params& params) {
     Transaction transaction(*this, Transaction::Access::ReadOnly);
     ResultSet result = transaction.select(sql, params);
     transaction.commit();
     return result;
 }
 
-void Connection::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor)
-{
+void Connection::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor) {
     Transaction transaction(*this, Transaction::Access::ReadOnly);
     transaction.forEachRow(sql, params, visitor);
     transaction.commit();
 }
 
-qint64 Connection::execute(const QString& sql, const Params& params)
-{
+qint64 Connection::execute(const QString& sql, const Params& params) {
     Transaction transaction(*this, Transaction::Access::ReadWrite);
     const qint64 rows = transaction.execute(sql, params);
     transaction.commit();
     return rows;
 }
 
-QVariant Connection::scalar(const QString& sql, const Params& params)
-{
+QVariant Connection::scalar(const QString& sql, const Params& params) {
     return select(sql, params).first().value(0);
 }
 
-void Connection::executeScript(const QString& script)
-{
+void Connection::executeScript(const QString& script) {
     for (const QString& statement : splitScript(script)) {
         Transaction transaction(*this, Transaction::Access::ReadWrite);
         StatementRunner(attachment_->get(), transaction.handle_->transaction).executeRaw(statement);
@@ -197,13 +180,11 @@ void Connection::executeScript(const QString& script)
     }
 }
 
-Transaction Connection::transaction()
-{
+Transaction Connection::transaction() {
     return Transaction(*this, Transaction::Access::ReadWrite);
 }
 
-bool Connection::isConnected()
-{
+bool Connection::isConnected() {
     try {
         Status status;
         attachment_->get()->ping(&status);
@@ -214,8 +195,7 @@ bool Connection::isConnected()
 }
 
 Transaction::Transaction(Connection& connection, Access access)
-    : connection_(&connection), handle_(std::make_unique<Handle>())
-{
+    : connection_(&connection), handle_(std::make_unique<Handle>()) {
     FirebirdClient& client = FirebirdClient::instance();
     try {
         ParameterBlock block(IXpbBuilder::TPB);
@@ -225,19 +205,17 @@ Transaction::Transaction(Connection& connection, Access access)
         block.tag(isc_tpb_wait);
         block.integer(isc_tpb_lock_timeout, connection.settings().lockTimeoutSeconds);
         Status status;
-        handle_->transaction = connection.attachment_->get()->startTransaction(&status, block.length(), block.data());
+        handle_->transaction =
+            connection.attachment_->get()->startTransaction(&status, block.length(), block.data());
     } catch (const FbException& error) {
         client.raise(error);
     }
 }
 
 Transaction::Transaction(Transaction&& other) noexcept
-    : connection_(other.connection_), handle_(std::move(other.handle_))
-{
-}
+    : connection_(other.connection_), handle_(std::move(other.handle_)) {}
 
-Transaction::~Transaction()
-{
+Transaction::~Transaction() {
     if (!isActive())
         return;
     try {
@@ -247,39 +225,33 @@ Transaction::~Transaction()
     }
 }
 
-bool Transaction::isActive() const
-{
+bool Transaction::isActive() const {
     return handle_ && handle_->transaction;
 }
 
-ResultSet Transaction::select(const QString& sql, const Params& params)
-{
+ResultSet Transaction::select(const QString& sql, const Params& params) {
     if (!isActive())
         throw DatabaseError(QStringLiteral("Transação encerrada."));
     return StatementRunner(connection_->attachment_->get(), handle_->transaction).select(sql, params);
 }
 
-void Transaction::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor)
-{
+void Transaction::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor) {
     if (!isActive())
         throw DatabaseError(QStringLiteral("Transação encerrada."));
     StatementRunner(connection_->attachment_->get(), handle_->transaction).forEachRow(sql, params, visitor);
 }
 
-qint64 Transaction::execute(const QString& sql, const Params& params)
-{
+qint64 Transaction::execute(const QString& sql, const Params& params) {
     if (!isActive())
         throw DatabaseError(QStringLiteral("Transação encerrada."));
     return StatementRunner(connection_->attachment_->get(), handle_->transaction).execute(sql, params);
 }
 
-QVariant Transaction::scalar(const QString& sql, const Params& params)
-{
+QVariant Transaction::scalar(const QString& sql, const Params& params) {
     return select(sql, params).first().value(0);
 }
 
-void Transaction::commit()
-{
+void Transaction::commit() {
     if (!isActive())
         throw DatabaseError(QStringLiteral("Transação encerrada."));
     try {
@@ -293,15 +265,13 @@ void Transaction::commit()
         action();
 }
 
-void Transaction::onCommit(std::function<void()> action)
-{
+void Transaction::onCommit(std::function<void()> action) {
     if (!isActive())
         throw DatabaseError(QStringLiteral("Transação encerrada."));
     handle_->onCommit.push_back(std::move(action));
 }
 
-void Transaction::rollback()
-{
+void Transaction::rollback() {
     if (!isActive())
         return;
     handle_->onCommit.clear();

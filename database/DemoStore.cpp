@@ -19,8 +19,7 @@ namespace {
 // ------------------------------------------------------------------ documents
 
 // The check digit of a CPF or CNPJ over the digits so far, with the given weights.
-QChar checkDigit(const QString& digits, std::initializer_list<int> weights)
-{
+QChar checkDigit(const QString& digits, std::initializer_list<int> weights) {
     int sum = 0;
     int position = 0;
     for (const int weight : weights)
@@ -30,8 +29,7 @@ QChar checkDigit(const QString& digits, std::initializer_list<int> weights)
 }
 
 // Nine digits become a CPF with its two check digits.
-QString cpf(const QString& base)
-{
+QString cpf(const QString& base) {
     QString digits = base;
     digits += checkDigit(digits, {10, 9, 8, 7, 6, 5, 4, 3, 2});
     digits += checkDigit(digits, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
@@ -39,8 +37,7 @@ QString cpf(const QString& base)
 }
 
 // Twelve digits (the company's eight and the branch's four) become a CNPJ.
-QString cnpj(const QString& base)
-{
+QString cnpj(const QString& base) {
     QString digits = base;
     digits += checkDigit(digits, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
     digits += checkDigit(digits, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
@@ -50,17 +47,17 @@ QString cnpj(const QString& base)
 // ------------------------------------------------------------------ writing
 
 // Inserts one row whose columns are the keys of values, every value bound.
-void insert(Transaction& transaction, const QString& table, const Params& values)
-{
+void insert(Transaction& transaction, const QString& table, const Params& values) {
     QStringList columns;
     QStringList markers;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         columns << it.key();
         markers << QLatin1Char(':') + it.key();
     }
-    transaction.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))),
-                        values);
+    transaction.execute(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))),
+        values);
 }
 
 // ------------------------------------------------------------------ places and people
@@ -73,21 +70,21 @@ struct City {
 };
 
 constexpr std::array cities{
-    City{1, "SAO PAULO", "SP", 3550308},       City{2, "CAMPINAS", "SP", 3509502},
-    City{3, "SANTOS", "SP", 3548500},          City{4, "RIBEIRAO PRETO", "SP", 3543402},
-    City{5, "SOROCABA", "SP", 3552205},        City{6, "GUARULHOS", "SP", 3518800},
-    City{7, "BELO HORIZONTE", "MG", 3106200},  City{8, "UBERLANDIA", "MG", 3170206},
-    City{9, "RIO DE JANEIRO", "RJ", 3304557},  City{10, "NITEROI", "RJ", 3303302},
-    City{11, "JOAO PESSOA", "PB", 2507507},    City{12, "CAMPINA GRANDE", "PB", 2504009},
-    City{13, "CURITIBA", "PR", 4106902},       City{14, "BRASILIA", "DF", 5300108},
+    City{1, "SAO PAULO", "SP", 3550308},      City{2, "CAMPINAS", "SP", 3509502},
+    City{3, "SANTOS", "SP", 3548500},         City{4, "RIBEIRAO PRETO", "SP", 3543402},
+    City{5, "SOROCABA", "SP", 3552205},       City{6, "GUARULHOS", "SP", 3518800},
+    City{7, "BELO HORIZONTE", "MG", 3106200}, City{8, "UBERLANDIA", "MG", 3170206},
+    City{9, "RIO DE JANEIRO", "RJ", 3304557}, City{10, "NITEROI", "RJ", 3303302},
+    City{11, "JOAO PESSOA", "PB", 2507507},   City{12, "CAMPINA GRANDE", "PB", 2504009},
+    City{13, "CURITIBA", "PR", 4106902},      City{14, "BRASILIA", "DF", 5300108},
 };
 constexpr int storeCity = 1;
 
-void insertCities(Transaction& t)
-{
+void insertCities(Transaction& t) {
     for (const City& city : cities)
-        insert(t, "Cidades", {{"CodCidade", city.code}, {"DescCidade", city.name}, {"UF", city.state},
-                              {"CodMun", city.ibge}});
+        insert(
+            t, "Cidades",
+            {{"CodCidade", city.code}, {"DescCidade", city.name}, {"UF", city.state}, {"CodMun", city.ibge}});
 }
 
 struct Customer {
@@ -108,11 +105,13 @@ struct Customer {
 constexpr std::array customers{
     Customer{0, "CONSUMIDOR FINAL", "", "", "", "", "", "", "", storeCity},
     Customer{1, "JOAO DA SILVA", "", "529982247", "", "", "RUA AUGUSTA", "CONSOLACAO", "01305000", 1},
-    Customer{2, "MARIA APARECIDA DOS SANTOS", "", "390533447", "", "", "RUA DA BAHIA", "CENTRO", "30160011", 7},
+    Customer{2, "MARIA APARECIDA DOS SANTOS", "", "390533447", "", "", "RUA DA BAHIA", "CENTRO", "30160011",
+             7},
     Customer{3, "JOSE CARLOS PEREIRA", "", "168995350", "", "", "RUA DO OUVIDOR", "CENTRO", "20040030", 9},
     Customer{4, "ANA PAULA OLIVEIRA", "", "714602380", "", "", "AVENIDA EPITACIO PESSOA", "TAMBAUZINHO",
              "58042000", 11},
-    Customer{5, "CARLOS EDUARDO LIMA", "", "275484389", "", "", "RUA BARAO DE JAGUARA", "CENTRO", "13015001", 2},
+    Customer{5, "CARLOS EDUARDO LIMA", "", "275484389", "", "", "RUA BARAO DE JAGUARA", "CENTRO", "13015001",
+             2},
     Customer{6, "PADARIA PAO DOURADO LTDA", "PAO DOURADO", "", "112223330001", "110042490114",
              "RUA VOLUNTARIOS DA PATRIA", "SANTANA", "02011000", 1},
     Customer{7, "RESTAURANTE SABOR DE MINAS LTDA", "SABOR DE MINAS", "", "054321870001", "0623079040081",
@@ -125,8 +124,7 @@ constexpr std::array customers{
     Customer{11, "CLIENTE SEM CIDADE", "", "631789045", "", "", "", "", "", 0},
 };
 
-void insertCustomers(Transaction& t)
-{
+void insertCustomers(Transaction& t) {
     // Missing documents are empty texts rather than nulls, so that CPFCli || CNPJCli
     // still gives the one that exists.
     const QString none = QStringLiteral("");
@@ -145,35 +143,36 @@ void insertCustomers(Transaction& t)
                 {"ComplEndCli", ""},
                 {"BairroCli", customer.district},
                 {"CepCli", customer.postalCode},
-                {"Tel1Cli", customer.street[0] ? QStringLiteral("11999%1").arg(customer.code, 6, 10, QLatin1Char('0'))
-                                               : none},
+                {"Tel1Cli", customer.street[0]
+                                ? QStringLiteral("11999%1").arg(customer.code, 6, 10, QLatin1Char('0'))
+                                : none},
                 {"CodCidade", customer.city ? QVariant(customer.city) : QVariant()}});
     }
 }
 
-void insertUsers(Transaction& t)
-{
+void insertUsers(Transaction& t) {
     const std::array users{std::pair{"ADMIN", "ADMINISTRADOR"}, std::pair{"CAIXA", "OPERADOR DE CAIXA"},
                            std::pair{"VENDEDOR", "VENDEDOR DO BALCAO"}};
     int code = 0;
     for (const auto& [login, name] : users)
-        insert(t, "Usuarios", {{"CodUsuario", ++code}, {"Usuario", login}, {"NomeUsuario", name}, {"Senha", "NOVA"}});
+        insert(t, "Usuarios",
+               {{"CodUsuario", ++code}, {"Usuario", login}, {"NomeUsuario", name}, {"Senha", "NOVA"}});
 }
 
 // ------------------------------------------------------------------ commercial tables
 
 // Rows numbered from 1 in the order of the names.
-void insertNumbered(Transaction& t, const QString& table, const QString& codeColumn, const QString& nameColumn,
-                    const QStringList& names)
-{
+void insertNumbered(Transaction& t, const QString& table, const QString& codeColumn,
+                    const QString& nameColumn, const QStringList& names) {
     for (int i = 0; i < names.size(); ++i)
         insert(t, table, {{codeColumn, i + 1}, {nameColumn, names[i]}});
 }
 
-void insertCommercialTables(Transaction& t)
-{
-    insertNumbered(t, "PDVFormaPagto", "CodFormaPag", "DescFormaPag", {"DINHEIRO", "CHEQUE", "CARTAO", "A PRAZO"});
-    insertNumbered(t, "CondPag", "CodCondPag", "DesCondPag", {"A VISTA", "30 DIAS", "30/60 DIAS", "30/60/90 DIAS"});
+void insertCommercialTables(Transaction& t) {
+    insertNumbered(t, "PDVFormaPagto", "CodFormaPag", "DescFormaPag",
+                   {"DINHEIRO", "CHEQUE", "CARTAO", "A PRAZO"});
+    insertNumbered(t, "CondPag", "CodCondPag", "DesCondPag",
+                   {"A VISTA", "30 DIAS", "30/60 DIAS", "30/60/90 DIAS"});
     insertNumbered(t, "TipoVenda", "CodTipoVenda", "DescTipoVenda",
                    {"VENDA A VISTA", "VENDA A PRAZO", "VENDA PARA ENTREGA"});
 
@@ -193,21 +192,29 @@ void insertCommercialTables(Transaction& t)
     };
     int code = 0;
     for (const Nature& nature : natures)
-        insert(t, "NatOper", {{"CodNat", ++code}, {"CodFiscal", nature.cfop}, {"DesNat", nature.description},
-                              {"Tipo", nature.kind}});
+        insert(t, "NatOper",
+               {{"CodNat", ++code},
+                {"CodFiscal", nature.cfop},
+                {"DesNat", nature.description},
+                {"Tipo", nature.kind}});
 
-    insert(t, "Transportadoras", {{"CodTrans", 1}, {"NomeTrans", "TRANSPORTADORA RAPIDA LTDA"},
-                                  {"CNPJTrans", cnpj("445566770001")}, {"EndTrans", "RODOVIA ANHANGUERA KM 20"},
-                                  {"CodCidade", 1}});
-    insert(t, "Transportadoras", {{"CodTrans", 2}, {"NomeTrans", "EXPRESSO MINEIRO LTDA"},
-                                  {"CNPJTrans", cnpj("778899000001")}, {"EndTrans", "ANEL RODOVIARIO 1500"},
-                                  {"CodCidade", 7}});
+    insert(t, "Transportadoras",
+           {{"CodTrans", 1},
+            {"NomeTrans", "TRANSPORTADORA RAPIDA LTDA"},
+            {"CNPJTrans", cnpj("445566770001")},
+            {"EndTrans", "RODOVIA ANHANGUERA KM 20"},
+            {"CodCidade", 1}});
+    insert(t, "Transportadoras",
+           {{"CodTrans", 2},
+            {"NomeTrans", "EXPRESSO MINEIRO LTDA"},
+            {"CNPJTrans", cnpj("778899000001")},
+            {"EndTrans", "ANEL RODOVIARIO 1500"},
+            {"CodCidade", 7}});
 }
 
 // ------------------------------------------------------------------ configuration
 
-void insertConfiguration(Transaction& t)
-{
+void insertConfiguration(Transaction& t) {
     insert(t, "Config", {{"HabEstoqueF", "S"}});
     insert(t, "PDVAtualizaEstoque", {{"Data", QDateTime(QDate(2025, 1, 2), QTime(0, 0))}, {"CodECF", 1}});
     insert(t, "PDVConfig",
@@ -346,16 +353,17 @@ constexpr std::array kinds{
 constexpr std::array variants{"",         " TRADICIONAL", " PREMIUM", " ECONOMICO",
                               " FAMILIA", " ESPECIAL",    " SELECAO", " CLASSICO"};
 
-constexpr std::array makers{"ALVORADA ALIMENTOS", "BOM GOSTO", "CAMPO VERDE", "DOCE LAR", "ESTRELA DO SUL",
-                            "FAZENDA FELIZ", "GIRASSOL", "HORIZONTE", "IPE INDUSTRIAL", "JANGADA",
-                            "LIMPEZA TOTAL", "MARESIA", "NOVA ERA", "OURO FINO", "PRIMAVERA"};
+constexpr std::array makers{"ALVORADA ALIMENTOS", "BOM GOSTO",     "CAMPO VERDE",   "DOCE LAR",
+                            "ESTRELA DO SUL",     "FAZENDA FELIZ", "GIRASSOL",      "HORIZONTE",
+                            "IPE INDUSTRIAL",     "JANGADA",       "LIMPEZA TOTAL", "MARESIA",
+                            "NOVA ERA",           "OURO FINO",     "PRIMAVERA"};
 
-constexpr std::array units{std::pair{"UN", "UNIDADE"}, std::pair{"KG", "QUILOGRAMA"}, std::pair{"LT", "LITRO"},
-                           std::pair{"CX", "CAIXA"}, std::pair{"PCT", "PACOTE"}, std::pair{"DZ", "DUZIA"}};
+constexpr std::array units{std::pair{"UN", "UNIDADE"}, std::pair{"KG", "QUILOGRAMA"},
+                           std::pair{"LT", "LITRO"},   std::pair{"CX", "CAIXA"},
+                           std::pair{"PCT", "PACOTE"}, std::pair{"DZ", "DUZIA"}};
 
 // The CST situation that goes with the tax code, and the ICMS rate.
-std::pair<int, double> taxationOf(const QString& tax)
-{
+std::pair<int, double> taxationOf(const QString& tax) {
     if (tax == QLatin1String("FF"))
         return {60, 0.0};
     if (tax == QLatin1String("II"))
@@ -367,8 +375,7 @@ std::pair<int, double> taxationOf(const QString& tax)
 
 // The stock a product starts with: whole units, halves for goods sold by weight,
 // and none for every 25th product.
-double initialStock(int code, bool byWeight)
-{
+double initialStock(int code, bool byWeight) {
     if (code % 25 == 0)
         return 0.0;
     if (byWeight)
@@ -376,36 +383,36 @@ double initialStock(int code, bool byWeight)
     return code * 37 % 120 + 5;
 }
 
-void insertCatalogueTables(Transaction& t)
-{
+void insertCatalogueTables(Transaction& t) {
     for (const auto& [code, description] : units)
         insert(t, "Unidades", {{"CodUn", code}, {"DesUn", description}});
     insertNumbered(t, "Fabricantes", "CodFabr", "DesFabr", QStringList(makers.begin(), makers.end()));
 
     // Approximate taxes by NCM prefix: some chapters by their four digits, some
     // positions by six, some items by all eight.
-    const std::array rates{std::pair{"1006", 13.45}, std::pair{"1101", 13.45}, std::pair{"1507", 14.98},
-                           std::pair{"1701", 17.53}, std::pair{"1902", 17.00}, std::pair{"190590", 16.20},
-                           std::pair{"190531", 29.90}, std::pair{"2202", 37.95}, std::pair{"22030000", 42.69},
-                           std::pair{"22042100", 45.10}, std::pair{"3402", 34.11}, std::pair{"34022000", 40.00},
-                           std::pair{"330610", 38.53}, std::pair{"48181000", 31.24}, std::pair{"8506", 47.82}};
+    const std::array rates{
+        std::pair{"1006", 13.45},     std::pair{"1101", 13.45},     std::pair{"1507", 14.98},
+        std::pair{"1701", 17.53},     std::pair{"1902", 17.00},     std::pair{"190590", 16.20},
+        std::pair{"190531", 29.90},   std::pair{"2202", 37.95},     std::pair{"22030000", 42.69},
+        std::pair{"22042100", 45.10}, std::pair{"3402", 34.11},     std::pair{"34022000", 40.00},
+        std::pair{"330610", 38.53},   std::pair{"48181000", 31.24}, std::pair{"8506", 47.82}};
     for (const auto& [prefix, rate] : rates)
         insert(t, "ImpostoPorNCM", {{"NCM", prefix}, {"Aliquota", rate}});
 }
 
-void insertProducts(Transaction& t, int count)
-{
+void insertProducts(Transaction& t, int count) {
     QMap<QString, int> descriptions;
     const int kindCount = int(kinds.size());
     for (int i = 0; i < count; ++i) {
         const int code = i + 1;
         const Kind& kind = kinds[size_t(i % kindCount)];
         const int cycle = i / kindCount;
-        const QString description =
-            QString::fromLatin1(kind.name) + QString::fromLatin1(variants[size_t(cycle % int(variants.size()))]);
+        const QString description = QString::fromLatin1(kind.name) +
+                                    QString::fromLatin1(variants[size_t(cycle % int(variants.size()))]);
         if (!descriptions.contains(description)) {
             descriptions.insert(description, int(descriptions.size()) + 1);
-            insert(t, "DescProd", {{"CodDescPro", descriptions.value(description)}, {"DescDescPro", description}});
+            insert(t, "DescProd",
+                   {{"CodDescPro", descriptions.value(description)}, {"DescDescPro", description}});
         }
         const bool byWeight = QLatin1String(kind.unit) == QLatin1String("KG");
         const double price = money::round(kind.price * (1.0 + 0.15 * (cycle % int(variants.size()))));
@@ -440,21 +447,22 @@ void insertProducts(Transaction& t, int count)
                 {"ObsFiscal", ""},
                 {"DataAlt", QDate(2025, 1, 2).addDays(i % 60)}});
         if (stock != 0.0)
-            t.execute(QStringLiteral("INSERT INTO ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) "
-                                     "VALUES (:pCodPro, :pTipo, :pQtdMov, :pHistorico)"),
-                      {{"pCodPro", code}, {"pTipo", 1}, {"pQtdMov", stock}, {"pHistorico", "ESTOQUE INICIAL"}});
+            t.execute(
+                QStringLiteral("INSERT INTO ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) "
+                               "VALUES (:pCodPro, :pTipo, :pQtdMov, :pHistorico)"),
+                {{"pCodPro", code}, {"pTipo", 1}, {"pQtdMov", stock}, {"pHistorico", "ESTOQUE INICIAL"}});
     }
 
     // The first kinds are also sold under two other makers: similar products.
     for (int code = 1; code <= qMin(6, count); ++code)
-        for (int similar = code + kindCount; similar <= qMin(count, code + 2 * kindCount); similar += kindCount)
+        for (int similar = code + kindCount; similar <= qMin(count, code + 2 * kindCount);
+             similar += kindCount)
             insert(t, "Similares", {{"CodPro", code}, {"CodSim", similar}});
 }
 
 } // namespace
 
-void DemoStore::populate(Connection& connection, const Options& options)
-{
+void DemoStore::populate(Connection& connection, const Options& options) {
     Transaction transaction = connection.transaction();
     insertCities(transaction);
     insertCustomers(transaction);

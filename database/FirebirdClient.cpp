@@ -9,22 +9,19 @@ namespace mirovex::db {
 namespace {
 
 // The library's file name; MIROVEX_FBCLIENT chooses another one.
-QByteArray clientLibraryName()
-{
+QByteArray clientLibraryName() {
     const QByteArray chosen = qgetenv("MIROVEX_FBCLIENT");
     return chosen.isEmpty() ? QByteArrayLiteral("libfbclient.so.2") : chosen;
 }
 
 } // namespace
 
-FirebirdClient& FirebirdClient::instance()
-{
+FirebirdClient& FirebirdClient::instance() {
     static FirebirdClient client;
     return client;
 }
 
-FirebirdClient::FirebirdClient()
-{
+FirebirdClient::FirebirdClient() {
     const QByteArray name = clientLibraryName();
     void* library = dlopen(name.constData(), RTLD_NOW | RTLD_GLOBAL);
     if (!library)
@@ -40,8 +37,7 @@ FirebirdClient::FirebirdClient()
     provider_ = master_->getDispatcher();
 }
 
-void FirebirdClient::raise(const Firebird::FbException& error) const
-{
+void FirebirdClient::raise(const Firebird::FbException& error) const {
     char text[2048];
     util_->formatStatus(text, sizeof text, error.getStatus());
     throw DatabaseError(QString::fromUtf8(text).trimmed());

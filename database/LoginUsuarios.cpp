@@ -5,10 +5,10 @@
 
 namespace mirovex {
 
-std::optional<UsuarioLogin> LoginUsuarios::busca(const QString& usuario)
-{
+std::optional<UsuarioLogin> LoginUsuarios::busca(const QString& usuario) {
     const db::ResultSet rows = connection_.select(
-        QStringLiteral("Select CodUsuario, Usuario, NomeUsuario, Senha From Usuarios Where Usuario = :pUsuario"),
+        QStringLiteral(
+            "Select CodUsuario, Usuario, NomeUsuario, Senha From Usuarios Where Usuario = :pUsuario"),
         {{QStringLiteral("pUsuario"), usuario}});
     if (rows.isEmpty())
         return std::nullopt;
@@ -23,8 +23,7 @@ std::optional<UsuarioLogin> LoginUsuarios::busca(const QString& usuario)
     return found;
 }
 
-void LoginUsuarios::gravaSenha(const QString& usuario, const QString& novaSenha)
-{
+void LoginUsuarios::gravaSenha(const QString& usuario, const QString& novaSenha) {
     connection_.execute(
         QStringLiteral("Update Usuarios Set Senha = :pSenha Where Usuario = :pUsuario"),
         {{QStringLiteral("pSenha"), PasswordHash::digest(novaSenha)}, {QStringLiteral("pUsuario"), usuario}});

@@ -16,13 +16,11 @@ namespace {
 constexpr unsigned charsetOctets = 1;
 constexpr unsigned charsetUtf8 = 4;
 
-bool isScaledInteger(unsigned type, int scale)
-{
+bool isScaledInteger(unsigned type, int scale) {
     return scale < 0 && (type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64);
 }
 
-bool isIntegral(const QVariant& value)
-{
+bool isIntegral(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -39,50 +37,42 @@ bool isIntegral(const QVariant& value)
 }
 
 // The value a field of the row buffer holds, read without assuming its alignment.
-template <typename T>
-T fieldAs(const char* field)
-{
+template <typename T> T fieldAs(const char* field) {
     T value;
     std::memcpy(&value, field, sizeof value);
     return value;
 }
 
-qint64 powerOfTen(int exponent)
-{
+qint64 powerOfTen(int exponent) {
     qint64 result = 1;
     while (exponent-- > 0)
         result *= 10;
     return result;
 }
 
-ISC_DATE encodeDate(const QDate& date)
-{
+ISC_DATE encodeDate(const QDate& date) {
     return FirebirdClient::instance().util()->encodeDate(unsigned(date.year()), unsigned(date.month()),
-                                                          unsigned(date.day()));
+                                                         unsigned(date.day()));
 }
 
-ISC_TIME encodeTime(const QTime& time)
-{
+ISC_TIME encodeTime(const QTime& time) {
     return FirebirdClient::instance().util()->encodeTime(unsigned(time.hour()), unsigned(time.minute()),
-                                                          unsigned(time.second()), unsigned(time.msec()) * 10);
+                                                         unsigned(time.second()), unsigned(time.msec()) * 10);
 }
 
-QDate decodeDate(ISC_DATE date)
-{
+QDate decodeDate(ISC_DATE date) {
     unsigned year = 0, month = 0, day = 0;
     FirebirdClient::instance().util()->decodeDate(date, &year, &month, &day);
     return QDate(int(year), int(month), int(day));
 }
 
-QTime decodeTime(ISC_TIME time)
-{
+QTime decodeTime(ISC_TIME time) {
     unsigned hours = 0, minutes = 0, seconds = 0, fractions = 0;
     FirebirdClient::instance().util()->decodeTime(time, &hours, &minutes, &seconds, &fractions);
     return QTime(int(hours), int(minutes), int(seconds), int(fractions / 10));
 }
 
-QMetaType::Type metaTypeOf(unsigned type, int scale, int subType)
-{
+QMetaType::Type metaTypeOf(unsigned type, int scale, int subType) {
     if (isScaledInteger(type, scale))
         return QMetaType::Double;
     switch (type) {
@@ -111,14 +101,14 @@ QMetaType::Type metaTypeOf(unsigned type, int scale, int subType)
 
 } // namespace
 
-InputMessage::InputMessage(IMessageMetadata* serverMetadata, const QVector<QVariant>& values)
-{
+InputMessage::InputMessage(IMessageMetadata* serverMetadata, const QVector<QVariant>& values) {
     const std::unique_ptr<IMessageMetadata, void (*)(IMessageMetadata*)> owned(
         serverMetadata, [](IMessageMetadata* metadata) { metadata->release(); });
     Status status;
     const unsigned count = serverMetadata->getCount(&status);
     if (count != unsigned(values.size()))
-        throw DatabaseError(QStringLiteral("O comando tem %1 parâmetros e recebeu %2.").arg(count).arg(values.size()));
+        throw DatabaseError(
+            QStringLiteral("O comando tem %1 parâmetros e recebeu %2.").arg(count).arg(values.size()));
 
     // Choose the type each value travels in, then lay the buffer out.
     IMetadataBuilder* builder = serverMetadata->getBuilder(&status);
@@ -219,16 +209,14 @@ InputMessage::InputMessage(IMessageMetadata* serverMetadata, const QVector<QVari
     }
 }
 
-InputMessage::~InputMessage()
-{
+InputMessage::~InputMessage() {
     if (metadata_)
         metadata_->release();
 }
 
 OutputMessage::OutputMessage(IMessageMetadata* metadata, IAttachment* attachment, ITransaction* transaction)
     : metadata_(metadata), attachment_(attachment), transaction_(transaction),
-      columns_(std::make_shared<QVector<ColumnInfo>>())
-{
+      columns_(std::make_shared<QVector<ColumnInfo>>()) {
     Status status;
     buffer_ = QByteArray(int(metadata_->getMessageLength(&status)), '\0');
     const unsigned count = metadata_->getCount(&status);
@@ -241,19 +229,19 @@ OutputMessage::OutputMessage(IMessageMetadata* metadata, IAttachment* attachment
         column.scale = -metadata_->getScale(&status, i);
         column.type = metaTypeOf(type, metadata_->getScale(&status, i), metadata_->getSubType(&status, i));
         const unsigned bytesPerCharacter = metadata_->getCharSet(&status, i) == charsetUtf8 ? 4 : 1;
-        column.length = (type == SQL_TEXT || type == SQL_VARYING) ? int(metadata_->getLength(&status, i) / bytesPerCharacter) : 0;
+        column.length = (type == SQL_TEXT || type == SQL_VARYING)
+                            ? int(metadata_->getLength(&status, i) / bytesPerCharacter)
+                            : 0;
         column.nullable = metadata_->isNullable(&status, i);
         columns_->append(column);
     }
 }
 
-OutputMessage::~OutputMessage()
-{
+OutputMessage::~OutputMessage() {
     metadata_->release();
 }
 
-QVector<QVariant> OutputMessage::values() const
-{
+QVector<QVariant> OutputMessage::values() const {
     QVector<QVariant> row;
     row.reserve(columns_->size());
     for (unsigned i = 0; i < unsigned(columns_->size()); ++i)
@@ -261,8 +249,7 @@ QVector<QVariant> OutputMessage::values() const
     return row;
 }
 
-QVariant OutputMessage::valueAt(unsigned index) const
-{
+QVariant OutputMessage::valueAt(unsigned index) const {
     Status status;
     const char* base = buffer_.constData();
     if (*reinterpret_cast<const short*>(base + metadata_->getNullOffset(&status, index)))
@@ -322,8 +309,7 @@ QVariant OutputMessage::valueAt(unsigned index) const
     }
 }
 
-QVariant OutputMessage::readBlob(const ISC_QUAD* id, bool text) const
-{
+QVariant OutputMessage::readBlob(const ISC_QUAD* id, bool text) const {
     Status status;
     ISC_QUAD blobId = *id;
     IBlob* blob = attachment_->openBlob(&status, transaction_, &blobId, 0, nullptr);

@@ -12,14 +12,12 @@ namespace {
 const QString dateFormat = QStringLiteral("dd/MM/yyyy");
 const QString timeFormat = QStringLiteral("HH:mm:ss");
 
-QDate parseDate(const QString& text)
-{
+QDate parseDate(const QString& text) {
     const QDate date = QDate::fromString(text, dateFormat);
     return date.isValid() ? date : QDate::fromString(text, Qt::ISODate);
 }
 
-QTime parseTime(const QString& text)
-{
+QTime parseTime(const QString& text) {
     for (const QString& format : {timeFormat, QStringLiteral("HH:mm")}) {
         const QTime time = QTime::fromString(text, format);
         if (time.isValid())
@@ -28,8 +26,7 @@ QTime parseTime(const QString& text)
     return QTime::fromString(text, Qt::ISODateWithMs);
 }
 
-QDateTime parseDateTime(const QString& text)
-{
+QDateTime parseDateTime(const QString& text) {
     const QDateTime moment = QDateTime::fromString(text, dateFormat + QLatin1Char(' ') + timeFormat);
     if (moment.isValid())
         return moment;
@@ -38,8 +35,7 @@ QDateTime parseDateTime(const QString& text)
 }
 
 // A number written with the decimal comma of the program or the point of the database.
-QVariant numberFromText(const QString& text, QMetaType::Type type)
-{
+QVariant numberFromText(const QString& text, QMetaType::Type type) {
     QString plain = text.trimmed();
     if (!plain.contains(QLatin1Char('.')))
         plain.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -52,8 +48,7 @@ QVariant numberFromText(const QString& text, QMetaType::Type type)
     return ok ? QVariant::fromValue(number) : QVariant();
 }
 
-QString groupThousands(const QString& digits)
-{
+QString groupThousands(const QString& digits) {
     QString grouped;
     for (int i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0)
@@ -66,8 +61,7 @@ QString groupThousands(const QString& digits)
 // A number through a mask of "#", "0", "," (thousands) and "." (decimals), with the
 // comma as the decimal separator; any other character of the mask is copied around
 // the number. Rounding goes through the money routines.
-QString formatNumber(double value, const QString& mask)
-{
+QString formatNumber(double value, const QString& mask) {
     const QString section = mask.section(QLatin1Char(';'), 0, 0);
     static const QString placeholders = QStringLiteral("#0.,");
     int first = 0;
@@ -101,8 +95,7 @@ QString formatNumber(double value, const QString& mask)
 
 } // namespace
 
-FieldDef FieldDef::of(const QString& name, QMetaType::Type type, int size)
-{
+FieldDef FieldDef::of(const QString& name, QMetaType::Type type, int size) {
     FieldDef field;
     field.name = name;
     field.type = type;
@@ -110,8 +103,7 @@ FieldDef FieldDef::of(const QString& name, QMetaType::Type type, int size)
     return field;
 }
 
-bool FieldDef::isNumeric() const
-{
+bool FieldDef::isNumeric() const {
     switch (type) {
     case QMetaType::Short:
     case QMetaType::UShort:
@@ -129,8 +121,7 @@ bool FieldDef::isNumeric() const
     }
 }
 
-QVariant FieldDef::convert(const QVariant& value) const
-{
+QVariant FieldDef::convert(const QVariant& value) const {
     if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
         return {};
     const bool isText = value.typeId() == QMetaType::QString;
@@ -142,8 +133,9 @@ QVariant FieldDef::convert(const QVariant& value) const
     } else if (type == QMetaType::QTime) {
         converted = isText ? parseTime(value.toString()) : value.toTime();
     } else if (type == QMetaType::QDateTime) {
-        converted = isText ? parseDateTime(value.toString())
-                           : value.typeId() == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
+        converted = isText                               ? parseDateTime(value.toString())
+                    : value.typeId() == QMetaType::QDate ? value.toDate().startOfDay()
+                                                         : value.toDateTime();
     } else {
         converted = value;
         if (!converted.convert(QMetaType(type)))
@@ -154,14 +146,14 @@ QVariant FieldDef::convert(const QVariant& value) const
                        (converted.typeId() != QMetaType::QTime || converted.toTime().isValid()) &&
                        (converted.typeId() != QMetaType::QDateTime || converted.toDateTime().isValid());
     if (!valid)
-        throw Error(QStringLiteral("'%1' não é um valor válido para o campo %2!").arg(value.toString(), displayLabel()));
+        throw Error(QStringLiteral("'%1' não é um valor válido para o campo %2!")
+                        .arg(value.toString(), displayLabel()));
     if (isNumeric() && converted.typeId() != type)
         converted.convert(QMetaType(type));
     return converted;
 }
 
-QString FieldDef::displayText(const QVariant& value) const
-{
+QString FieldDef::displayText(const QVariant& value) const {
     if (value.isNull())
         return {};
     if (isNumeric() && !format.isEmpty())
@@ -179,7 +171,7 @@ QString FieldDef::displayText(const QVariant& value) const
         if (!format.isEmpty())
             return moment.toString(format);
         return moment.time() == QTime(0, 0) ? moment.toString(dateFormat)
-                                             : moment.toString(dateFormat + QLatin1Char(' ') + timeFormat);
+                                            : moment.toString(dateFormat + QLatin1Char(' ') + timeFormat);
     }
     default:
         return value.toString();

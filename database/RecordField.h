@@ -28,26 +28,56 @@ struct FieldDef {
     bool visible = true;   // shown as a grid column
     bool blob = false;     // memo or binary blob (set for blob columns of the statement)
     FieldKind kind = FieldKind::Data;
-    QString label;         // display label; the name when empty
-    QString format;        // display mask: "#0.00", "#,##0.00", "0000000000" for numbers;
-                           // Qt date/time formats ("dd/MM/yyyy") for dates and times
-    QString editMask;      // input mask for the data controls ("99/99/9999")
-    int tag = 0;           // free for the windows
-    QString column;        // set on opening: the column of the written table the field is read
-                           // from (the field's own name in a local table); empty for joined,
-                           // computed and code-only fields of a read statement
+    QString label;    // display label; the name when empty
+    QString format;   // display mask: "#0.00", "#,##0.00", "0000000000" for numbers;
+                      // Qt date/time formats ("dd/MM/yyyy") for dates and times
+    QString editMask; // input mask for the data controls ("99/99/9999")
+    int tag = 0;      // free for the windows
+    QString column;   // set on opening: the column of the written table the field is read
+                      // from (the field's own name in a local table); empty for joined,
+                      // computed and code-only fields of a read statement
 
     static FieldDef of(const QString& name, QMetaType::Type type = QMetaType::QString, int size = 0);
-    FieldDef& asKey() { key = true; return *this; }
-    FieldDef& asRequired() { required = true; return *this; }
-    FieldDef& notWritten() { written = false; return *this; }
-    FieldDef& hidden() { visible = false; return *this; }
-    FieldDef& calculated() { kind = FieldKind::Calculated; return *this; }
-    FieldDef& lookup() { kind = FieldKind::Lookup; return *this; }
-    FieldDef& withLabel(const QString& text) { label = text; return *this; }
-    FieldDef& withFormat(const QString& mask) { format = mask; return *this; }
-    FieldDef& withEditMask(const QString& mask) { editMask = mask; return *this; }
-    FieldDef& withTag(int value) { tag = value; return *this; }
+    FieldDef& asKey() {
+        key = true;
+        return *this;
+    }
+    FieldDef& asRequired() {
+        required = true;
+        return *this;
+    }
+    FieldDef& notWritten() {
+        written = false;
+        return *this;
+    }
+    FieldDef& hidden() {
+        visible = false;
+        return *this;
+    }
+    FieldDef& calculated() {
+        kind = FieldKind::Calculated;
+        return *this;
+    }
+    FieldDef& lookup() {
+        kind = FieldKind::Lookup;
+        return *this;
+    }
+    FieldDef& withLabel(const QString& text) {
+        label = text;
+        return *this;
+    }
+    FieldDef& withFormat(const QString& mask) {
+        format = mask;
+        return *this;
+    }
+    FieldDef& withEditMask(const QString& mask) {
+        editMask = mask;
+        return *this;
+    }
+    FieldDef& withTag(int value) {
+        tag = value;
+        return *this;
+    }
 
     QString displayLabel() const { return label.isEmpty() ? name : label; }
     // Its changes count as changes of the record and are sent to the database.

@@ -20,8 +20,7 @@ struct RecordTable::Row {
 namespace {
 
 // Nulls first; texts in the locale's order; other values by their own order.
-int compareValues(const QVariant& a, const QVariant& b)
-{
+int compareValues(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull())
         return int(b.isNull()) - int(a.isNull());
     if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
@@ -30,8 +29,7 @@ int compareValues(const QVariant& a, const QVariant& b)
     return order == QPartialOrdering::Less ? -1 : order == QPartialOrdering::Greater ? 1 : 0;
 }
 
-bool sameName(const QString& a, const QString& b)
-{
+bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
@@ -39,20 +37,19 @@ bool sameName(const QString& a, const QString& b)
 
 RecordTable::RecordTable(QObject* parent) : QObject(parent) {}
 
-RecordTable::RecordTable(Connection& connection, QObject* parent) : QObject(parent), connection_(&connection) {}
+RecordTable::RecordTable(Connection& connection, QObject* parent)
+    : QObject(parent), connection_(&connection) {}
 
 RecordTable::~RecordTable() = default;
 
 // -- statement -------------------------------------------------------------------
 
-void RecordTable::setStatement(const QString& sql, const Params& params)
-{
+void RecordTable::setStatement(const QString& sql, const Params& params) {
     statement_ = sql;
     params_ = params;
 }
 
-void RecordTable::setParam(const QString& name, const QVariant& value)
-{
+void RecordTable::setParam(const QString& name, const QVariant& value) {
     for (auto it = params_.begin(); it != params_.end(); ++it) {
         if (sameName(it.key(), name)) {
             it.value() = value;
@@ -62,15 +59,13 @@ void RecordTable::setParam(const QString& name, const QVariant& value)
     params_.insert(name, value);
 }
 
-QString RecordTable::tableName() const
-{
+QString RecordTable::tableName() const {
     return writtenTableOf(statement_);
 }
 
 // -- fields ----------------------------------------------------------------------
 
-void RecordTable::defineField(const FieldDef& field)
-{
+void RecordTable::defineField(const FieldDef& field) {
     if (isActive())
         throw Error(QStringLiteral("Os campos da tabela só podem ser definidos com ela fechada!"));
     auto existing = std::find_if(definitions_.begin(), definitions_.end(),
@@ -82,8 +77,7 @@ void RecordTable::defineField(const FieldDef& field)
     fields_.removeIf([&](const FieldDef& other) { return sameName(other.name, field.name); });
 }
 
-int RecordTable::fieldIndex(const QString& name) const
-{
+int RecordTable::fieldIndex(const QString& name) const {
     for (int i = 0; i < fields_.size(); ++i) {
         if (sameName(fields_.at(i).name, name))
             return i;
@@ -91,41 +85,35 @@ int RecordTable::fieldIndex(const QString& name) const
     return -1;
 }
 
-int RecordTable::requireField(const QString& name) const
-{
+int RecordTable::requireField(const QString& name) const {
     const int index = fieldIndex(name);
     if (index < 0)
         throw Error(QStringLiteral("Campo %1 não encontrado!").arg(name));
     return index;
 }
 
-FieldDef& RecordTable::field(const QString& name)
-{
+FieldDef& RecordTable::field(const QString& name) {
     return fields_[requireField(name)];
 }
 
-const FieldDef& RecordTable::field(const QString& name) const
-{
+const FieldDef& RecordTable::field(const QString& name) const {
     return fields_.at(requireField(name));
 }
 
 // -- opening ---------------------------------------------------------------------
 
-Connection& RecordTable::requireConnection() const
-{
+Connection& RecordTable::requireConnection() const {
     if (!connection_)
         throw Error(QStringLiteral("A tabela não está ligada ao banco de dados!"));
     return *connection_;
 }
 
-void RecordTable::requireActive() const
-{
+void RecordTable::requireActive() const {
     if (!isActive())
         throw Error(QStringLiteral("A tabela não está aberta!"));
 }
 
-QStringList RecordTable::readPrimaryKey(const QString& table) const
-{
+QStringList RecordTable::readPrimaryKey(const QString& table) const {
     const ResultSet columns = requireConnection().select(
         QStringLiteral("SELECT S.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS C"
                        " INNER JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME"
@@ -138,8 +126,7 @@ QStringList RecordTable::readPrimaryKey(const QString& table) const
 }
 
 // A field's settings: those it has now, else those defined in code.
-FieldDef RecordTable::settingsOf(const QString& name) const
-{
+FieldDef RecordTable::settingsOf(const QString& name) const {
     for (const QVector<FieldDef>* list : {&fields_, &definitions_}) {
         for (const FieldDef& field : *list) {
             if (sameName(field.name, name))
@@ -153,8 +140,7 @@ FieldDef RecordTable::settingsOf(const QString& name) const
 
 // The statement's columns, each with the settings the window gave it, then the
 // fields defined in code only.
-QVector<FieldDef> RecordTable::fieldsFor(const ResultSet& result) const
-{
+QVector<FieldDef> RecordTable::fieldsFor(const ResultSet& result) const {
     const QString table = tableName();
     const QStringList primaryKey = table.isEmpty() ? QStringList() : readPrimaryKey(table);
     QVector<FieldDef> fields;
@@ -182,8 +168,7 @@ QVector<FieldDef> RecordTable::fieldsFor(const ResultSet& result) const
     return fields;
 }
 
-void RecordTable::open()
-{
+void RecordTable::open() {
     if (statement_.trimmed().isEmpty())
         throw Error(QStringLiteral("A tabela não tem comando de leitura!"));
     const ResultSet result = requireConnection().select(statement_, params_);
@@ -211,8 +196,7 @@ void RecordTable::open()
     setCurrent(isEmpty() ? -1 : 0, true, isEmpty());
 }
 
-void RecordTable::createTable()
-{
+void RecordTable::createTable() {
     if (definitions_.isEmpty())
         throw Error(QStringLiteral("A tabela não tem campos definidos!"));
     QVector<FieldDef> fields;
@@ -230,8 +214,7 @@ void RecordTable::createTable()
     setCurrent(-1, true, true);
 }
 
-void RecordTable::close()
-{
+void RecordTable::close() {
     if (!isActive())
         return;
     Q_EMIT aboutToReset();
@@ -245,8 +228,7 @@ void RecordTable::close()
     setCurrent(-1, true, true);
 }
 
-void RecordTable::refresh()
-{
+void RecordTable::refresh() {
     requireActive();
     checkBrowseMode();
     if (hasChanges())
@@ -269,21 +251,18 @@ void RecordTable::refresh()
 
 // -- navigation ------------------------------------------------------------------
 
-RecordTable::Row* RecordTable::currentRow() const
-{
+RecordTable::Row* RecordTable::currentRow() const {
     return current_ >= 0 && current_ < recordCount() ? view_.at(std::size_t(current_)) : nullptr;
 }
 
-void RecordTable::setCurrent(int position, bool bof, bool eof)
-{
+void RecordTable::setCurrent(int position, bool bof, bool eof) {
     current_ = position;
     bof_ = bof;
     eof_ = eof;
     Q_EMIT currentChanged(position);
 }
 
-void RecordTable::setState(State state)
-{
+void RecordTable::setState(State state) {
     if (state_ == state)
         return;
     state_ = state;
@@ -291,30 +270,26 @@ void RecordTable::setState(State state)
 }
 
 // A changed record is posted; a new record nobody filled is dropped.
-void RecordTable::checkBrowseMode()
-{
+void RecordTable::checkBrowseMode() {
     if (state_ == State::Insert && !modified_)
         cancel();
     else if (isEditing())
         post();
 }
 
-void RecordTable::first()
-{
+void RecordTable::first() {
     requireActive();
     checkBrowseMode();
     setCurrent(isEmpty() ? -1 : 0, true, isEmpty());
 }
 
-void RecordTable::last()
-{
+void RecordTable::last() {
     requireActive();
     checkBrowseMode();
     setCurrent(recordCount() - 1, isEmpty(), true);
 }
 
-void RecordTable::next()
-{
+void RecordTable::next() {
     requireActive();
     checkBrowseMode();
     if (current_ >= recordCount() - 1) {
@@ -325,8 +300,7 @@ void RecordTable::next()
     setCurrent(current_ + 1, false, false);
 }
 
-void RecordTable::prior()
-{
+void RecordTable::prior() {
     requireActive();
     checkBrowseMode();
     if (current_ <= 0) {
@@ -337,8 +311,7 @@ void RecordTable::prior()
     setCurrent(current_ - 1, false, false);
 }
 
-void RecordTable::moveTo(int position)
-{
+void RecordTable::moveTo(int position) {
     requireActive();
     checkBrowseMode();
     if (position < 0 || position >= recordCount())
@@ -347,8 +320,7 @@ void RecordTable::moveTo(int position)
 }
 
 bool RecordTable::matches(const Row& row, const QVector<int>& fields, const QVariantList& values,
-                          LocateOptions options) const
-{
+                          LocateOptions options) const {
     for (int i = 0; i < fields.size(); ++i) {
         const FieldDef& field = fields_.at(fields.at(i));
         const QVariant& have = row.values.at(fields.at(i));
@@ -359,7 +331,8 @@ bool RecordTable::matches(const Row& row, const QVector<int>& fields, const QVar
             continue;
         }
         if (field.type == QMetaType::QString) {
-            const Qt::CaseSensitivity sensitivity = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            const Qt::CaseSensitivity sensitivity =
+                options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
             const QString text = have.toString();
             const bool equal = options.partialKey ? text.startsWith(wanted.toString(), sensitivity)
                                                   : text.compare(wanted.toString(), sensitivity) == 0;
@@ -379,8 +352,7 @@ bool RecordTable::matches(const Row& row, const QVector<int>& fields, const QVar
     return true;
 }
 
-bool RecordTable::locate(const QStringList& fields, const QVariantList& values, LocateOptions options)
-{
+bool RecordTable::locate(const QStringList& fields, const QVariantList& values, LocateOptions options) {
     requireActive();
     QVector<int> indexes;
     for (const QString& name : fields)
@@ -395,44 +367,37 @@ bool RecordTable::locate(const QStringList& fields, const QVariantList& values, 
     return false;
 }
 
-bool RecordTable::locate(const QString& field, const QVariant& value, LocateOptions options)
-{
+bool RecordTable::locate(const QString& field, const QVariant& value, LocateOptions options) {
     return locate(QStringList{field}, QVariantList{value}, options);
 }
 
 // -- values ----------------------------------------------------------------------
 
-QVariant RecordTable::value(const QString& field) const
-{
+QVariant RecordTable::value(const QString& field) const {
     return value(requireField(field));
 }
 
-QVariant RecordTable::value(int fieldIndex) const
-{
+QVariant RecordTable::value(int fieldIndex) const {
     const Row* row = currentRow();
     return row ? row->values.value(fieldIndex) : QVariant();
 }
 
-QString RecordTable::displayText(const QString& field) const
-{
+QString RecordTable::displayText(const QString& field) const {
     const int index = requireField(field);
     return fields_.at(index).displayText(value(index));
 }
 
-QVariant RecordTable::originalValue(const QString& field) const
-{
+QVariant RecordTable::originalValue(const QString& field) const {
     const int index = requireField(field);
     const Row* row = currentRow();
     return row ? row->original.value(index) : QVariant();
 }
 
-void RecordTable::setValue(const QString& field, const QVariant& value)
-{
+void RecordTable::setValue(const QString& field, const QVariant& value) {
     setValue(requireField(field), value);
 }
 
-void RecordTable::setValue(int fieldIndex, const QVariant& value)
-{
+void RecordTable::setValue(int fieldIndex, const QVariant& value) {
     if (!isEditing())
         throw Error(QStringLiteral("A tabela não está em edição!"));
     currentRow()->values[fieldIndex] = fields_.at(fieldIndex).convert(value);
@@ -440,25 +405,21 @@ void RecordTable::setValue(int fieldIndex, const QVariant& value)
     Q_EMIT rowChanged(current_);
 }
 
-QVariant RecordTable::valueAt(int position, int fieldIndex) const
-{
+QVariant RecordTable::valueAt(int position, int fieldIndex) const {
     if (position < 0 || position >= recordCount())
         return {};
     return view_.at(std::size_t(position))->values.value(fieldIndex);
 }
 
-QVariant RecordTable::valueAt(int position, const QString& field) const
-{
+QVariant RecordTable::valueAt(int position, const QString& field) const {
     return valueAt(position, requireField(field));
 }
 
-QString RecordTable::displayTextAt(int position, int fieldIndex) const
-{
+QString RecordTable::displayTextAt(int position, int fieldIndex) const {
     return fields_.at(fieldIndex).displayText(valueAt(position, fieldIndex));
 }
 
-bool RecordTable::isModified(const Row& row) const
-{
+bool RecordTable::isModified(const Row& row) const {
     if (row.isNew())
         return false;
     for (int i = 0; i < fields_.size(); ++i) {
@@ -468,8 +429,7 @@ bool RecordTable::isModified(const Row& row) const
     return false;
 }
 
-RecordTable::UpdateStatus RecordTable::updateStatus(int position) const
-{
+RecordTable::UpdateStatus RecordTable::updateStatus(int position) const {
     if (position < 0 || position >= recordCount())
         return UpdateStatus::Unmodified;
     const Row& row = *view_.at(std::size_t(position));
@@ -480,8 +440,7 @@ RecordTable::UpdateStatus RecordTable::updateStatus(int position) const
 
 // -- editing ---------------------------------------------------------------------
 
-void RecordTable::startNewRow(int position, std::size_t naturalPosition)
-{
+void RecordTable::startNewRow(int position, std::size_t naturalPosition) {
     auto row = std::make_unique<Row>();
     row->values.resize(fields_.size());
     Row* added = row.get();
@@ -495,16 +454,14 @@ void RecordTable::startNewRow(int position, std::size_t naturalPosition)
     setCurrent(position, false, false);
 }
 
-void RecordTable::append()
-{
+void RecordTable::append() {
     requireActive();
     checkBrowseMode();
     returnAfterCancel_ = currentRow();
     startNewRow(recordCount(), rows_.size());
 }
 
-void RecordTable::insert()
-{
+void RecordTable::insert() {
     requireActive();
     checkBrowseMode();
     Row* before = currentRow();
@@ -513,12 +470,12 @@ void RecordTable::insert()
         startNewRow(recordCount(), rows_.size());
         return;
     }
-    const auto natural = std::find_if(rows_.begin(), rows_.end(), [&](const auto& row) { return row.get() == before; });
+    const auto natural =
+        std::find_if(rows_.begin(), rows_.end(), [&](const auto& row) { return row.get() == before; });
     startNewRow(current_, std::size_t(natural - rows_.begin()));
 }
 
-void RecordTable::edit()
-{
+void RecordTable::edit() {
     requireActive();
     if (isEditing())
         return;
@@ -531,16 +488,14 @@ void RecordTable::edit()
     setState(State::Edit);
 }
 
-void RecordTable::checkRequired(const Row& row) const
-{
+void RecordTable::checkRequired(const Row& row) const {
     for (int i = 0; i < fields_.size(); ++i) {
         if (fields_.at(i).required && row.values.at(i).isNull())
             throw Error(QStringLiteral("O campo %1 deve ser informado!").arg(fields_.at(i).displayLabel()));
     }
 }
 
-void RecordTable::post()
-{
+void RecordTable::post() {
     if (!isEditing())
         return;
     Row* row = currentRow();
@@ -554,8 +509,7 @@ void RecordTable::post()
         resetView(row);
 }
 
-void RecordTable::cancel()
-{
+void RecordTable::cancel() {
     if (!isEditing())
         return;
     Row* row = currentRow();
@@ -572,15 +526,16 @@ void RecordTable::cancel()
     const int position = current_;
     Q_EMIT aboutToRemoveRow(position);
     view_.erase(view_.begin() + position);
-    rows_.erase(std::find_if(rows_.begin(), rows_.end(), [&](const auto& each) { return each.get() == row; }));
+    rows_.erase(
+        std::find_if(rows_.begin(), rows_.end(), [&](const auto& each) { return each.get() == row; }));
     Q_EMIT rowRemoved(position);
     const auto back = std::find(view_.begin(), view_.end(), returnAfterCancel_);
-    const int returnTo = back != view_.end() ? int(back - view_.begin()) : std::min(position, recordCount() - 1);
+    const int returnTo =
+        back != view_.end() ? int(back - view_.begin()) : std::min(position, recordCount() - 1);
     setCurrent(returnTo, isEmpty(), isEmpty());
 }
 
-void RecordTable::deleteRecord()
-{
+void RecordTable::deleteRecord() {
     requireActive();
     if (state_ == State::Insert) {
         cancel();
@@ -594,7 +549,8 @@ void RecordTable::deleteRecord()
     Q_EMIT aboutToRemoveRow(position);
     view_.erase(view_.begin() + position);
     if (row->isNew()) {
-        rows_.erase(std::find_if(rows_.begin(), rows_.end(), [&](const auto& each) { return each.get() == row; }));
+        rows_.erase(
+            std::find_if(rows_.begin(), rows_.end(), [&](const auto& each) { return each.get() == row; }));
     } else {
         row->deleted = true;
         row->changed = ++changeSequence_;
@@ -603,8 +559,7 @@ void RecordTable::deleteRecord()
     setCurrent(std::min(position, recordCount() - 1), isEmpty(), isEmpty());
 }
 
-void RecordTable::emptyTable()
-{
+void RecordTable::emptyTable() {
     requireActive();
     modified_ = false;
     beforeEdit_.clear();
@@ -618,15 +573,13 @@ void RecordTable::emptyTable()
 
 // -- change log ------------------------------------------------------------------
 
-int RecordTable::changeCount() const
-{
+int RecordTable::changeCount() const {
     return int(std::count_if(rows_.cbegin(), rows_.cend(), [this](const auto& row) {
         return row->deleted || (row->isNew() && row->changed != 0) || isModified(*row);
     }));
 }
 
-void RecordTable::cancelUpdates()
-{
+void RecordTable::cancelUpdates() {
     requireActive();
     cancel();
     Row* keep = currentRow();
@@ -641,8 +594,7 @@ void RecordTable::cancelUpdates()
     resetView(keep);
 }
 
-void RecordTable::mergeChangeLog()
-{
+void RecordTable::mergeChangeLog() {
     std::erase_if(rows_, [](const auto& row) { return row->deleted; });
     const Row* current = currentRow();
     for (const auto& row : rows_) {
@@ -653,8 +605,7 @@ void RecordTable::mergeChangeLog()
     }
 }
 
-void RecordTable::writeChanges(Transaction& transaction)
-{
+void RecordTable::writeChanges(Transaction& transaction) {
     std::vector<Row*> deletions;
     std::vector<Row*> others;
     for (const auto& row : rows_) {
@@ -678,8 +629,7 @@ void RecordTable::writeChanges(Transaction& transaction)
     }
 }
 
-void RecordTable::applyUpdates()
-{
+void RecordTable::applyUpdates() {
     requireConnection();
     requireActive();
     checkBrowseMode();
@@ -691,8 +641,7 @@ void RecordTable::applyUpdates()
     mergeChangeLog();
 }
 
-void RecordTable::applyUpdates(Transaction& transaction)
-{
+void RecordTable::applyUpdates(Transaction& transaction) {
     requireActive();
     checkBrowseMode();
     writeChanges(transaction);
@@ -700,35 +649,31 @@ void RecordTable::applyUpdates(Transaction& transaction)
 
 // -- indexes ---------------------------------------------------------------------
 
-void RecordTable::addIndex(const IndexDef& index)
-{
+void RecordTable::addIndex(const IndexDef& index) {
     if (sameName(index.name, DefaultOrder) || hasIndex(index.name))
         throw Error(QStringLiteral("O índice %1 já existe!").arg(index.name));
     indexes_.append(index);
 }
 
-void RecordTable::deleteIndex(const QString& name)
-{
+void RecordTable::deleteIndex(const QString& name) {
     const bool wasCurrent = sameName(name, indexName_);
     indexes_.removeIf([&](const IndexDef& index) { return sameName(index.name, name); });
     if (wasCurrent)
         setIndex(DefaultOrder);
 }
 
-void RecordTable::clearIndexes()
-{
+void RecordTable::clearIndexes() {
     indexes_.clear();
     if (!sameName(indexName_, DefaultOrder))
         setIndex(DefaultOrder);
 }
 
-bool RecordTable::hasIndex(const QString& name) const
-{
-    return std::any_of(indexes_.cbegin(), indexes_.cend(), [&](const IndexDef& index) { return sameName(index.name, name); });
+bool RecordTable::hasIndex(const QString& name) const {
+    return std::any_of(indexes_.cbegin(), indexes_.cend(),
+                       [&](const IndexDef& index) { return sameName(index.name, name); });
 }
 
-RecordTable::IndexDef RecordTable::index(const QString& name) const
-{
+RecordTable::IndexDef RecordTable::index(const QString& name) const {
     for (const IndexDef& index : indexes_) {
         if (sameName(index.name, name))
             return index;
@@ -736,8 +681,7 @@ RecordTable::IndexDef RecordTable::index(const QString& name) const
     return IndexDef{DefaultOrder, {}};
 }
 
-void RecordTable::setIndex(const QString& name)
-{
+void RecordTable::setIndex(const QString& name) {
     if (!sameName(name, DefaultOrder)) {
         if (!hasIndex(name))
             throw Error(QStringLiteral("Índice %1 não encontrado!").arg(name));
@@ -755,8 +699,7 @@ void RecordTable::setIndex(const QString& name)
     resetView(currentRow());
 }
 
-void RecordTable::rebuildView()
-{
+void RecordTable::rebuildView() {
     view_.clear();
     for (const auto& row : rows_) {
         if (!row->deleted)
@@ -777,8 +720,7 @@ void RecordTable::rebuildView()
     });
 }
 
-void RecordTable::resetView(Row* keepCurrent)
-{
+void RecordTable::resetView(Row* keepCurrent) {
     Q_EMIT aboutToReset();
     rebuildView();
     Q_EMIT reset();

@@ -221,7 +221,8 @@ private:
     QStringList readPrimaryKey(const QString& table) const;
     FieldDef settingsOf(const QString& name) const;
     QVector<FieldDef> fieldsFor(const ResultSet& result) const;
-    bool matches(const Row& row, const QVector<int>& fields, const QVariantList& values, LocateOptions options) const;
+    bool matches(const Row& row, const QVector<int>& fields, const QVariantList& values,
+                 LocateOptions options) const;
 
     Connection* connection_ = nullptr;
     QString statement_;
@@ -237,8 +238,8 @@ private:
     int current_ = -1;
     bool bof_ = true;
     bool eof_ = true;
-    bool modified_ = false;          // a value was set since edit/insert
-    QVector<QVariant> beforeEdit_;   // the record's values when edit started
+    bool modified_ = false;            // a value was set since edit/insert
+    QVector<QVariant> beforeEdit_;     // the record's values when edit started
     Row* returnAfterCancel_ = nullptr; // the record current before insert/append
     quint64 changeSequence_ = 0;
 };

@@ -5,12 +5,9 @@
 namespace mirovex::db {
 
 Record::Record(std::shared_ptr<const QVector<ColumnInfo>> columns, QVector<QVariant> values)
-    : columns_(std::move(columns)), values_(std::move(values))
-{
-}
+    : columns_(std::move(columns)), values_(std::move(values)) {}
 
-int Record::indexOf(const QString& column) const
-{
+int Record::indexOf(const QString& column) const {
     if (!columns_)
         return -1;
     for (int i = 0; i < columns_->size(); ++i)
@@ -19,8 +16,7 @@ int Record::indexOf(const QString& column) const
     return -1;
 }
 
-QVariant Record::value(const QString& column) const
-{
+QVariant Record::value(const QString& column) const {
     if (!columns_ || values_.isEmpty())
         return QVariant();
     const int index = indexOf(column);
@@ -29,16 +25,14 @@ QVariant Record::value(const QString& column) const
     return values_.at(index);
 }
 
-QStringList ResultSet::columnNames() const
-{
+QStringList ResultSet::columnNames() const {
     QStringList names;
     for (const ColumnInfo& column : *columns_)
         names.append(column.name);
     return names;
 }
 
-Record ResultSet::first() const
-{
+Record ResultSet::first() const {
     return rows_.isEmpty() ? Record(columns_, QVector<QVariant>()) : rows_.first();
 }
 

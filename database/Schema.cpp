@@ -4,8 +4,7 @@
 
 namespace mirovex::db {
 
-QString schemaScript()
-{
+QString schemaScript() {
     QFile file(QStringLiteral(":/database/schema.sql"));
     file.open(QIODevice::ReadOnly);
     return QString::fromUtf8(file.readAll());

@@ -6,14 +6,12 @@ namespace mirovex::db {
 
 namespace {
 
-bool isNameCharacter(QChar c)
-{
+bool isNameCharacter(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
 // Length of the literal, quoted name or comment starting at i, or 0.
-qsizetype skippable(const QString& text, qsizetype i)
-{
+qsizetype skippable(const QString& text, qsizetype i) {
     const QChar c = text.at(i);
     const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
     if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
@@ -41,15 +39,13 @@ qsizetype skippable(const QString& text, qsizetype i)
     return 0;
 }
 
-bool isComment(const QString& text, qsizetype i)
-{
+bool isComment(const QString& text, qsizetype i) {
     return text.mid(i, 2) == QLatin1String("--") || text.mid(i, 2) == QLatin1String("/*");
 }
 
 } // namespace
 
-PositionalSql toPositional(const QString& sql)
-{
+PositionalSql toPositional(const QString& sql) {
     PositionalSql result;
     QString text;
     text.reserve(sql.size());
@@ -74,13 +70,13 @@ PositionalSql toPositional(const QString& sql)
     return result;
 }
 
-QStringList splitScript(const QString& script)
-{
+QStringList splitScript(const QString& script) {
     static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s*$"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression skipped(QStringLiteral("^(SET\\s+(SQL\\s+DIALECT|NAMES|AUTODDL|ECHO|BAIL|LIST|STATS|WARNINGS)\\b.*|COMMIT(\\s+WORK)?)$"),
-                                            QRegularExpression::CaseInsensitiveOption |
-                                                QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression skipped(
+        QStringLiteral(
+            "^(SET\\s+(SQL\\s+DIALECT|NAMES|AUTODDL|ECHO|BAIL|LIST|STATS|WARNINGS)\\b.*|COMMIT(\\s+WORK)?)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     QStringList statements;
     QString terminator = QStringLiteral(";");
     QString current;

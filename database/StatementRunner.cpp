@@ -13,14 +13,12 @@ namespace {
 // A prepared statement freed at the end of the scope.
 class Prepared {
 public:
-    Prepared(IAttachment* attachment, ITransaction* transaction, const QByteArray& text)
-    {
+    Prepared(IAttachment* attachment, ITransaction* transaction, const QByteArray& text) {
         Status status;
         statement_ = attachment->prepare(&status, transaction, 0, text.constData(), SQL_DIALECT_V6,
                                          IStatement::PREPARE_PREFETCH_METADATA);
     }
-    ~Prepared()
-    {
+    ~Prepared() {
         if (!statement_)
             return;
         try {
@@ -37,8 +35,7 @@ private:
     IStatement* statement_ = nullptr;
 };
 
-QVariant parameterValue(const Params& params, const QString& name)
-{
+QVariant parameterValue(const Params& params, const QString& name) {
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         QString key = it.key();
         if (key.startsWith(QLatin1Char(':')))
@@ -49,8 +46,7 @@ QVariant parameterValue(const Params& params, const QString& name)
     throw DatabaseError(QStringLiteral("Parâmetro :%1 não informado!").arg(name));
 }
 
-QVector<QVariant> orderedValues(const PositionalSql& sql, const Params& params)
-{
+QVector<QVariant> orderedValues(const PositionalSql& sql, const Params& params) {
     QVector<QVariant> values;
     values.reserve(sql.names.size());
     for (const QString& name : sql.names)
@@ -61,8 +57,7 @@ QVector<QVariant> orderedValues(const PositionalSql& sql, const Params& params)
 } // namespace
 
 template <typename Result, typename Run>
-Result StatementRunner::run(const QString& sql, const Params& params, Run&& body)
-{
+Result StatementRunner::run(const QString& sql, const Params& params, Run&& body) {
     const PositionalSql positional = toPositional(sql);
     const QVector<QVariant> values = orderedValues(positional, params);
     try {
@@ -76,22 +71,20 @@ Result StatementRunner::run(const QString& sql, const Params& params, Run&& body
     }
 }
 
-ResultSet StatementRunner::select(const QString& sql, const Params& params)
-{
+ResultSet StatementRunner::select(const QString& sql, const Params& params) {
     std::shared_ptr<const QVector<ColumnInfo>> columns;
     QVector<Record> rows;
-    fetch(sql, params, [&rows](const Record& row) { rows.append(row); }, &columns);
+    fetch(
+        sql, params, [&rows](const Record& row) { rows.append(row); }, &columns);
     return ResultSet(std::move(columns), std::move(rows));
 }
 
-void StatementRunner::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor)
-{
+void StatementRunner::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor) {
     fetch(sql, params, visitor, nullptr);
 }
 
 void StatementRunner::fetch(const QString& sql, const Params& params, const RowVisitor& visitor,
-                            std::shared_ptr<const QVector<ColumnInfo>>* columns)
-{
+                            std::shared_ptr<const QVector<ColumnInfo>>* columns) {
     run<int>(sql, params, [&](IStatement* statement, InputMessage& input, OutputMessage& output) {
         if (columns)
             *columns = output.columns();
@@ -110,22 +103,21 @@ void StatementRunner::fetch(const QString& sql, const Params& params, const RowV
     });
 }
 
-qint64 StatementRunner::execute(const QString& sql, const Params& params)
-{
-    return run<qint64>(sql, params, [this](IStatement* statement, InputMessage& input, OutputMessage& output) {
-        Status status;
-        statement->execute(&status, transaction_, input.metadata(), input.buffer(), output.metadata(),
-                           output.buffer());
-        return qint64(statement->getAffectedRecords(&status));
-    });
+qint64 StatementRunner::execute(const QString& sql, const Params& params) {
+    return run<qint64>(sql, params,
+                       [this](IStatement* statement, InputMessage& input, OutputMessage& output) {
+                           Status status;
+                           statement->execute(&status, transaction_, input.metadata(), input.buffer(),
+                                              output.metadata(), output.buffer());
+                           return qint64(statement->getAffectedRecords(&status));
+                       });
 }
 
-void StatementRunner::executeRaw(const QString& sql)
-{
+void StatementRunner::executeRaw(const QString& sql) {
     try {
         Status status;
-        attachment_->execute(&status, transaction_, 0, sql.toUtf8().constData(), SQL_DIALECT_V6, nullptr, nullptr,
-                             nullptr, nullptr);
+        attachment_->execute(&status, transaction_, 0, sql.toUtf8().constData(), SQL_DIALECT_V6, nullptr,
+                             nullptr, nullptr, nullptr);
     } catch (const FbException& error) {
         FirebirdClient::instance().raise(error);
     }

@@ -32,8 +32,7 @@ private:
     void fetch(const QString& sql, const Params& params, const RowVisitor& visitor,
                std::shared_ptr<const QVector<ColumnInfo>>* columns);
 
-    template <typename Result, typename Run>
-    Result run(const QString& sql, const Params& params, Run&& body);
+    template <typename Result, typename Run> Result run(const QString& sql, const Params& params, Run&& body);
 
     Firebird::IAttachment* attachment_;
     Firebird::ITransaction* transaction_;

@@ -18,14 +18,13 @@ struct FieldDefinition {
 };
 
 constexpr FieldDefinition fields[] = {
-    {"CODECF", "i4", 0},       {"NOMECOMP", "string", 30}, {"GRANDETOTAL", "string", 20},
-    {"SERIE", "string", 20},   {"MD5", "string", 32},
+    {"CODECF", "i4", 0},     {"NOMECOMP", "string", 30}, {"GRANDETOTAL", "string", 20},
+    {"SERIE", "string", 20}, {"MD5", "string", 32},
 };
 
 } // namespace
 
-EcfXmlRow EcfXml::load(const QString& path)
-{
+EcfXmlRow EcfXml::load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, file.errorString()));
@@ -47,8 +46,7 @@ EcfXmlRow EcfXml::load(const QString& path)
     throw Error(QStringLiteral("Arquivo %1 não tem registro!").arg(path));
 }
 
-void EcfXml::save(const QString& path, const EcfXmlRow& row)
-{
+void EcfXml::save(const QString& path, const EcfXmlRow& row) {
     QByteArray contents;
     QXmlStreamWriter xml(&contents);
     xml.setAutoFormatting(true);

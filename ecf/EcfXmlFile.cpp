@@ -5,8 +5,7 @@
 
 namespace mirovex {
 
-EcfXmlRow EcfXmlFile::read()
-{
+EcfXmlRow EcfXmlFile::read() {
     const Stamp agora = stamp();
     if (!row_ || agora != stamp_) {
         row_ = EcfXml::load(path_);
@@ -15,16 +14,14 @@ EcfXmlRow EcfXmlFile::read()
     return *row_;
 }
 
-void EcfXmlFile::write(const EcfXmlRow& row)
-{
+void EcfXmlFile::write(const EcfXmlRow& row) {
     row_.reset();
     EcfXml::save(path_, row);
     row_ = row;
     stamp_ = stamp();
 }
 
-EcfXmlFile::Stamp EcfXmlFile::stamp() const
-{
+EcfXmlFile::Stamp EcfXmlFile::stamp() const {
     struct stat estado {};
     if (::stat(QFile::encodeName(path_).constData(), &estado) != 0)
         return {};

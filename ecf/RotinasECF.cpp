@@ -24,14 +24,12 @@ namespace {
 const QString semPapel = QStringLiteral("SEM PAPEL");
 
 // The value after the first "=" of a "key = value" line.
-QString valorDaLinha(const QString& linha)
-{
+QString valorDaLinha(const QString& linha) {
     const qsizetype igual = linha.indexOf(QLatin1Char('='));
     return igual < 0 ? QString() : linha.mid(igual + 1).trimmed();
 }
 
-double numeroDaLinha(const QString& texto)
-{
+double numeroDaLinha(const QString& texto) {
     QString normalizado = texto;
     if (!normalizado.contains(QLatin1Char(',')))
         return normalizado.toDouble();
@@ -43,19 +41,16 @@ double numeroDaLinha(const QString& texto)
 
 TfrmRotinasECF::TfrmRotinasECF(AppContext& context, FiscalPrinter& impressora, QObject* parent)
     : QObject(parent), context_(context), impressora_(impressora),
-      ecfXml_(QDir(context.services.environment->programFolder()).filePath(EcfXml::fileName()))
-{
+      ecfXml_(QDir(context.services.environment->programFolder()).filePath(EcfXml::fileName())) {
     setObjectName(QStringLiteral("frmRotinasECF"));
 }
 
-void TfrmRotinasECF::ConfiguraImpressora(const QString& marca, const QString& tipo, int velocidade)
-{
+void TfrmRotinasECF::ConfiguraImpressora(const QString& marca, const QString& tipo, int velocidade) {
     configuraImpressora(impressora_, marca, tipo, velocidade);
     marca_ = marca;
 }
 
-bool TfrmRotinasECF::VerificaImpressora(bool pergunta)
-{
+bool TfrmRotinasECF::VerificaImpressora(bool pergunta) {
     for (;;) {
         bool emLinha = false;
         try {
@@ -82,8 +77,7 @@ bool TfrmRotinasECF::VerificaImpressora(bool pergunta)
     }
 }
 
-bool TfrmRotinasECF::CupomAberto(const QString& aviso)
-{
+bool TfrmRotinasECF::CupomAberto(const QString& aviso) {
     const Estado estado = impressora_.Estado();
     if (estado != estVenda && estado != estPagamento)
         return false;
@@ -92,23 +86,20 @@ bool TfrmRotinasECF::CupomAberto(const QString& aviso)
     return true;
 }
 
-QDate TfrmRotinasECF::DataECF()
-{
+QDate TfrmRotinasECF::DataECF() {
     return impressora_.DataHora().date();
 }
 
-QTime TfrmRotinasECF::HoraECF()
-{
+QTime TfrmRotinasECF::HoraECF() {
     return impressora_.DataHora().time();
 }
 
-void TfrmRotinasECF::EmiteLeituraX()
-{
+void TfrmRotinasECF::EmiteLeituraX() {
     impressora_.LeituraX();
 }
 
-bool TfrmRotinasECF::executa(const QString& prefixo, const std::function<void()>& comando, bool regraDoPapel)
-{
+bool TfrmRotinasECF::executa(const QString& prefixo, const std::function<void()>& comando,
+                             bool regraDoPapel) {
     try {
         comando();
         return true;
@@ -120,14 +111,13 @@ bool TfrmRotinasECF::executa(const QString& prefixo, const std::function<void()>
     }
 }
 
-bool TfrmRotinasECF::AbreCupomFiscal(const QString& cpfCnpj)
-{
-    return executa(QStringLiteral("Erro ao abrir cupom fiscal! Erro: \r"), [&] { impressora_.AbreCupom(cpfCnpj); },
-                   true);
+bool TfrmRotinasECF::AbreCupomFiscal(const QString& cpfCnpj) {
+    return executa(
+        QStringLiteral("Erro ao abrir cupom fiscal! Erro: \r"), [&] { impressora_.AbreCupom(cpfCnpj); },
+        true);
 }
 
-bool TfrmRotinasECF::CancelaCupomAberto()
-{
+bool TfrmRotinasECF::CancelaCupomAberto() {
     return executa(
         QStringLiteral("Erro ao abrir cupom fiscal! Erro: \r"),
         [&] {
@@ -137,8 +127,7 @@ bool TfrmRotinasECF::CancelaCupomAberto()
         true);
 }
 
-bool TfrmRotinasECF::CancelaItemCupom(int item)
-{
+bool TfrmRotinasECF::CancelaItemCupom(int item) {
     return executa(
         QStringLiteral("Erro ao cancelar item! Erro: \r"),
         [&] {
@@ -148,8 +137,7 @@ bool TfrmRotinasECF::CancelaItemCupom(int item)
         true);
 }
 
-bool TfrmRotinasECF::FechaCupomFiscal(const QString& mensagem)
-{
+bool TfrmRotinasECF::FechaCupomFiscal(const QString& mensagem) {
     return executa(
         QStringLiteral("Erro ao realizar fechamento do cupom! Erro: \r"),
         [&] {
@@ -159,40 +147,34 @@ bool TfrmRotinasECF::FechaCupomFiscal(const QString& mensagem)
         true);
 }
 
-bool TfrmRotinasECF::EfetuaSangria(double valor)
-{
+bool TfrmRotinasECF::EfetuaSangria(double valor) {
     return executa(QStringLiteral("Erro ao realizar sangria! Erro: \r"), [&] {
         impressora_.Sangria(valor, {}, QStringLiteral("SANGRIA"), QStringLiteral("DINHEIRO"));
     });
 }
 
-bool TfrmRotinasECF::EfetuaSuprimento(double valor)
-{
+bool TfrmRotinasECF::EfetuaSuprimento(double valor) {
     return executa(QStringLiteral("Erro ao realizar suprimento! Erro: \r"), [&] {
         impressora_.Suprimento(valor, {}, QStringLiteral("SUPRIMENTO"), QStringLiteral("DINHEIRO"));
     });
 }
 
-bool TfrmRotinasECF::ProgramaFormaPagto(const QString& descricao, bool vinculado)
-{
+bool TfrmRotinasECF::ProgramaFormaPagto(const QString& descricao, bool vinculado) {
     return executa(QStringLiteral("Erro ao programar forma de pagamento! Erro: \r"),
                    [&] { impressora_.ProgramaFormaPagamento(descricao, vinculado); });
 }
 
-bool TfrmRotinasECF::ProgramaAliquotaICMS(double aliquota)
-{
+bool TfrmRotinasECF::ProgramaAliquotaICMS(double aliquota) {
     return executa(QStringLiteral("Erro ao programar aliquota! Erro: \r"),
                    [&] { impressora_.ProgramaAliquota(aliquota, u'T'); });
 }
 
-bool TfrmRotinasECF::ProgramaHorarioVerao()
-{
+bool TfrmRotinasECF::ProgramaHorarioVerao() {
     return executa(QStringLiteral("Erro ao Entrar/Sair do horário de verão! Erro: \r"),
                    [&] { impressora_.MudaHorarioVerao(); });
 }
 
-bool TfrmRotinasECF::ImprimeGerencial(const QStringList& linhas, int indice)
-{
+bool TfrmRotinasECF::ImprimeGerencial(const QStringList& linhas, int indice) {
     try {
         try {
             impressora_.FechaRelatorio();
@@ -214,8 +196,7 @@ bool TfrmRotinasECF::ImprimeGerencial(const QStringList& linhas, int indice)
 
 namespace {
 
-bool semMensagem(const std::function<void()>& comando)
-{
+bool semMensagem(const std::function<void()>& comando) {
     try {
         comando();
         return true;
@@ -226,35 +207,29 @@ bool semMensagem(const std::function<void()>& comando)
 
 } // namespace
 
-bool TfrmRotinasECF::EspelhoMFDPorData(const QDate& inicio, const QDate& fim, const QString& arquivo)
-{
+bool TfrmRotinasECF::EspelhoMFDPorData(const QDate& inicio, const QDate& fim, const QString& arquivo) {
     return semMensagem([&] { impressora_.EspelhoMFD_DLL(inicio, fim, arquivo, docTodos); });
 }
 
-bool TfrmRotinasECF::EspelhoMFDPorCOO(int inicio, int fim, const QString& arquivo)
-{
+bool TfrmRotinasECF::EspelhoMFDPorCOO(int inicio, int fim, const QString& arquivo) {
     return semMensagem([&] { impressora_.EspelhoMFD_DLL(inicio, fim, arquivo, docTodos); });
 }
 
-bool TfrmRotinasECF::ArquivoMFDPorData(const QDate& inicio, const QDate& fim, const QString& arquivo)
-{
+bool TfrmRotinasECF::ArquivoMFDPorData(const QDate& inicio, const QDate& fim, const QString& arquivo) {
     return semMensagem([&] { impressora_.ArquivoMFD_DLL(inicio, fim, arquivo, docTodos, tamMFD); });
 }
 
-bool TfrmRotinasECF::ArquivoMFDPorCOO(int inicio, int fim, const QString& arquivo)
-{
+bool TfrmRotinasECF::ArquivoMFDPorCOO(int inicio, int fim, const QString& arquivo) {
     return semMensagem([&] { impressora_.ArquivoMFD_DLL(inicio, fim, arquivo, docTodos, tamMFD); });
 }
 
-void TfrmRotinasECF::GravaGrandeTotal(double valor)
-{
+void TfrmRotinasECF::GravaGrandeTotal(double valor) {
     db::Transaction transacao = context_.connection->transaction();
     GravaGrandeTotal(valor, transacao);
     transacao.commit();
 }
 
-void TfrmRotinasECF::GravaGrandeTotal(double valor, db::Transaction& transacao)
-{
+void TfrmRotinasECF::GravaGrandeTotal(double valor, db::Transaction& transacao) {
     const QString texto = Cifra(money::format(valor));
     // Closing a coupon records the total its items already reached: a value this
     // program already committed, or the file already holds, is not written again.
@@ -272,8 +247,7 @@ void TfrmRotinasECF::GravaGrandeTotal(double valor, db::Transaction& transacao)
     ecfXml_.write(linha);
 }
 
-bool TfrmRotinasECF::ConfereSerieECF()
-{
+bool TfrmRotinasECF::ConfereSerieECF() {
     const EcfXmlRow linha = ecfXml_.read();
     serieLida_ = impressora_.NumSerie();
     if (Decifra(linha.SERIE) == serieLida_)
@@ -282,8 +256,7 @@ bool TfrmRotinasECF::ConfereSerieECF()
     return false;
 }
 
-bool TfrmRotinasECF::ConfereGrandeTotal()
-{
+bool TfrmRotinasECF::ConfereGrandeTotal() {
     const double totalImpressora = impressora_.GrandeTotal();
     const EcfXmlRow linha = ecfXml_.read();
     const double totalGravado = TextoParaValor(Decifra(linha.GRANDETOTAL)).value_or(0);
@@ -296,17 +269,18 @@ bool TfrmRotinasECF::ConfereGrandeTotal()
             QStringLiteral("Erro! Grande total, CRO, CRZ ou Venda bruta foram alterados!"));
         throw Abort();
     }
-    context_.services.messages->show(MessageKind::Plain, QStringLiteral("Grande total foi alterado e será recomposto!"));
+    context_.services.messages->show(MessageKind::Plain,
+                                     QStringLiteral("Grande total foi alterado e será recomposto!"));
     GravaGrandeTotal(totalImpressora);
     return true;
 }
 
-bool TfrmRotinasECF::ConfereUltimaReducao()
-{
+bool TfrmRotinasECF::ConfereUltimaReducao() {
     double vendaBruta = 0;
     int crz = 0;
     int cro = 0;
-    const QStringList linhas = impressora_.DadosUltimaReducaoZ().split(QRegularExpression(QStringLiteral("\r?\n")));
+    const QStringList linhas =
+        impressora_.DadosUltimaReducaoZ().split(QRegularExpression(QStringLiteral("\r?\n")));
     for (const QString& linha : linhas) {
         const QString maiuscula = linha.toUpper();
         if (maiuscula.contains(QLatin1String("VENDABRUTA")))
@@ -316,21 +290,22 @@ bool TfrmRotinasECF::ConfereUltimaReducao()
         if (maiuscula.contains(QLatin1String("CRO")))
             cro = valorDaLinha(linha).toInt();
     }
-    const db::Record ultima = context_.connection
-                                  ->select(QStringLiteral("Select VlrTotal, CRO, CRZ from ReducaoZ Where CodReducao = "
-                                                          "(Select Max(CodReducao) from ReducaoZ)"))
-                                  .first();
-    const bool confere = money::format(ultima.number(QStringLiteral("VlrTotal"))) == money::format(vendaBruta) &&
-                         ultima.integer(QStringLiteral("CRZ")) == crz && ultima.integer(QStringLiteral("CRO")) == cro;
+    const db::Record ultima =
+        context_.connection
+            ->select(QStringLiteral("Select VlrTotal, CRO, CRZ from ReducaoZ Where CodReducao = "
+                                    "(Select Max(CodReducao) from ReducaoZ)"))
+            .first();
+    const bool confere =
+        money::format(ultima.number(QStringLiteral("VlrTotal"))) == money::format(vendaBruta) &&
+        ultima.integer(QStringLiteral("CRZ")) == crz && ultima.integer(QStringLiteral("CRO")) == cro;
     if (!confere && desabilitaMenuFiscal)
         desabilitaMenuFiscal();
     return confere;
 }
 
-QString TfrmRotinasECF::GravaMD5Relacao()
-{
-    const QString md5 =
-        fiscalfiles::CalculaMD5(QDir(context_.services.environment->programFolder()).filePath(QStringLiteral("RelacaoMD5.txt")));
+QString TfrmRotinasECF::GravaMD5Relacao() {
+    const QString md5 = fiscalfiles::CalculaMD5(
+        QDir(context_.services.environment->programFolder()).filePath(QStringLiteral("RelacaoMD5.txt")));
     EcfXmlRow linha = ecfXml_.read();
     linha.MD5 = fiscalfiles::CifraMD5(md5);
     ecfXml_.write(linha);

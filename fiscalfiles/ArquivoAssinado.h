@@ -21,7 +21,9 @@ public:
     explicit LinhasArquivo(QIODevice& arquivo) : arquivo_(arquivo) {}
     void escreve(const QString& linha);
     // The same, for writers that take their output as a function.
-    SaidaLinhas saida() { return [this](const QString& linha) { escreve(linha); }; }
+    SaidaLinhas saida() {
+        return [this](const QString& linha) { escreve(linha); };
+    }
     qint64 quantidade() const { return linhas_; }
 
 private:

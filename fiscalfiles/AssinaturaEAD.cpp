@@ -6,9 +6,9 @@
 
 namespace mirovex::fiscalfiles {
 
-void AssinaArquivoEAD(db::Connection& connection, const QString& path)
-{
-    const db::ResultSet keys = connection.select(QStringLiteral("Select ChavePublica, ChavePrivada From PDVConfig"));
+void AssinaArquivoEAD(db::Connection& connection, const QString& path) {
+    const db::ResultSet keys =
+        connection.select(QStringLiteral("Select ChavePublica, ChavePrivada From PDVConfig"));
     if (keys.isEmpty())
         throw Error(QStringLiteral("Chaves da assinatura digital não configuradas."));
     const QString publicKey = keys.first().text(QStringLiteral("ChavePublica"));
@@ -17,8 +17,7 @@ void AssinaArquivoEAD(db::Connection& connection, const QString& path)
         throw Error(QStringLiteral("A assinatura digital do arquivo %1 não pôde ser validada.").arg(path));
 }
 
-QString CalculaMD5(const QString& path)
-{
+QString CalculaMD5(const QString& path) {
     const QString md5 = signing::md5FromFile(path);
     return md5.isEmpty() ? QString(32, QLatin1Char(' ')) : md5;
 }

@@ -10,8 +10,7 @@ constexpr std::array<int, 8> Shifts{17, 23, 15, 20, 24, 16, 22, 19};
 constexpr int FirstPrintable = 0x20;
 constexpr int PrintableCount = 0x7F - FirstPrintable;
 
-QString shifted(const QString& text, int direction)
-{
+QString shifted(const QString& text, int direction) {
     QString result = text;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const int code = text.at(i).unicode();
@@ -25,13 +24,11 @@ QString shifted(const QString& text, int direction)
 
 } // namespace
 
-QString CifraMD5(const QString& text)
-{
+QString CifraMD5(const QString& text) {
     return shifted(text, +1);
 }
 
-QString DecifraMD5(const QString& text)
-{
+QString DecifraMD5(const QString& text) {
     return shifted(text, -1);
 }
 

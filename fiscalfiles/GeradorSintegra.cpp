@@ -172,9 +172,9 @@ void LeitorSintegra::umDia(ArquivoSintegra& arquivo, const db::Record& r) {
     const QString doEcf = QStringLiteral(" And Cast(C.Data As Date) = :pDia And C.CodECF = :pCodECF ");
     avisa(QStringLiteral("Consultando dados para registro 60A"));
     conexao_.forEachRow(QStringLiteral("Select I.TotParcRedZ, I.PercICMS, Sum(I.Qtd * I.PreVenda) Base, "
-                                    "Sum(I.TotalItem) Total, 0 CodPro, 0 Qtd") +
-                         ItensContados + doEcf + QStringLiteral("Group By 1, 2 Order By 2, 1"),
-                     doDia, [&](const db::Record& t) { arquivo.registro60A(totalizado(t)); });
+                                       "Sum(I.TotalItem) Total, 0 CodPro, 0 Qtd") +
+                            ItensContados + doEcf + QStringLiteral("Group By 1, 2 Order By 2, 1"),
+                        doDia, [&](const db::Record& t) { arquivo.registro60A(totalizado(t)); });
     avisa(QStringLiteral("Consultando dados para registro 60D"));
     conexao_.forEachRow(
         QStringLiteral("Select I.CodPro, I.PercICMS, Max(I.TotParcRedZ) TotParcRedZ, Sum(I.Qtd) Qtd, "

@@ -150,16 +150,16 @@ void GeradorSped::participantes() {
 }
 
 void GeradorSped::produtos() {
-    conexao_.forEachRow(QStringLiteral("Select Distinct P.CodUn, U.DesUn From Produtos P Join ") +
-                         ProdutosDoArquivo +
-                         QStringLiteral(" On S.CodPro = P.CodPro Left Join Unidades U On U.CodUn = P.CodUn "
-                                        "Order By P.CodUn"),
-                     parametros_, [&](const db::Record& r) {
-                         const QString unidade = r.text(QStringLiteral("CodUn"));
-                         const QString descricao = r.text(QStringLiteral("DesUn"));
-                         escritor_.registro(QStringLiteral("0190"),
-                                            {unidade, descricao.trimmed().isEmpty() ? unidade : descricao});
-                     });
+    conexao_.forEachRow(
+        QStringLiteral("Select Distinct P.CodUn, U.DesUn From Produtos P Join ") + ProdutosDoArquivo +
+            QStringLiteral(" On S.CodPro = P.CodPro Left Join Unidades U On U.CodUn = P.CodUn "
+                           "Order By P.CodUn"),
+        parametros_, [&](const db::Record& r) {
+            const QString unidade = r.text(QStringLiteral("CodUn"));
+            const QString descricao = r.text(QStringLiteral("DesUn"));
+            escritor_.registro(QStringLiteral("0190"),
+                               {unidade, descricao.trimmed().isEmpty() ? unidade : descricao});
+        });
     conexao_.forEachRow(
         QStringLiteral("Select P.CodPro, D.DescDescPro, P.CodUn, P.CodFiscal, P.PerICMS "
                        "From Produtos P Join ") +

@@ -13,8 +13,7 @@ namespace {
 const QString InsereMovimento = QStringLiteral("Insert Into ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) "
                                                "Values (:pCodPro, :pTipo, :pQtdMov, :pHistorico)");
 
-db::Params movimento(int tipo, int codPro, const QString& historico, double qtdMov)
-{
+db::Params movimento(int tipo, int codPro, const QString& historico, double qtdMov) {
     return {{QStringLiteral("pCodPro"), codPro},
             {QStringLiteral("pTipo"), tipo},
             {QStringLiteral("pQtdMov"), qtdMov},
@@ -23,19 +22,16 @@ db::Params movimento(int tipo, int codPro, const QString& historico, double qtdM
 
 } // namespace
 
-void StockLedger::GravaMovimentoEstoque(int tipo, int codPro, const QString& historico, double qtdMov)
-{
+void StockLedger::GravaMovimentoEstoque(int tipo, int codPro, const QString& historico, double qtdMov) {
     context_.connection->execute(InsereMovimento, movimento(tipo, codPro, historico, qtdMov));
 }
 
-void StockLedger::GravaMovimentoEstoque(db::Transaction& transaction, int tipo, int codPro, const QString& historico,
-                                        double qtdMov)
-{
+void StockLedger::GravaMovimentoEstoque(db::Transaction& transaction, int tipo, int codPro,
+                                        const QString& historico, double qtdMov) {
     transaction.execute(InsereMovimento, movimento(tipo, codPro, historico, qtdMov));
 }
 
-double StockLedger::SaldoEstoque(int codPro)
-{
+double StockLedger::SaldoEstoque(int codPro) {
     const QVariant saldo = context_.connection->scalar(
         QStringLiteral("Select QtdAtual From ProdutosMov2 Where CodPro = :pCodProduto And CodMov = "
                        "(Select Max(CodMov) From ProdutosMov2 Where CodPro = :pCodProduto)"),
@@ -44,15 +40,16 @@ double StockLedger::SaldoEstoque(int codPro)
 }
 
 // A stamp still empty counts as earlier than today.
-void StockLedger::AtualizaDataEstoque()
-{
+void StockLedger::AtualizaDataEstoque() {
     db::Connection& connection = *context_.connection;
     const QDateTime agora = context_.services.clock->now();
-    const QDateTime data = connection.scalar(QStringLiteral("SELECT DATA FROM PDVATUALIZAESTOQUE")).toDateTime();
+    const QDateTime data =
+        connection.scalar(QStringLiteral("SELECT DATA FROM PDVATUALIZAESTOQUE")).toDateTime();
     if (data.isValid() && data >= agora.date().startOfDay())
         return;
-    connection.execute(QStringLiteral("UPDATE PDVATUALIZAESTOQUE SET DATA = :pDATA, CODECF = :pCODECF"),
-                       {{QStringLiteral("pDATA"), agora}, {QStringLiteral("pCODECF"), context_.session->CodECFAtual}});
+    connection.execute(
+        QStringLiteral("UPDATE PDVATUALIZAESTOQUE SET DATA = :pDATA, CODECF = :pCODECF"),
+        {{QStringLiteral("pDATA"), agora}, {QStringLiteral("pCODECF"), context_.session->CodECFAtual}});
 }
 
 } // namespace mirovex

@@ -22,8 +22,8 @@ public:
     // signed quantity.
     void GravaMovimentoEstoque(int tipo, int codPro, const QString& historico, double qtdMov);
     // The same, inside the caller's transaction.
-    static void GravaMovimentoEstoque(db::Transaction& transaction, int tipo, int codPro, const QString& historico,
-                                      double qtdMov);
+    static void GravaMovimentoEstoque(db::Transaction& transaction, int tipo, int codPro,
+                                      const QString& historico, double qtdMov);
     // QtdAtual of the product's latest ledger row, to four decimals; 0 without rows.
     double SaldoEstoque(int codPro);
     // Moves the stamp to now, with this workstation's printer, on the first call of a day.

@@ -5,14 +5,12 @@
 namespace mirovex::console {
 
 // The standard output and error of the command-line tools, as text streams.
-inline QTextStream& out()
-{
+inline QTextStream& out() {
     static QTextStream stream(stdout);
     return stream;
 }
 
-inline QTextStream& err()
-{
+inline QTextStream& err() {
     static QTextStream stream(stderr);
     return stream;
 }

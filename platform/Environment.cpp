@@ -5,13 +5,11 @@
 
 namespace mirovex {
 
-QString SystemEnvironment::computerName() const
-{
+QString SystemEnvironment::computerName() const {
     return QSysInfo::machineHostName().left(15);
 }
 
-QString SystemEnvironment::programFolder() const
-{
+QString SystemEnvironment::programFolder() const {
     return QCoreApplication::applicationDirPath();
 }
 

@@ -23,8 +23,7 @@ public:
     Abort() : Error(QStringLiteral("Operation ABORTED")) {}
 };
 
-inline bool isSilentAbort(const std::exception& error)
-{
+inline bool isSilentAbort(const std::exception& error) {
     return dynamic_cast<const Abort*>(&error) != nullptr;
 }
 

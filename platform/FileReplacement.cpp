@@ -13,16 +13,14 @@ namespace mirovex {
 
 namespace {
 
-Error falhaAoGravar(const QString& path, const QString& motivo)
-{
+Error falhaAoGravar(const QString& path, const QString& motivo) {
     return Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, motivo));
 }
 
 } // namespace
 
 void replaceFile(const QString& path, const QByteArray& contents,
-                 const std::function<void(const QString& temporaryPath)>& beforeReplace)
-{
+                 const std::function<void(const QString& temporaryPath)>& beforeReplace) {
     replaceFile(
         path,
         [&](QIODevice& file) {
@@ -33,8 +31,7 @@ void replaceFile(const QString& path, const QByteArray& contents,
 }
 
 void replaceFile(const QString& path, const std::function<void(QIODevice& file)>& write,
-                 const std::function<void(const QString& temporaryPath)>& beforeReplace)
-{
+                 const std::function<void(const QString& temporaryPath)>& beforeReplace) {
     const auto falha = [&path](const QString& motivo) { return falhaAoGravar(path, motivo); };
     QTemporaryFile novo(path + QStringLiteral(".XXXXXX"));
     if (!novo.open())

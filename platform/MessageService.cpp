@@ -4,8 +4,7 @@
 
 namespace mirovex {
 
-QString MessageService::caption(MessageKind kind)
-{
+QString MessageService::caption(MessageKind kind) {
     switch (kind) {
     case MessageKind::Plain:
         return QStringLiteral("Mirovex PDV");
@@ -21,8 +20,7 @@ QString MessageService::caption(MessageKind kind)
     return {};
 }
 
-void MessageService::showError(const std::exception& error)
-{
+void MessageService::showError(const std::exception& error) {
     if (isSilentAbort(error))
         return;
     const auto* own = dynamic_cast<const Error*>(&error);

@@ -17,8 +17,8 @@ public:
 
     virtual void show(MessageKind kind, const QString& text, const QString& title = {}) = 0;
     // A Sim/Não question; true for "Sim". defaultYes tells which button has the focus.
-    virtual bool ask(const QString& text, MessageKind kind = MessageKind::Confirmation, bool defaultYes = true,
-                     const QString& title = {}) = 0;
+    virtual bool ask(const QString& text, MessageKind kind = MessageKind::Confirmation,
+                     bool defaultYes = true, const QString& title = {}) = 0;
 
     void information(const QString& text) { show(MessageKind::Information, text); }
     void warning(const QString& text) { show(MessageKind::Warning, text); }

@@ -7,19 +7,23 @@
 
 namespace mirovex::money {
 
-// Values read from float columns and older code hold floating point. Every conversion to cents, to a fixed number of
-// decimals or to text goes through these routines, which round the decimal value a
-// person reads in the number (1,005 → 1,01), half away from zero.
+// Values read from float columns and older code hold floating point. Every conversion to cents, to a fixed
+// number of decimals or to text goes through these routines, which round the decimal value a person reads in
+// the number (1,005 → 1,01), half away from zero.
 
 // The value in units of 10^-decimals, rounded.
 qint64 toUnits(double value, int decimals);
-inline qint64 toCents(double value) { return toUnits(value, 2); }
+inline qint64 toCents(double value) {
+    return toUnits(value, 2);
+}
 // The value rounded to the given decimals.
 double round(double value, int decimals = 2);
 // The "#0.00" text with a comma ("1234,50", "-0,05", "0,00").
 QString format(double value, int decimals = 2);
 // Values closer than 0,001 are the same amount.
-inline bool equal(double a, double b) { return qAbs(a - b) < 0.001; }
+inline bool equal(double a, double b) {
+    return qAbs(a - b) < 0.001;
+}
 
 } // namespace mirovex::money
 
@@ -32,8 +36,7 @@ enum class Rounding { Round, Truncate };
 // A value held exactly as a whole number of units of 10^-Decimals. Amounts of money
 // have four decimals (the store's money columns), quantities three (the printer's
 // quantity field). Text uses the decimal comma of the operator.
-template <int Decimals>
-class Fixed {
+template <int Decimals> class Fixed {
 public:
     static constexpr int decimals = Decimals;
     static constexpr qint64 scale = Decimals == 4 ? 10000 : Decimals == 3 ? 1000 : Decimals == 2 ? 100 : 1;
@@ -61,8 +64,14 @@ public:
     constexpr Fixed operator-() const { return Fixed(-units_); }
     constexpr Fixed operator+(Fixed other) const { return Fixed(units_ + other.units_); }
     constexpr Fixed operator-(Fixed other) const { return Fixed(units_ - other.units_); }
-    constexpr Fixed& operator+=(Fixed other) { units_ += other.units_; return *this; }
-    constexpr Fixed& operator-=(Fixed other) { units_ -= other.units_; return *this; }
+    constexpr Fixed& operator+=(Fixed other) {
+        units_ += other.units_;
+        return *this;
+    }
+    constexpr Fixed& operator-=(Fixed other) {
+        units_ -= other.units_;
+        return *this;
+    }
     constexpr auto operator<=>(const Fixed&) const = default;
 
 private:
@@ -77,6 +86,8 @@ using Quantity = Fixed<3>;
 Amount itemTotal(Amount unitPrice, Quantity quantity, Rounding rounding);
 
 // The amount in cents, as the printer takes it (1,005 → 1,01).
-inline Amount cents(Amount value) { return value.rounded(2); }
+inline Amount cents(Amount value) {
+    return value.rounded(2);
+}
 
 } // namespace mirovex::money

@@ -2,8 +2,7 @@
 
 namespace mirovex::registration {
 
-QString likeLiteral(const QString& text)
-{
+QString likeLiteral(const QString& text) {
     QString escaped;
     escaped.reserve(text.size());
     for (const QChar c : text) {

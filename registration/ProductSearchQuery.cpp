@@ -10,7 +10,8 @@ const QString columns = QStringLiteral(
     "SELECT P.CODPRO, P.CODPROFABR, P.ESTOQUE, P.PRECUS, P.PREVENDA, P.MARGLUC, P.DESCONTOMAXIMO,\n"
     "  P.CODDESCPRO, P.INFCOMPL, P.LOCAL, CAST(P.CODFISCAL AS VARCHAR(10)) AS NCM, P.PERIPI, P.MVA,\n"
     "  P.BASEICMSRED, P.OBSFISCAL, P.SITTRIBUT, P.SITTRIBUT AS TOTPARCREDZ, P.ORIGEM, P.TRIBUTACAO,\n"
-    "  P.ORIGEM || LPAD(P.TRIBUTACAO, 2, '0') AS CODSITTRIB, P.PERICMS AS PERCICMS, D.DESCDESCPRO, P.CODFABR,\n"
+    "  P.ORIGEM || LPAD(P.TRIBUTACAO, 2, '0') AS CODSITTRIB, P.PERICMS AS PERCICMS, D.DESCDESCPRO, "
+    "P.CODFABR,\n"
     "  F.DESFABR, P.CODUN,\n"
     "  CAST(CASE P.IAT WHEN '0' THEN 'A' WHEN '1' THEN 'T' END AS CHAR(1)) AS IAT,\n"
     "  CAST(CASE P.PRODPROPRIA WHEN '0' THEN 'P' WHEN '1' THEN 'T' END AS CHAR(1)) AS PRODPROPRIA\n");
@@ -18,15 +19,13 @@ const QString columns = QStringLiteral(
 const QString tables = QStringLiteral("FROM PRODUTOS P, DESCPROD D, FABRICANTES F");
 const QString joins = QStringLiteral("WHERE P.CODDESCPRO = D.CODDESCPRO AND P.CODFABR = F.CODFABR\n");
 
-bool given(const QVariant& value)
-{
+bool given(const QVariant& value) {
     return !value.isNull() && !value.toString().trimmed().isEmpty();
 }
 
 } // namespace
 
-ProductQuery productSearchQuery(const ProductCriteria& criteria)
-{
+ProductQuery productSearchQuery(const ProductCriteria& criteria) {
     ProductQuery query;
     QString& sql = query.sql;
     sql = columns + tables + QLatin1Char('\n') + joins;

@@ -10,11 +10,11 @@ namespace mirovex::registration {
 
 // What the operator asked the product search for; blank values are no criterion.
 struct ProductCriteria {
-    QVariant codPro;            // internal code; also brings the products similar to it
-    QString codProFabr;         // manufacturer code, from its start
-    QVariant codDescPro;        // description
-    QVariant codFabr;           // manufacturer
-    QStringList infComplParts;  // each found anywhere in the complementary information
+    QVariant codPro;           // internal code; also brings the products similar to it
+    QString codProFabr;        // manufacturer code, from its start
+    QVariant codDescPro;       // description
+    QVariant codFabr;          // manufacturer
+    QStringList infComplParts; // each found anywhere in the complementary information
 };
 
 struct ProductQuery {

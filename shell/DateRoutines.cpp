@@ -8,8 +8,7 @@
 
 namespace mirovex {
 
-int DiasNoMes(int mes, int ano)
-{
+int DiasNoMes(int mes, int ano) {
     switch (mes) {
     case 4:
     case 6:
@@ -29,8 +28,7 @@ int DiasNoMes(int mes, int ano)
     }
 }
 
-QString DiasNoMesTexto(const QString& mesAno)
-{
+QString DiasNoMesTexto(const QString& mesAno) {
     bool monthOk = false;
     bool yearOk = false;
     const int month = mesAno.left(2).toInt(&monthOk);
@@ -40,8 +38,7 @@ QString DiasNoMesTexto(const QString& mesAno)
     return QString::number(DiasNoMes(month, year));
 }
 
-QString CompletaData(const QString& texto, const Services& services)
-{
+QString CompletaData(const QString& texto, const Services& services) {
     const QString typed = QString(texto).replace(QLatin1Char('_'), QLatin1Char(' '));
     if (QString(typed).remove(QLatin1Char('/')).trimmed().isEmpty())
         return {};

@@ -5,8 +5,7 @@
 
 namespace mirovex {
 
-bool LoginSuporte::sobDepurador()
-{
+bool LoginSuporte::sobDepurador() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
@@ -18,8 +17,7 @@ bool LoginSuporte::sobDepurador()
     return false;
 }
 
-std::optional<QString> LoginSuporte::senhaAutomatica()
-{
+std::optional<QString> LoginSuporte::senhaAutomatica() {
     const QString senha = qEnvironmentVariable(SenhaSetting);
     if (senha.isEmpty() || !sobDepurador())
         return std::nullopt;

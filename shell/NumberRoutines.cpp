@@ -5,8 +5,7 @@
 
 namespace mirovex {
 
-bool SoNumeros(const QString& texto)
-{
+bool SoNumeros(const QString& texto) {
     for (QChar c : texto) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
@@ -14,8 +13,7 @@ bool SoNumeros(const QString& texto)
     return true;
 }
 
-bool InteiroValido(const QString& texto)
-{
+bool InteiroValido(const QString& texto) {
     if (texto.isEmpty() || !SoNumeros(texto))
         return false;
     bool ok = false;
@@ -23,11 +21,11 @@ bool InteiroValido(const QString& texto)
     return ok && value <= 2147483647ULL;
 }
 
-std::optional<double> TextoParaValor(const QString& texto)
-{
+std::optional<double> TextoParaValor(const QString& texto) {
     // The largest amount a money value holds: 922337203685477,5807.
     constexpr double largestMoney = 922337203685477.5807;
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(?:\\d+,?\\d*|,\\d+)(?:[eE][+-]?\\d+)?)\\s*$"));
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([+-]?(?:\\d+,?\\d*|,\\d+)(?:[eE][+-]?\\d+)?)\\s*$"));
     const QRegularExpressionMatch match = number.match(texto);
     if (!match.hasMatch())
         return std::nullopt;
@@ -38,8 +36,7 @@ std::optional<double> TextoParaValor(const QString& texto)
     return value;
 }
 
-bool ValorValido(const QString& texto)
-{
+bool ValorValido(const QString& texto) {
     return TextoParaValor(texto).has_value();
 }
 

@@ -18,21 +18,20 @@ constexpr int KeyLength = 32;
 // A stored count above this is taken as a damaged row rather than worked through.
 constexpr int MaxIterations = 10'000'000;
 
-QByteArray deriveKey(const QString& password, const QByteArray& salt, int iterations)
-{
+QByteArray deriveKey(const QString& password, const QByteArray& salt, int iterations) {
     const QByteArray secret = password.toUtf8();
     QByteArray key(KeyLength, Qt::Uninitialized);
     if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
-                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), iterations,
-                          EVP_sha256(), KeyLength, reinterpret_cast<unsigned char*>(key.data())) != 1)
+                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                          iterations, EVP_sha256(), KeyLength,
+                          reinterpret_cast<unsigned char*>(key.data())) != 1)
         throw Error(QStringLiteral("Erro ao calcular o resumo da senha!"));
     return key;
 }
 
 } // namespace
 
-QString PasswordHash::digest(const QString& password, int iterations)
-{
+QString PasswordHash::digest(const QString& password, int iterations) {
     if (iterations < 1 || iterations > MaxIterations)
         throw Error(QStringLiteral("Número de iterações inválido para o resumo da senha!"));
     QByteArray salt(SaltLength, Qt::Uninitialized);
@@ -43,8 +42,7 @@ QString PasswordHash::digest(const QString& password, int iterations)
         .join(QLatin1Char('$'));
 }
 
-bool PasswordHash::matches(const QString& password, const QString& stored)
-{
+bool PasswordHash::matches(const QString& password, const QString& stored) {
     const QStringList parts = stored.split(QLatin1Char('$'));
     if (parts.size() != 4 || parts.at(0) != Scheme)
         return false;
@@ -52,7 +50,8 @@ bool PasswordHash::matches(const QString& password, const QString& stored)
     const int iterations = parts.at(1).toInt(&isNumber);
     if (!isNumber || iterations < 1 || iterations > MaxIterations)
         return false;
-    const auto salt = QByteArray::fromBase64Encoding(parts.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto salt =
+        QByteArray::fromBase64Encoding(parts.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const auto expected =
         QByteArray::fromBase64Encoding(parts.at(3).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || !expected || salt.decoded.isEmpty() || expected.decoded.size() != KeyLength)

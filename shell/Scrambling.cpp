@@ -5,13 +5,11 @@ namespace mirovex {
 namespace {
 
 // The shift of the character at position (from 1) of a text of length.
-int shiftOf(int position, int length)
-{
+int shiftOf(int position, int length) {
     return 1 + (position * 5 + length) % 17;
 }
 
-QString shifted(const QString& text, int direction)
-{
+QString shifted(const QString& text, int direction) {
     QString result = text;
     const int length = int(text.size());
     for (int i = 0; i < length; ++i) {
@@ -25,13 +23,11 @@ QString shifted(const QString& text, int direction)
 
 } // namespace
 
-QString Cifra(const QString& text)
-{
+QString Cifra(const QString& text) {
     return shifted(text, +1);
 }
 
-QString Decifra(const QString& text)
-{
+QString Decifra(const QString& text) {
     return shifted(text, -1);
 }
 

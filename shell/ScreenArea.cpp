@@ -5,8 +5,7 @@
 
 namespace mirovex {
 
-ScreenArea ScreenArea::primary()
-{
+ScreenArea ScreenArea::primary() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {QRect(0, 0, 800, 600), QRect(0, 0, 800, 600)};

@@ -5,8 +5,7 @@
 
 namespace mirovex {
 
-QString Completa(int lado, int largura, const QString& texto, const QString& preenchimento)
-{
+QString Completa(int lado, int largura, const QString& texto, const QString& preenchimento) {
     if (preenchimento.isEmpty())
         return texto;
     if (texto.size() > largura)
@@ -30,15 +29,14 @@ QString Completa(int lado, int largura, const QString& texto, const QString& pre
     return result;
 }
 
-QString Completa(int lado, int largura, const QString& texto, const QString& preenchimento, MessageService& messages)
-{
+QString Completa(int lado, int largura, const QString& texto, const QString& preenchimento,
+                 MessageService& messages) {
     if (preenchimento.isEmpty())
         messages.warning(QStringLiteral("Erro! String vazia não pode ser passada como parâmetro!"));
     return Completa(lado, largura, texto, preenchimento);
 }
 
-QString FormataCampo(const QString& texto, int largura, const QString& lado)
-{
+QString FormataCampo(const QString& texto, int largura, const QString& lado) {
     const QString field = texto.trimmed().left(qMax(0, largura)).trimmed();
     if (lado == QLatin1String("E"))
         return field.rightJustified(largura, QLatin1Char(' '));
@@ -47,15 +45,13 @@ QString FormataCampo(const QString& texto, int largura, const QString& lado)
     return field;
 }
 
-QString ZerosAEsquerda(const QString& texto, int largura)
-{
+QString ZerosAEsquerda(const QString& texto, int largura) {
     return texto.rightJustified(largura, QLatin1Char('0'));
 }
 
 namespace {
 
-bool isDigitPlaceholder(QChar c)
-{
+bool isDigitPlaceholder(QChar c) {
     return c == QLatin1Char('0') || c == QLatin1Char('#');
 }
 
@@ -68,10 +64,10 @@ struct NumericMask {
     int maximumDecimals = 0;
     bool grouped = false;
 
-    explicit NumericMask(const QString& mask)
-    {
+    explicit NumericMask(const QString& mask) {
         qsizetype first = 0;
-        while (first < mask.size() && !isDigitPlaceholder(mask.at(first)) && mask.at(first) != QLatin1Char('.'))
+        while (first < mask.size() && !isDigitPlaceholder(mask.at(first)) &&
+               mask.at(first) != QLatin1Char('.'))
             ++first;
         qsizetype last = mask.size() - 1;
         while (last >= first && !isDigitPlaceholder(mask.at(last)))
@@ -94,8 +90,7 @@ struct NumericMask {
     }
 };
 
-QString groupThousands(const QString& digits)
-{
+QString groupThousands(const QString& digits) {
     QString result = digits;
     for (qsizetype at = result.size() - 3; at > 0; at -= 3)
         result.insert(at, QLatin1Char('.'));
@@ -104,15 +99,15 @@ QString groupThousands(const QString& digits)
 
 } // namespace
 
-QString FormataNumero(const QString& mascara, QChar preenchimento, double numero)
-{
+QString FormataNumero(const QString& mascara, QChar preenchimento, double numero) {
     QString text;
     if (mascara.isEmpty()) {
         text = QString::number(numero, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
     } else {
         const NumericMask mask(mascara);
         const qint64 units = money::toUnits(numero, mask.maximumDecimals);
-        const QString digits = QString::number(qAbs(units)).rightJustified(mask.maximumDecimals + 1, QLatin1Char('0'));
+        const QString digits =
+            QString::number(qAbs(units)).rightJustified(mask.maximumDecimals + 1, QLatin1Char('0'));
         QString integerDigits = digits.left(digits.size() - mask.maximumDecimals);
         QString decimals = digits.right(mask.maximumDecimals);
         while (decimals.size() > mask.requiredDecimals && decimals.endsWith(QLatin1Char('0')))
@@ -132,8 +127,7 @@ QString FormataNumero(const QString& mascara, QChar preenchimento, double numero
     return text.rightJustified(mascara.size(), preenchimento);
 }
 
-QString AplicaMascara(const QString& mascara, const QString& valor)
-{
+QString AplicaMascara(const QString& mascara, const QString& valor) {
     if (valor.isEmpty())
         return {};
     QString result;
@@ -149,8 +143,7 @@ QString AplicaMascara(const QString& mascara, const QString& valor)
     return result;
 }
 
-QString RemoveAcentos(const QString& texto)
-{
+QString RemoveAcentos(const QString& texto) {
     static const QString accented = QStringLiteral("ÁÀÃÂÄÉÊÍÓÔÚÇºáàãâéêíóôúç");
     static const QString plain = QStringLiteral("AAAAAEEIOOUC.aaaaeeioouc");
     QString result = texto;
@@ -162,8 +155,7 @@ QString RemoveAcentos(const QString& texto)
     return result;
 }
 
-QString RemoveSeparadores(const QString& texto)
-{
+QString RemoveSeparadores(const QString& texto) {
     static const QString separators = QStringLiteral(",.-/\\);(: ");
     QString result;
     for (QChar c : texto) {

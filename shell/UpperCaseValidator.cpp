@@ -2,8 +2,7 @@
 
 namespace mirovex {
 
-QValidator::State UpperCaseValidator::validate(QString& input, int& position) const
-{
+QValidator::State UpperCaseValidator::validate(QString& input, int& position) const {
     input = input.toUpper();
     position = qMin(position, int(input.size()));
     return Acceptable;

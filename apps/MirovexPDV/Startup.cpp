@@ -1,18 +1,18 @@
 #include "apps/MirovexPDV/Startup.h"
 
+#include "apps/MirovexPDV/TerminationSignals.h"
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
 #include "documents/ui/TfrmPedVenda.h"
 #include "ecf/ImpressoraDoPrograma.h"
 #include "ecf/RotinasECF.h"
-#include "fiscalfiles/ui/LigacaoArquivosFiscais.h"
 #include "ecf/ui/MenuDiaFiscal.h"
 #include "ecf/ui/MenuLeituras.h"
+#include "fiscalfiles/ui/LigacaoArquivosFiscais.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "registration/ui/PesquisaProduto.h"
-#include "apps/MirovexPDV/TerminationSignals.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/PrimeiraAtivacao.h"
@@ -123,7 +123,9 @@ void Startup::wirePrinter() {
         if (printer_->Ativo())
             printer_->Desativar();
     };
-    hooks.openProductSearch = [this] { registration::AbrePesquisaProduto(context_, nullptr, {}, menu_.get()); };
+    hooks.openProductSearch = [this] {
+        registration::AbrePesquisaProduto(context_, nullptr, {}, menu_.get());
+    };
 }
 
 void Startup::wireCouponWindow() {

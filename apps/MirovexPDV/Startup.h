@@ -1,10 +1,10 @@
 #pragma once
 
+#include "database/StoreConfiguration.h"
 #include "platform/Services.h"
 #include "shell/AppContext.h"
 #include "shell/Session.h"
 #include "shell/SingleInstance.h"
-#include "database/StoreConfiguration.h"
 
 #include <functional>
 #include <memory>

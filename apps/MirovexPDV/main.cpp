@@ -1,8 +1,8 @@
+#include "apps/MirovexPDV/Startup.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/ui/QtMessageService.h"
 #include "shell/ui/Application.h"
-#include "apps/MirovexPDV/Startup.h"
 
 int main(int argc, char** argv) {
     mirovex::Application application(argc, argv);

@@ -5,8 +5,8 @@
 #include "database/Connection.h"
 #include "database/DemoStore.h"
 #include "database/Schema.h"
-#include "ecfconfig/EstacaoDemo.h"
 #include "ecf/ImpressoraDoPrograma.h"
+#include "ecfconfig/EstacaoDemo.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/Environment.h"
@@ -28,13 +28,15 @@ using console::out;
 
 // The four lines the programs read: host (empty: the file is opened directly),
 // database, user, password (the embedded engine asks for none).
-void writeIni(const QString& iniPath, const db::ConnectionSettings& settings)
-{
+void writeIni(const QString& iniPath, const db::ConnectionSettings& settings) {
     QSaveFile file(iniPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(iniPath, file.errorString()));
     QTextStream stream(&file);
-    stream << settings.host << '\n' << settings.database << '\n' << settings.user << '\n' << settings.password << '\n';
+    stream << settings.host << '\n'
+           << settings.database << '\n'
+           << settings.user << '\n'
+           << settings.password << '\n';
     stream.flush();
     if (!file.commit())
         throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(iniPath, file.errorString()));
@@ -43,8 +45,7 @@ void writeIni(const QString& iniPath, const db::ConnectionSettings& settings)
 // Creates and fills the database, and makes this computer ready to sell on the
 // virtual fiscal printer of the folder; a database left half-made by an error is removed.
 void createDemoStore(const QString& folder, const db::ConnectionSettings& settings,
-                     const db::DemoStore::Options& options)
-{
+                     const db::DemoStore::Options& options) {
     try {
         auto connection = db::Connection::create(settings, db::schemaScript());
         db::DemoStore::populate(*connection, options);
@@ -59,8 +60,7 @@ void createDemoStore(const QString& folder, const db::ConnectionSettings& settin
     }
 }
 
-int run(const QString& folder, int products)
-{
+int run(const QString& folder, int products) {
     const QDir dir(folder);
     const QString iniPath = dir.absoluteFilePath(QStringLiteral("MirovexPDV.ini"));
     if (QFile::exists(iniPath)) {
@@ -81,7 +81,8 @@ int run(const QString& folder, int products)
         return 1;
     }
 
-    out() << "Criando a loja de demonstração em " << settings.database << " (" << products << " produtos)...\n";
+    out() << "Criando a loja de demonstração em " << settings.database << " (" << products
+          << " produtos)...\n";
     out().flush();
     db::DemoStore::Options options;
     options.products = products;
@@ -93,18 +94,19 @@ int run(const QString& folder, int products)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("mirovex-demo"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Cria uma loja de demonstração e o arquivo MirovexPDV.ini."));
+    parser.setApplicationDescription(
+        QStringLiteral("Cria uma loja de demonstração e o arquivo MirovexPDV.ini."));
     parser.addHelpOption();
-    const QCommandLineOption folderOption(QStringLiteral("folder"), QStringLiteral("Pasta do MirovexPDV.ini."),
-                                          QStringLiteral("pasta"));
-    const QCommandLineOption productsOption(QStringLiteral("products"), QStringLiteral("Quantidade de produtos."),
-                                            QStringLiteral("n"), QStringLiteral("300"));
+    const QCommandLineOption folderOption(
+        QStringLiteral("folder"), QStringLiteral("Pasta do MirovexPDV.ini."), QStringLiteral("pasta"));
+    const QCommandLineOption productsOption(QStringLiteral("products"),
+                                            QStringLiteral("Quantidade de produtos."), QStringLiteral("n"),
+                                            QStringLiteral("300"));
     parser.addOption(folderOption);
     parser.addOption(productsOption);
     parser.process(app);

@@ -18,16 +18,16 @@ constexpr int Success = 0;
 constexpr int Failure = 1;
 constexpr int UsageError = 2;
 
-const QString Usage = QStringLiteral(
-    "Uso:\n"
-    "  mirovex-ead keygen\n"
-    "      gera um par de chaves e escreve as linhas ChavePublica=... e ChavePrivada=...\n"
-    "  mirovex-ead sign ARQUIVO --public HEX (--private HEX | --private-file ARQUIVO_CHAVE)\n"
-    "      assina o arquivo, acrescentando (ou substituindo) a linha EAD\n"
-    "  mirovex-ead verify ARQUIVO --public HEX\n"
-    "      confere a assinatura; termina com 0 se for válida e 1 se não for\n"
-    "ARQUIVO_CHAVE contém a chave privada em hexadecimal ou a linha ChavePrivada= do keygen;\n"
-    "prefira-o a --private, que fica visível na lista de processos.\n");
+const QString Usage =
+    QStringLiteral("Uso:\n"
+                   "  mirovex-ead keygen\n"
+                   "      gera um par de chaves e escreve as linhas ChavePublica=... e ChavePrivada=...\n"
+                   "  mirovex-ead sign ARQUIVO --public HEX (--private HEX | --private-file ARQUIVO_CHAVE)\n"
+                   "      assina o arquivo, acrescentando (ou substituindo) a linha EAD\n"
+                   "  mirovex-ead verify ARQUIVO --public HEX\n"
+                   "      confere a assinatura; termina com 0 se for válida e 1 se não for\n"
+                   "ARQUIVO_CHAVE contém a chave privada em hexadecimal ou a linha ChavePrivada= do keygen;\n"
+                   "prefira-o a --private, que fica visível na lista de processos.\n");
 
 using console::err;
 using console::out;
@@ -39,8 +39,7 @@ struct Command {
 };
 
 // The command, its file and its options; false when they do not fit the usage.
-bool parse(const QStringList& arguments, Command& command)
-{
+bool parse(const QStringList& arguments, Command& command) {
     static const QStringList known = {"--public", "--private", "--private-file"};
     if (arguments.size() < 2)
         return false;
@@ -66,8 +65,7 @@ bool parse(const QStringList& arguments, Command& command)
 }
 
 // The private key held in a file: bare hexadecimal digits or keygen's line.
-QString privateKeyFromFile(const QString& path)
-{
+QString privateKeyFromFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw Error(QStringLiteral("Não foi possível ler o arquivo da chave privada %1.").arg(path));
@@ -79,16 +77,14 @@ QString privateKeyFromFile(const QString& path)
     return content.trimmed();
 }
 
-int keygen()
-{
+int keygen() {
     const signing::KeyPair pair = signing::generateKeyPair();
     out() << "ChavePublica=" << pair.publicKey << "\n"
           << "ChavePrivada=" << pair.privateKey << "\n";
     return Success;
 }
 
-int sign(const Command& command)
-{
+int sign(const Command& command) {
     const QString privateKey = command.options.contains("--private")
                                    ? command.options.value("--private")
                                    : privateKeyFromFile(command.options.value("--private-file"));
@@ -97,8 +93,7 @@ int sign(const Command& command)
     return Success;
 }
 
-int verify(const Command& command)
-{
+int verify(const Command& command) {
     if (!signing::validateFile(command.file, command.options.value("--public"))) {
         err() << "Assinatura digital inválida ou ausente no arquivo " << command.file << ".\n";
         return Failure;
@@ -109,8 +104,7 @@ int verify(const Command& command)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Command command;
     if (!parse(app.arguments(), command)) {

@@ -16,17 +16,16 @@ using GeradorDoPeriodo =
     std::function<void(db::Connection&, const fiscalfiles::PeriodoFiscal&, const fiscalfiles::SaidaLinhas&)>;
 
 int arquivoDoPeriodo(const QStringList& argumentos, const QString& titulo, const GeradorDoPeriodo& gera) {
-    const Opcoes opcoes(argumentos, {QStringLiteral("--pasta"), QStringLiteral("--de"), QStringLiteral("--ate"),
-                                     QStringLiteral("--saida")});
+    const Opcoes opcoes(argumentos, {QStringLiteral("--pasta"), QStringLiteral("--de"),
+                                     QStringLiteral("--ate"), QStringLiteral("--saida")});
     const fiscalfiles::PeriodoFiscal periodo{opcoes.data(QStringLiteral("--de")),
                                              opcoes.data(QStringLiteral("--ate"))};
     if (periodo.fim < periodo.inicio)
         throw UsoInvalido(QStringLiteral("A data final é anterior à data inicial."));
     const QString saida = opcoes.texto(QStringLiteral("--saida"));
     const std::unique_ptr<db::Connection> banco = abreBanco(opcoes.texto(QStringLiteral("--pasta")));
-    fiscalfiles::GravaArquivoAssinado(*banco, saida, [&](fiscalfiles::LinhasArquivo& linhas) {
-        gera(*banco, periodo, linhas.saida());
-    });
+    fiscalfiles::GravaArquivoAssinado(
+        *banco, saida, [&](fiscalfiles::LinhasArquivo& linhas) { gera(*banco, periodo, linhas.saida()); });
     console::out() << titulo << " gravado e assinado: " << saida << "\n";
     return 0;
 }
@@ -36,20 +35,21 @@ const RegistraSubcomando sintegra({QStringLiteral("sintegra"),
                                                   "--ate AAAA-MM-DD --saida ARQUIVO\n"
                                                   "      grava e assina o arquivo Sintegra do período\n"),
                                    [](const QStringList& argumentos) {
-                                       return arquivoDoPeriodo(argumentos, QStringLiteral("Sintegra"),
-                                                               [](auto& banco, const auto& periodo, const auto& saida) {
-                                                                   fiscalfiles::GeraSintegra(banco, periodo, saida);
-                                                               });
+                                       return arquivoDoPeriodo(
+                                           argumentos, QStringLiteral("Sintegra"),
+                                           [](auto& banco, const auto& periodo, const auto& saida) {
+                                               fiscalfiles::GeraSintegra(banco, periodo, saida);
+                                           });
                                    }});
 
-const RegistraSubcomando sped({QStringLiteral("sped"),
-                               QStringLiteral("  mirovex-fiscal sped --pasta PASTA --de AAAA-MM-DD "
-                                              "--ate AAAA-MM-DD --saida ARQUIVO\n"
-                                              "      grava e assina o SPED Fiscal (EFD ICMS/IPI) do período\n"),
-                               [](const QStringList& argumentos) {
-                                   return arquivoDoPeriodo(argumentos, QStringLiteral("SPED Fiscal"),
-                                                           fiscalfiles::GeraSpedFiscal);
-                               }});
+const RegistraSubcomando
+    sped({QStringLiteral("sped"),
+          QStringLiteral("  mirovex-fiscal sped --pasta PASTA --de AAAA-MM-DD "
+                         "--ate AAAA-MM-DD --saida ARQUIVO\n"
+                         "      grava e assina o SPED Fiscal (EFD ICMS/IPI) do período\n"),
+          [](const QStringList& argumentos) {
+              return arquivoDoPeriodo(argumentos, QStringLiteral("SPED Fiscal"), fiscalfiles::GeraSpedFiscal);
+          }});
 
 } // namespace
 

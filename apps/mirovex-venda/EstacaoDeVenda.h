@@ -2,11 +2,11 @@
 
 #include "MensagensDoRoteiro.h"
 #include "coupon/VendaCupom.h"
+#include "database/StoreConfiguration.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "shell/AppContext.h"
 #include "shell/Session.h"
-#include "database/StoreConfiguration.h"
 
 #include <memory>
 

@@ -4,9 +4,9 @@
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "platform/Money.h"
+#include "shell/UpperCaseValidator.h"
 #include "shell/ui/DocumentValidators.h"
 #include "shell/ui/KeyNavigation.h"
-#include "shell/UpperCaseValidator.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -25,14 +25,12 @@ namespace {
 
 const QString zero = QStringLiteral("0,00");
 
-QString apenasDigitos(const QString& texto)
-{
+QString apenasDigitos(const QString& texto) {
     static const QRegularExpression naoDigito(QStringLiteral("[^0-9]"));
     return QString(texto).remove(naoDigito);
 }
 
-void pintaTexto(QWidget* controle, const QColor& cor)
-{
+void pintaTexto(QWidget* controle, const QColor& cor) {
     QPalette paleta = controle->palette();
     paleta.setColor(QPalette::WindowText, cor);
     paleta.setColor(QPalette::Text, cor);
@@ -42,11 +40,8 @@ void pintaTexto(QWidget* controle, const QColor& cor)
 } // namespace
 
 TfrmPagamentoCupom::TfrmPagamentoCupom(MessageService& messages, db::RecordTable& cabecalho, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      messages_(messages),
-      cabecalho_(cabecalho),
-      regras_(messages)
-{
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), messages_(messages),
+      cabecalho_(cabecalho), regras_(messages) {
     setObjectName(QStringLiteral("frmPagamentoCupom"));
     setWindowTitle(QStringLiteral("Fechamento do cupom"));
     setFixedSize(630, 450);
@@ -54,8 +49,7 @@ TfrmPagamentoCupom::TfrmPagamentoCupom(MessageService& messages, db::RecordTable
     montaTela();
 }
 
-void TfrmPagamentoCupom::montaTela()
-{
+void TfrmPagamentoCupom::montaTela() {
     auto* moldura = new QVBoxLayout(this);
     moldura->setContentsMargins(0, 0, 0, 0);
     pnlFechamentoCupom_ = new QFrame(this);
@@ -98,10 +92,14 @@ void TfrmPagamentoCupom::montaTela()
     memEndereco_->setFixedHeight(70);
     grade->addWidget(memEndereco_, 2, 1, 1, 3);
 
-    caixas_[RegrasPagamento::Dinheiro] = criaCaixaPagamento(QStringLiteral("Dinheiro"), QStringLiteral("Dinheiro"), 3);
-    caixas_[RegrasPagamento::APrazo] = criaCaixaPagamento(QStringLiteral("APrazo"), QStringLiteral("A Prazo"), 4);
-    caixas_[RegrasPagamento::Cheque] = criaCaixaPagamento(QStringLiteral("Cheque"), QStringLiteral("Cheque"), 5);
-    caixas_[RegrasPagamento::Cartao] = criaCaixaPagamento(QStringLiteral("Cartao"), QStringLiteral("Cartão"), 6);
+    caixas_[RegrasPagamento::Dinheiro] =
+        criaCaixaPagamento(QStringLiteral("Dinheiro"), QStringLiteral("Dinheiro"), 3);
+    caixas_[RegrasPagamento::APrazo] =
+        criaCaixaPagamento(QStringLiteral("APrazo"), QStringLiteral("A Prazo"), 4);
+    caixas_[RegrasPagamento::Cheque] =
+        criaCaixaPagamento(QStringLiteral("Cheque"), QStringLiteral("Cheque"), 5);
+    caixas_[RegrasPagamento::Cartao] =
+        criaCaixaPagamento(QStringLiteral("Cartao"), QStringLiteral("Cartão"), 6);
 
     lblResto_ = rotulo(QStringLiteral("lblResto"), QStringLiteral("Faltando"), 7);
     edtResto_ = new QLineEdit(zero, pnlFechamentoCupom_);
@@ -132,8 +130,7 @@ void TfrmPagamentoCupom::montaTela()
         controle->installEventFilter(this);
 }
 
-QLineEdit* TfrmPagamentoCupom::criaCaixaPagamento(const QString& nome, const QString& rotulo, int linha)
-{
+QLineEdit* TfrmPagamentoCupom::criaCaixaPagamento(const QString& nome, const QString& rotulo, int linha) {
     auto* label = new QLabel(rotulo, pnlFechamentoCupom_);
     label->setObjectName(QStringLiteral("lbl") + nome);
     auto* caixa = new QLineEdit(zero, pnlFechamentoCupom_);
@@ -146,8 +143,7 @@ QLineEdit* TfrmPagamentoCupom::criaCaixaPagamento(const QString& nome, const QSt
     return caixa;
 }
 
-void TfrmPagamentoCupom::preparaCaixas(money::Amount subtotal)
-{
+void TfrmPagamentoCupom::preparaCaixas(money::Amount subtotal) {
     for (QLineEdit* caixa : caixas_) {
         caixa->setText(zero);
         caixa->setEnabled(true);
@@ -160,56 +156,47 @@ void TfrmPagamentoCupom::preparaCaixas(money::Amount subtotal)
     edtCNPJ_->clear();
 }
 
-void TfrmPagamentoCupom::preencheCliente(const QString& cpf, const QString& cnpj, const QStringList& endereco)
-{
+void TfrmPagamentoCupom::preencheCliente(const QString& cpf, const QString& cnpj,
+                                         const QStringList& endereco) {
     edtCPF_->setText(apenasDigitos(cpf));
     edtCNPJ_->setText(apenasDigitos(cnpj));
     memEndereco_->setPlainText(endereco.join(u'\n'));
 }
 
-QString TfrmPagamentoCupom::nomeCliente() const
-{
+QString TfrmPagamentoCupom::nomeCliente() const {
     return edtNomeCliente_->text();
 }
 
-QString TfrmPagamentoCupom::cpf() const
-{
+QString TfrmPagamentoCupom::cpf() const {
     return apenasDigitos(edtCPF_->text());
 }
 
-QString TfrmPagamentoCupom::cnpj() const
-{
+QString TfrmPagamentoCupom::cnpj() const {
     return apenasDigitos(edtCNPJ_->text());
 }
 
-QString TfrmPagamentoCupom::endereco() const
-{
+QString TfrmPagamentoCupom::endereco() const {
     return memEndereco_->toPlainText();
 }
 
-QString TfrmPagamentoCupom::textoCaixa(Caixa caixa) const
-{
+QString TfrmPagamentoCupom::textoCaixa(Caixa caixa) const {
     return caixas_[caixa]->text();
 }
 
-money::Amount TfrmPagamentoCupom::valorCaixa(Caixa caixa) const
-{
+money::Amount TfrmPagamentoCupom::valorCaixa(Caixa caixa) const {
     return RegrasPagamento::valor(textoCaixa(caixa));
 }
 
-QString TfrmPagamentoCupom::textoResto() const
-{
+QString TfrmPagamentoCupom::textoResto() const {
     return edtResto_->text();
 }
 
-void TfrmPagamentoCupom::showEvent(QShowEvent* event)
-{
+void TfrmPagamentoCupom::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     PreparaFechamento();
 }
 
-void TfrmPagamentoCupom::PreparaFechamento()
-{
+void TfrmPagamentoCupom::PreparaFechamento() {
     const bool consumidorAberto = cabecalho_.integer(QStringLiteral("CODCLIENTE")) == 0;
     for (QWidget* controle : {static_cast<QWidget*>(edtNomeCliente_), static_cast<QWidget*>(edtCPF_),
                               static_cast<QWidget*>(edtCNPJ_), static_cast<QWidget*>(lblNomeCliente_),
@@ -220,29 +207,26 @@ void TfrmPagamentoCupom::PreparaFechamento()
     defineFoco(RegrasPagamento::Foco::Dinheiro);
 }
 
-RegrasPagamento::Caixas TfrmPagamentoCupom::textosCaixas() const
-{
+RegrasPagamento::Caixas TfrmPagamentoCupom::textosCaixas() const {
     RegrasPagamento::Caixas textos;
     for (int i = 0; i < RegrasPagamento::totalCaixas; ++i)
         textos.texto[i] = caixas_[i]->text();
     return textos;
 }
 
-RegrasPagamento::Consumidor TfrmPagamentoCupom::consumidor() const
-{
+RegrasPagamento::Consumidor TfrmPagamentoCupom::consumidor() const {
     RegrasPagamento::Consumidor quem;
     quem.nome = nomeCliente();
     quem.documentoDigitado = !cpf().isEmpty() || !cnpj().isEmpty();
-    quem.temPreVenda = !cabecalho_.isNull(QStringLiteral("CODPREVENDA"))
-        && cabecalho_.integer(QStringLiteral("CODPREVENDA")) != 0;
+    quem.temPreVenda = !cabecalho_.isNull(QStringLiteral("CODPREVENDA")) &&
+                       cabecalho_.integer(QStringLiteral("CODPREVENDA")) != 0;
     return quem;
 }
 
-void TfrmPagamentoCupom::edtDinheiroExit(Caixa caixa)
-{
+void TfrmPagamentoCupom::edtDinheiroExit(Caixa caixa) {
     RegrasPagamento::Caixas textos = textosCaixas();
-    const RegrasPagamento::Resultado resultado =
-        regras_.saida(caixa, textos, money::Amount::fromDouble(cabecalho_.number(QStringLiteral("TOTAL"))), consumidor());
+    const RegrasPagamento::Resultado resultado = regras_.saida(
+        caixa, textos, money::Amount::fromDouble(cabecalho_.number(QStringLiteral("TOTAL"))), consumidor());
     for (int i = 0; i < RegrasPagamento::totalCaixas; ++i)
         caixas_[i]->setText(textos.texto[i]);
     if (resultado.restoCalculado) {
@@ -258,8 +242,7 @@ void TfrmPagamentoCupom::edtDinheiroExit(Caixa caixa)
     defineFoco(resultado.foco);
 }
 
-void TfrmPagamentoCupom::guardaTroco(money::Amount resto)
-{
+void TfrmPagamentoCupom::guardaTroco(money::Amount resto) {
     if (!cabecalho_.hasField(QStringLiteral("Troco")))
         return;
     const bool editava = cabecalho_.isEditing();
@@ -270,8 +253,7 @@ void TfrmPagamentoCupom::guardaTroco(money::Amount resto)
         cabecalho_.post();
 }
 
-void TfrmPagamentoCupom::mostraResto(money::Amount resto)
-{
+void TfrmPagamentoCupom::mostraResto(money::Amount resto) {
     const bool troco = resto > -money::Amount::fromUnits(10);
     lblResto_->setText(troco ? QStringLiteral("Troco") : QStringLiteral("Faltando"));
     const QColor cor = troco ? QColor(Qt::blue) : QColor(Qt::red);
@@ -279,8 +261,7 @@ void TfrmPagamentoCupom::mostraResto(money::Amount resto)
     pintaTexto(edtResto_, cor);
 }
 
-void TfrmPagamentoCupom::defineFoco(RegrasPagamento::Foco foco)
-{
+void TfrmPagamentoCupom::defineFoco(RegrasPagamento::Foco foco) {
     QWidget* destino = nullptr;
     switch (foco) {
     case RegrasPagamento::Foco::Nenhum:
@@ -312,18 +293,16 @@ void TfrmPagamentoCupom::defineFoco(RegrasPagamento::Foco foco)
     movendoFoco_ = false;
 }
 
-void TfrmPagamentoCupom::edtCPFExit()
-{
+void TfrmPagamentoCupom::edtCPFExit() {
     confereDocumento(ValidaCPF, edtCPF_, edtCNPJ_);
 }
 
-void TfrmPagamentoCupom::edtCNPJExit()
-{
+void TfrmPagamentoCupom::edtCNPJExit() {
     confereDocumento(ValidaCNPJ, edtCNPJ_, edtCPF_);
 }
 
-void TfrmPagamentoCupom::confereDocumento(bool (*valida)(QLineEdit*), QLineEdit* documento, QLineEdit* outro)
-{
+void TfrmPagamentoCupom::confereDocumento(bool (*valida)(QLineEdit*), QLineEdit* documento,
+                                          QLineEdit* outro) {
     try {
         if (valida(documento) && !apenasDigitos(documento->text()).isEmpty())
             outro->clear();
@@ -332,8 +311,7 @@ void TfrmPagamentoCupom::confereDocumento(bool (*valida)(QLineEdit*), QLineEdit*
     }
 }
 
-void TfrmPagamentoCupom::btnFecharClick()
-{
+void TfrmPagamentoCupom::btnFecharClick() {
     // The box being left is checked before the dialog closes, as its exit may refuse
     // the value or take the payments below the total.
     executaSaidasPendentes();
@@ -341,18 +319,14 @@ void TfrmPagamentoCupom::btnFecharClick()
         accept();
 }
 
-void TfrmPagamentoCupom::closeEvent(QCloseEvent* event)
-{
+void TfrmPagamentoCupom::closeEvent(QCloseEvent* event) {
     // Without a close box the dialog is left through "&Fechar" only.
     event->ignore();
 }
 
-void TfrmPagamentoCupom::reject()
-{
-}
+void TfrmPagamentoCupom::reject() {}
 
-int TfrmPagamentoCupom::caixaDe(QObject* objeto) const
-{
+int TfrmPagamentoCupom::caixaDe(QObject* objeto) const {
     for (int i = 0; i < RegrasPagamento::totalCaixas; ++i) {
         if (caixas_[i] == objeto)
             return i;
@@ -360,25 +334,22 @@ int TfrmPagamentoCupom::caixaDe(QObject* objeto) const
     return -1;
 }
 
-void TfrmPagamentoCupom::aoSair(const std::function<void()>& acao)
-{
+void TfrmPagamentoCupom::aoSair(const std::function<void()>& acao) {
     saidasPendentes_.append(acao);
     QMetaObject::invokeMethod(this, &TfrmPagamentoCupom::executaSaidasPendentes, Qt::QueuedConnection);
 }
 
-void TfrmPagamentoCupom::executaSaidasPendentes()
-{
+void TfrmPagamentoCupom::executaSaidasPendentes() {
     while (!saidasPendentes_.isEmpty())
         saidasPendentes_.takeFirst()();
 }
 
-bool TfrmPagamentoCupom::eventFilter(QObject* watched, QEvent* event)
-{
+bool TfrmPagamentoCupom::eventFilter(QObject* watched, QEvent* event) {
     const int caixa = caixaDe(watched);
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
-        const bool deixouControle = !movendoFoco_ && motivo != Qt::ActiveWindowFocusReason
-            && motivo != Qt::PopupFocusReason && isVisible();
+        const bool deixouControle = !movendoFoco_ && motivo != Qt::ActiveWindowFocusReason &&
+                                    motivo != Qt::PopupFocusReason && isVisible();
         if (deixouControle && caixa >= 0)
             aoSair([this, caixa] { edtDinheiroExit(Caixa(caixa)); });
         else if (deixouControle && watched == edtCPF_)
@@ -398,8 +369,7 @@ bool TfrmPagamentoCupom::eventFilter(QObject* watched, QEvent* event)
     return caixa >= 0 && edtDinheiroKeyPress(caixas_[caixa], tecla);
 }
 
-bool TfrmPagamentoCupom::edtDinheiroKeyPress(QLineEdit* caixa, QKeyEvent* tecla)
-{
+bool TfrmPagamentoCupom::edtDinheiroKeyPress(QLineEdit* caixa, QKeyEvent* tecla) {
     const QString digitado = tecla->text();
     const bool apaga = tecla->key() == Qt::Key_Backspace;
     if (digitado.size() != 1 || (!digitado.at(0).isPrint() && !apaga))
@@ -414,8 +384,7 @@ bool TfrmPagamentoCupom::edtDinheiroKeyPress(QLineEdit* caixa, QKeyEvent* tecla)
     return true;
 }
 
-bool TfrmPagamentoCupom::memEnderecoKeyPress(QKeyEvent* tecla)
-{
+bool TfrmPagamentoCupom::memEnderecoKeyPress(QKeyEvent* tecla) {
     const QString digitado = tecla->text();
     const QString maiusculo = digitado.toUpper();
     if (digitado.isEmpty() || maiusculo == digitado)

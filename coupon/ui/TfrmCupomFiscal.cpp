@@ -7,9 +7,9 @@
 #include "platform/MessageService.h"
 #include "registration/ui/PesquisaProduto.h"
 #include "shell/AppContext.h"
+#include "shell/Session.h"
 #include "shell/ui/KeyNavigation.h"
 #include "shell/ui/KeyPreview.h"
-#include "shell/Session.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,8 +30,7 @@ namespace {
 
 TfrmCupomFiscal* instanciaAtual = nullptr;
 
-void chama(const std::function<void()>& acao)
-{
+void chama(const std::function<void()>& acao) {
     if (acao)
         acao();
 }
@@ -40,15 +39,9 @@ void chama(const std::function<void()>& acao)
 
 TfrmCupomFiscal::TfrmCupomFiscal(AppContext& contexto, TfrmRotinasECF& rotinas, LigacoesCupomFiscal ligacoes,
                                  QWidget* parent)
-    : QDialog(parent),
-      contexto_(contexto),
-      rotinas_(rotinas),
-      ligacoes_(std::move(ligacoes)),
-      venda_(contexto, rotinas, ligacoes_.configuracao),
-      cdsCupomFiscal_(*contexto.connection),
-      cdsCupomFiscalItem_(*contexto.connection),
-      modeloItens_(cdsItensAux_)
-{
+    : QDialog(parent), contexto_(contexto), rotinas_(rotinas), ligacoes_(std::move(ligacoes)),
+      venda_(contexto, rotinas, ligacoes_.configuracao), cdsCupomFiscal_(*contexto.connection),
+      cdsCupomFiscalItem_(*contexto.connection), modeloItens_(cdsItensAux_) {
     setAttribute(Qt::WA_DeleteOnClose);
     pesquisaProduto = [this](db::RecordTable& destino, const QStringList& campos) {
         return registration::AbrePesquisaProduto(contexto_, &destino, campos, this);
@@ -62,31 +55,43 @@ TfrmCupomFiscal::TfrmCupomFiscal(AppContext& contexto, TfrmRotinasECF& rotinas, 
     vinculaCampos();
 
     connect(btnNovoCupom, &QPushButton::clicked, this, [this] { executa([this] { btnNovoCupomClick(); }); });
-    connect(btnCancelarCupom, &QPushButton::clicked, this, [this] { executa([this] { btnCancelarCupomClick(); }); });
-    connect(btnIncluirItem, &QPushButton::clicked, this, [this] { executa([this] { btnIncluirItemClick(); }); });
-    connect(btnSalvarItem, &QPushButton::clicked, this, [this] { executa([this] { btnSalvarItemClick(); }); });
-    connect(btnCancelarItem, &QPushButton::clicked, this, [this] { executa([this] { btnCancelarItemClick(); }); });
-    connect(btnExcluirItem, &QPushButton::clicked, this, [this] { executa([this] { btnExcluirItemClick(); }); });
-    connect(btnFecharCupom, &QPushButton::clicked, this, [this] { executa([this] { acionaFuncao(fechaCupom); }); });
-    connect(btnCupomOrc, &QPushButton::clicked, this, [this] { executa([this] { acionaFuncao(cupomOrcamento); }); });
-    connect(btnCupomPreVenda, &QPushButton::clicked, this, [this] { executa([this] { acionaFuncao(cupomPreVenda); }); });
-    connect(btnOutrasFuncoes, &QPushButton::clicked, this, [this] { executa([this] { acionaFuncao(outrasFuncoes); }); });
-    connect(btnSuprimento, &QPushButton::clicked, this, [this] { executa([this] { acionaFuncao(suprimento); }); });
+    connect(btnCancelarCupom, &QPushButton::clicked, this,
+            [this] { executa([this] { btnCancelarCupomClick(); }); });
+    connect(btnIncluirItem, &QPushButton::clicked, this,
+            [this] { executa([this] { btnIncluirItemClick(); }); });
+    connect(btnSalvarItem, &QPushButton::clicked, this,
+            [this] { executa([this] { btnSalvarItemClick(); }); });
+    connect(btnCancelarItem, &QPushButton::clicked, this,
+            [this] { executa([this] { btnCancelarItemClick(); }); });
+    connect(btnExcluirItem, &QPushButton::clicked, this,
+            [this] { executa([this] { btnExcluirItemClick(); }); });
+    connect(btnFecharCupom, &QPushButton::clicked, this,
+            [this] { executa([this] { acionaFuncao(fechaCupom); }); });
+    connect(btnCupomOrc, &QPushButton::clicked, this,
+            [this] { executa([this] { acionaFuncao(cupomOrcamento); }); });
+    connect(btnCupomPreVenda, &QPushButton::clicked, this,
+            [this] { executa([this] { acionaFuncao(cupomPreVenda); }); });
+    connect(btnOutrasFuncoes, &QPushButton::clicked, this,
+            [this] { executa([this] { acionaFuncao(outrasFuncoes); }); });
+    connect(btnSuprimento, &QPushButton::clicked, this,
+            [this] { executa([this] { acionaFuncao(suprimento); }); });
     connect(btnSangria, &QPushButton::clicked, this, [this] { executa([this] { acionaFuncao(sangria); }); });
-    connect(btnReducaoZ, &QPushButton::clicked, this, [this] { executa([this] { acionaFuncao(reducaoZ); }); });
+    connect(btnReducaoZ, &QPushButton::clicked, this,
+            [this] { executa([this] { acionaFuncao(reducaoZ); }); });
     connect(btnSair, &QPushButton::clicked, this, &QWidget::close);
     connect(tmrSair, &QTimer::timeout, this, [this] {
         tmrSair->stop();
         close();
     });
-    for (QLineEdit* caixa : {edtCodPro, edtCodProFabr, edtNomeDescricao, edtDescMarca, edtEstoque, edtPreVenda,
-                             edtQtd, edtDescontoItem, edtTotalItem, edtDesconto, edtAcrescimo})
+    for (QLineEdit* caixa : {edtCodPro, edtCodProFabr, edtNomeDescricao, edtDescMarca, edtEstoque,
+                             edtPreVenda, edtQtd, edtDescontoItem, edtTotalItem, edtDesconto, edtAcrescimo})
         caixa->installEventFilter(this);
     dbgItens->installEventFilter(this);
     previa_ = new KeyPreview(this, [this](QKeyEvent* tecla) { return teclaPressionada(tecla); });
 
     // A cheque print order left by an earlier run is stale.
-    QFile::remove(QDir(contexto_.services.environment->programFolder()).filePath(QStringLiteral("IMPRIMECHEQUE.TXT")));
+    QFile::remove(
+        QDir(contexto_.services.environment->programFolder()).filePath(QStringLiteral("IMPRIMECHEQUE.TXT")));
     pgcItens->setCurrentWidget(tbsGrade);
     if (ligacoes_.mostraMenuReducaoZ)
         ligacoes_.mostraMenuReducaoZ(true);
@@ -96,20 +101,17 @@ TfrmCupomFiscal::TfrmCupomFiscal(AppContext& contexto, TfrmRotinasECF& rotinas, 
     instanciaAtual = this;
 }
 
-TfrmCupomFiscal::~TfrmCupomFiscal()
-{
+TfrmCupomFiscal::~TfrmCupomFiscal() {
     rotinas_.fechaTelaCupomSemPapel = nullptr;
     if (instanciaAtual == this)
         instanciaAtual = nullptr;
 }
 
-TfrmCupomFiscal* TfrmCupomFiscal::instancia()
-{
+TfrmCupomFiscal* TfrmCupomFiscal::instancia() {
     return instanciaAtual;
 }
 
-void TfrmCupomFiscal::executa(const std::function<void()>& operacao)
-{
+void TfrmCupomFiscal::executa(const std::function<void()>& operacao) {
     try {
         operacao();
     } catch (const std::exception& erro) {
@@ -118,21 +120,18 @@ void TfrmCupomFiscal::executa(const std::function<void()>& operacao)
     }
 }
 
-void TfrmCupomFiscal::ampulheta()
-{
+void TfrmCupomFiscal::ampulheta() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-void TfrmCupomFiscal::cursorNormal()
-{
+void TfrmCupomFiscal::cursorNormal() {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }
 
 // -- showing and closing ------------------------------------------------------------
 
-void TfrmCupomFiscal::showEvent(QShowEvent* event)
-{
+void TfrmCupomFiscal::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
@@ -145,14 +144,14 @@ void TfrmCupomFiscal::showEvent(QShowEvent* event)
     mostrando_ = false;
 }
 
-bool TfrmCupomFiscal::podeFechar()
-{
+bool TfrmCupomFiscal::podeFechar() {
     bool pode = true;
     executa([&] {
         if (fechandoSemPapel_ || !rotinas_.VerificaImpressora(false) || !rotinas_.CupomAberto())
             return;
         pode = false;
-        if (!contexto_.services.messages->ask(QStringLiteral("Existe um cupom aberto! Deseja sair e cancelar o cupom?")))
+        if (!contexto_.services.messages->ask(
+                QStringLiteral("Existe um cupom aberto! Deseja sair e cancelar o cupom?")))
             return;
         pode = true;
         CancelaUltimoCupom();
@@ -160,8 +159,7 @@ bool TfrmCupomFiscal::podeFechar()
     return pode;
 }
 
-void TfrmCupomFiscal::closeEvent(QCloseEvent* event)
-{
+void TfrmCupomFiscal::closeEvent(QCloseEvent* event) {
     if (!podeFechar()) {
         event->ignore();
         return;
@@ -173,15 +171,13 @@ void TfrmCupomFiscal::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TfrmCupomFiscal::reject()
-{
+void TfrmCupomFiscal::reject() {
     close();
 }
 
 // Out of paper: the screen closes without asking to cancel the coupon. While it is
 // still being shown it cannot close at once; its exit timer closes it.
-void TfrmCupomFiscal::fechaSemPapel()
-{
+void TfrmCupomFiscal::fechaSemPapel() {
     fechandoSemPapel_ = true;
     if (mostrando_)
         tmrSair->start();
@@ -191,14 +187,13 @@ void TfrmCupomFiscal::fechaSemPapel()
 
 // -- keys ---------------------------------------------------------------------------
 
-bool TfrmCupomFiscal::teclaPressionada(QKeyEvent* tecla)
-{
-    static const QHash<int, QPushButton* TfrmCupomFiscal::*> botoes{
-        {Qt::Key_F2, &TfrmCupomFiscal::btnCupomOrc},       {Qt::Key_F3, &TfrmCupomFiscal::btnIncluirItem},
-        {Qt::Key_F4, &TfrmCupomFiscal::btnNovoCupom},      {Qt::Key_F5, &TfrmCupomFiscal::btnCancelarCupom},
-        {Qt::Key_F6, &TfrmCupomFiscal::btnSalvarItem},     {Qt::Key_F7, &TfrmCupomFiscal::btnCancelarItem},
-        {Qt::Key_F8, &TfrmCupomFiscal::btnFecharCupom},    {Qt::Key_F9, &TfrmCupomFiscal::btnOutrasFuncoes},
-        {Qt::Key_F11, &TfrmCupomFiscal::btnSuprimento},    {Qt::Key_F12, &TfrmCupomFiscal::btnSangria},
+bool TfrmCupomFiscal::teclaPressionada(QKeyEvent* tecla) {
+    static const QHash<int, QPushButton * TfrmCupomFiscal::*> botoes{
+        {Qt::Key_F2, &TfrmCupomFiscal::btnCupomOrc},    {Qt::Key_F3, &TfrmCupomFiscal::btnIncluirItem},
+        {Qt::Key_F4, &TfrmCupomFiscal::btnNovoCupom},   {Qt::Key_F5, &TfrmCupomFiscal::btnCancelarCupom},
+        {Qt::Key_F6, &TfrmCupomFiscal::btnSalvarItem},  {Qt::Key_F7, &TfrmCupomFiscal::btnCancelarItem},
+        {Qt::Key_F8, &TfrmCupomFiscal::btnFecharCupom}, {Qt::Key_F9, &TfrmCupomFiscal::btnOutrasFuncoes},
+        {Qt::Key_F11, &TfrmCupomFiscal::btnSuprimento}, {Qt::Key_F12, &TfrmCupomFiscal::btnSangria},
     };
     if (tecla->key() == Qt::Key_Escape) {
         close();
@@ -231,8 +226,7 @@ bool TfrmCupomFiscal::teclaPressionada(QKeyEvent* tecla)
 }
 
 // Entering a money or quantity box paints it silver; leaving it runs its exit handler.
-bool TfrmCupomFiscal::eventFilter(QObject* objeto, QEvent* evento)
-{
+bool TfrmCupomFiscal::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == dbgItens && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)) {
         dbgItens->viewport()->update();
         return false;
@@ -254,8 +248,7 @@ bool TfrmCupomFiscal::eventFilter(QObject* objeto, QEvent* evento)
                 if (botao->isEnabled())
                     botao->setFocus();
             });
-        }
-        else if (caixa == edtDesconto || caixa == edtAcrescimo)
+        } else if (caixa == edtDesconto || caixa == edtAcrescimo)
             executa([this, caixa] { edtDescontoExit(caixa == edtAcrescimo); });
     }
     return false;
@@ -263,16 +256,14 @@ bool TfrmCupomFiscal::eventFilter(QObject* objeto, QEvent* evento)
 
 // -- screen states ------------------------------------------------------------------
 
-void TfrmCupomFiscal::acionaFuncao(const std::function<void()>& acao)
-{
+void TfrmCupomFiscal::acionaFuncao(const std::function<void()>& acao) {
     if (acao)
         acao();
     else
         contexto_.services.messages->information(QStringLiteral("Função não disponível nesta versão!"));
 }
 
-void TfrmCupomFiscal::ConfiguraTela(bool emAndamento)
-{
+void TfrmCupomFiscal::ConfiguraTela(bool emAndamento) {
     if (!emAndamento) {
         for (db::RecordTable* lista : {&cdsCupomFiscal_, &cdsCupomFiscalItem_, &cdsItensAux_}) {
             if (lista->state() == db::RecordTable::State::Browse)
@@ -296,24 +287,21 @@ void TfrmCupomFiscal::ConfiguraTela(bool emAndamento)
 
 // A message is painted at once, for the work that follows it; clearing waits for the
 // next paint.
-void TfrmCupomFiscal::mostraStatus(const QString& texto)
-{
+void TfrmCupomFiscal::mostraStatus(const QString& texto) {
     pnlStatus->setText(texto);
     if (!texto.isEmpty())
         pnlStatus->repaint();
 }
 
-void TfrmCupomFiscal::trazParaFrente()
-{
+void TfrmCupomFiscal::trazParaFrente() {
     if (parentWidget())
         parentWidget()->window()->lower();
     raise();
     activateWindow();
 }
 
-void TfrmCupomFiscal::ConfereObrigatorios()
-{
-    static const QList<std::pair<QString, QLineEdit* TfrmCupomFiscal::*>> obrigatorios{
+void TfrmCupomFiscal::ConfereObrigatorios() {
+    static const QList<std::pair<QString, QLineEdit * TfrmCupomFiscal::*>> obrigatorios{
         {QStringLiteral("CODCLIENTE"), &TfrmCupomFiscal::edtCodCliente},
         {QStringLiteral("VALITENS"), &TfrmCupomFiscal::edtValItens},
         {QStringLiteral("DESCONTO"), &TfrmCupomFiscal::edtDesconto},
@@ -333,14 +321,12 @@ void TfrmCupomFiscal::ConfereObrigatorios()
 
 // -- showing the sale -----------------------------------------------------------------
 
-void TfrmCupomFiscal::mostraVenda()
-{
+void TfrmCupomFiscal::mostraVenda() {
     mostraCabecalho();
     mostraItens();
 }
 
-void TfrmCupomFiscal::mostraCabecalho()
-{
+void TfrmCupomFiscal::mostraCabecalho() {
     db::RecordTable& cds = cdsCupomFiscal_;
     const CabecalhoCupom& c = venda_.cabecalho();
     if (cds.isEmpty())
@@ -361,11 +347,11 @@ void TfrmCupomFiscal::mostraCabecalho()
 // The grid's items and the item lines, as the sale holds them; the grid keeps its row.
 // Rows already shown stay (only their cancelled mark may change) and the items sold
 // since are added, so a long coupon is not drawn again at every item.
-void TfrmCupomFiscal::mostraItens()
-{
+void TfrmCupomFiscal::mostraItens() {
     const std::vector<ItemCupom>& itens = venda_.itens();
     const int posicao = cdsItensAux_.position();
-    if (cdsItensAux_.recordCount() > int(itens.size()) || cdsCupomFiscalItem_.recordCount() != cdsItensAux_.recordCount()) {
+    if (cdsItensAux_.recordCount() > int(itens.size()) ||
+        cdsCupomFiscalItem_.recordCount() != cdsItensAux_.recordCount()) {
         cdsItensAux_.emptyTable();
         cdsCupomFiscalItem_.emptyTable();
     }
@@ -428,8 +414,7 @@ void TfrmCupomFiscal::mostraItens()
 
 // -- opening a coupon (F4) ----------------------------------------------------------
 
-void TfrmCupomFiscal::btnNovoCupomClick()
-{
+void TfrmCupomFiscal::btnNovoCupomClick() {
     rotinas_.VerificaImpressora(true);
     venda_.referenciaDocumento.clear();
     if (!rotinas_.ConfereSerieECF() || !rotinas_.ConfereGrandeTotal()) {
@@ -458,8 +443,7 @@ void TfrmCupomFiscal::btnNovoCupomClick()
 
 // The sale opens the coupon with the store's default client; false when the printer
 // stopped answering.
-bool TfrmCupomFiscal::abreCupom()
-{
+bool TfrmCupomFiscal::abreCupom() {
     mostraStatus(QStringLiteral("Abrindo cupom fiscal"));
     btnCupomOrc->setEnabled(false);
     ampulheta();
@@ -474,8 +458,7 @@ bool TfrmCupomFiscal::abreCupom()
 
 // -- cancelling the last coupon (F5) ------------------------------------------------
 
-void TfrmCupomFiscal::btnCancelarCupomClick()
-{
+void TfrmCupomFiscal::btnCancelarCupomClick() {
     if (cdsCupomFiscal_.state() == db::RecordTable::State::Edit)
         cdsCupomFiscal_.post();
     if (!contexto_.services.messages->ask(QStringLiteral("Deseja cancelar o último cupom?")))
@@ -484,8 +467,7 @@ void TfrmCupomFiscal::btnCancelarCupomClick()
     ConfiguraTela(false);
 }
 
-void TfrmCupomFiscal::CancelaUltimoCupom()
-{
+void TfrmCupomFiscal::CancelaUltimoCupom() {
     if (!venda_.cancelaUltimoCupom()) {
         if (fechandoSemPapel_)
             tmrSair->start();
@@ -498,8 +480,7 @@ void TfrmCupomFiscal::CancelaUltimoCupom()
 
 // -- coupon total ---------------------------------------------------------------------
 
-void TfrmCupomFiscal::edtDescontoExit(bool acrescimo)
-{
+void TfrmCupomFiscal::edtDescontoExit(bool acrescimo) {
     if (!venda_.cupomAbertoECF() || !venda_.emAndamento())
         return;
     const QString campo = acrescimo ? QStringLiteral("ACRESCIMO") : QStringLiteral("DESCONTO");

@@ -56,13 +56,13 @@ public:
 
     // Actions of the toolbar filled by the coupon's closing and by later work; a button
     // whose action is not set tells the operator the function is not available.
-    std::function<void()> fechaCupom;         // F8: payment and closing (FechamentoCupom)
-    std::function<void()> cupomOrcamento;     // F2: coupon from a DAV / budget
-    std::function<void()> cupomPreVenda;      // PV: coupon from a pre-sale
-    std::function<void()> outrasFuncoes;      // F9
-    std::function<void()> suprimento;         // F11
-    std::function<void()> sangria;            // F12
-    std::function<void()> reducaoZ;           // RZ
+    std::function<void()> fechaCupom;     // F8: payment and closing (FechamentoCupom)
+    std::function<void()> cupomOrcamento; // F2: coupon from a DAV / budget
+    std::function<void()> cupomPreVenda;  // PV: coupon from a pre-sale
+    std::function<void()> outrasFuncoes;  // F9
+    std::function<void()> suprimento;     // F11
+    std::function<void()> sangria;        // F12
+    std::function<void()> reducaoZ;       // RZ
 
     // The product search: copies the named fields of the chosen product into the
     // table's current record; false when no product was chosen.

@@ -8,8 +8,7 @@
 namespace mirovex {
 
 CampoCupom::CampoCupom(QLineEdit* caixa, db::RecordTable& tabela, const QString& campo, Texto texto)
-    : QObject(caixa), caixa_(caixa), tabela_(tabela), campo_(campo), texto_(std::move(texto))
-{
+    : QObject(caixa), caixa_(caixa), tabela_(tabela), campo_(campo), texto_(std::move(texto)) {
     connect(&tabela_, &db::RecordTable::reset, this, &CampoCupom::atualiza);
     connect(&tabela_, &db::RecordTable::rowInserted, this, &CampoCupom::atualiza);
     connect(&tabela_, &db::RecordTable::rowRemoved, this, &CampoCupom::atualiza);
@@ -19,8 +18,7 @@ CampoCupom::CampoCupom(QLineEdit* caixa, db::RecordTable& tabela, const QString&
     caixa_->installEventFilter(this);
 }
 
-QString CampoCupom::textoSimples() const
-{
+QString CampoCupom::textoSimples() const {
     const QVariant valor = tabela_.value(campo_);
     if (valor.isNull())
         return {};
@@ -29,8 +27,7 @@ QString CampoCupom::textoSimples() const
     return valor.toString();
 }
 
-QString CampoCupom::textoAtual() const
-{
+QString CampoCupom::textoAtual() const {
     if (!tabela_.isActive() || tabela_.position() < 0)
         return {};
     if (texto_)
@@ -42,15 +39,13 @@ QString CampoCupom::textoAtual() const
 
 // Every change of the record reaches every box: a box whose text stays the same is
 // left alone (no repaint, no change signals).
-void CampoCupom::atualiza()
-{
+void CampoCupom::atualiza() {
     const QString texto = textoAtual();
     if (caixa_->text() != texto)
         caixa_->setText(texto);
 }
 
-bool CampoCupom::eventFilter(QObject* objeto, QEvent* evento)
-{
+bool CampoCupom::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == caixa_ && (evento->type() == QEvent::FocusIn) && !caixa_->isReadOnly())
         atualiza();
     return false;

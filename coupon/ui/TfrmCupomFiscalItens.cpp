@@ -22,19 +22,18 @@ namespace {
 
 // The product columns the search copies into the working item.
 const QStringList camposDaPesquisa{
-    QStringLiteral("CodPro"),     QStringLiteral("CodProFabr"), QStringLiteral("DescDescPro"),
-    QStringLiteral("DesFabr"),    QStringLiteral("PreVenda"),   QStringLiteral("Precus"),
-    QStringLiteral("CodUN"),      QStringLiteral("Origem"),     QStringLiteral("Tributacao"),
-    QStringLiteral("SitTribut"),  QStringLiteral("CodSitTrib"), QStringLiteral("Estoque"),
-    QStringLiteral("PercIcms"),   QStringLiteral("Ncm"),        QStringLiteral("IAT"),
+    QStringLiteral("CodPro"),    QStringLiteral("CodProFabr"), QStringLiteral("DescDescPro"),
+    QStringLiteral("DesFabr"),   QStringLiteral("PreVenda"),   QStringLiteral("Precus"),
+    QStringLiteral("CodUN"),     QStringLiteral("Origem"),     QStringLiteral("Tributacao"),
+    QStringLiteral("SitTribut"), QStringLiteral("CodSitTrib"), QStringLiteral("Estoque"),
+    QStringLiteral("PercIcms"),  QStringLiteral("Ncm"),        QStringLiteral("IAT"),
 };
 
 } // namespace
 
 // The CST: the origin digit followed by the two digits of the taxation; shorter when
 // the product lacks either.
-QString TfrmCupomFiscal::cstDoItem() const
-{
+QString TfrmCupomFiscal::cstDoItem() const {
     const QVariant origem = cdsItensAux_.value(QStringLiteral("Origem"));
     const QVariant tributacao = cdsItensAux_.value(QStringLiteral("Tributacao"));
     QString cst = origem.isNull() ? QString() : QString::number(origem.toInt());
@@ -45,8 +44,7 @@ QString TfrmCupomFiscal::cstDoItem() const
 
 // -- including (F3) -----------------------------------------------------------------
 
-void TfrmCupomFiscal::btnIncluirItemClick()
-{
+void TfrmCupomFiscal::btnIncluirItemClick() {
     rotinas_.VerificaImpressora(true);
     ConfereObrigatorios();
     db::RecordTable& item = cdsItensAux_;
@@ -80,16 +78,14 @@ void TfrmCupomFiscal::btnIncluirItemClick()
 }
 
 // The checks of a product chosen in the search; each refusal is told to the operator.
-bool TfrmCupomFiscal::produtoAceito()
-{
+bool TfrmCupomFiscal::produtoAceito() {
     return venda_.confereProduto(itemEditado());
 }
 
 // -- editing ------------------------------------------------------------------------
 
 // Leaving the quantity or the discount box: the item's total again.
-void TfrmCupomFiscal::edtQtdExit(QLineEdit* caixa)
-{
+void TfrmCupomFiscal::edtQtdExit(QLineEdit* caixa) {
     db::RecordTable& item = cdsItensAux_;
     if (!item.isEditing())
         return;
@@ -104,8 +100,7 @@ void TfrmCupomFiscal::edtQtdExit(QLineEdit* caixa)
 
 // -- saving (F6) --------------------------------------------------------------------
 
-void TfrmCupomFiscal::btnSalvarItemClick()
-{
+void TfrmCupomFiscal::btnSalvarItemClick() {
     if (QLineEdit* caixa = caixaEmEdicao_) {
         caixaEmEdicao_ = nullptr;
         edtQtdExit(caixa);
@@ -121,8 +116,7 @@ void TfrmCupomFiscal::btnSalvarItemClick()
 }
 
 // The sale's checks; the focus goes to the box to change.
-bool TfrmCupomFiscal::itemConfere()
-{
+bool TfrmCupomFiscal::itemConfere() {
     QLineEdit* caixa = nullptr;
     switch (venda_.confereItem(itemEditado())) {
     case VendaCupom::Conferencia::Aceito:
@@ -146,8 +140,7 @@ bool TfrmCupomFiscal::itemConfere()
     return false;
 }
 
-ItemCupom TfrmCupomFiscal::itemEditado() const
-{
+ItemCupom TfrmCupomFiscal::itemEditado() const {
     const db::RecordTable& aux = cdsItensAux_;
     ItemCupom item;
     item.codPro = int(aux.integer(QStringLiteral("CodPro")));
@@ -162,7 +155,8 @@ ItemCupom TfrmCupomFiscal::itemEditado() const
     item.preVenda = money::Amount::fromDouble(aux.number(QStringLiteral("PreVenda")));
     item.desconto = money::Amount::fromDouble(aux.number(QStringLiteral("Desconto")));
     item.precus = money::Amount::fromDouble(aux.number(QStringLiteral("Precus")));
-    item.iat = aux.text(QStringLiteral("IAT")) == QLatin1String("T") || aux.text(QStringLiteral("IAT")) == QLatin1String("1")
+    item.iat = aux.text(QStringLiteral("IAT")) == QLatin1String("T") ||
+                       aux.text(QStringLiteral("IAT")) == QLatin1String("1")
                    ? money::Rounding::Truncate
                    : money::Rounding::Round;
     item.estoque = aux.number(QStringLiteral("Estoque"));
@@ -172,8 +166,7 @@ ItemCupom TfrmCupomFiscal::itemEditado() const
 
 // The sale sells the item on the printer and stores it; the grid shows what the sale
 // holds afterwards, so an item the printer or the database refused is gone from it.
-void TfrmCupomFiscal::gravaItem()
-{
+void TfrmCupomFiscal::gravaItem() {
     const ItemCupom item = itemEditado();
     cdsItensAux_.cancel();
     pgcItens->setCurrentWidget(tbsGrade);
@@ -190,16 +183,14 @@ void TfrmCupomFiscal::gravaItem()
 
 // -- dropping (F7) ------------------------------------------------------------------
 
-void TfrmCupomFiscal::btnCancelarItemClick()
-{
+void TfrmCupomFiscal::btnCancelarItemClick() {
     caixaEmEdicao_ = nullptr;
     cdsItensAux_.cancel();
     voltaAoCupom();
 }
 
 // Back from the item edit page to the coupon in progress.
-void TfrmCupomFiscal::voltaAoCupom()
-{
+void TfrmCupomFiscal::voltaAoCupom() {
     pgcItens->setCurrentWidget(tbsGrade);
     btnSalvarItem->setEnabled(false);
     btnCancelarItem->setEnabled(false);
@@ -210,8 +201,7 @@ void TfrmCupomFiscal::voltaAoCupom()
 
 // -- cancelling a saved item (item F5, Delete in the grid) ----------------------------
 
-void TfrmCupomFiscal::btnExcluirItemClick()
-{
+void TfrmCupomFiscal::btnExcluirItemClick() {
     if (cdsItensAux_.isEmpty())
         return;
     try {

@@ -13,41 +13,38 @@ namespace {
 
 const QString mascaraValor = QStringLiteral("#0.00");
 
-FieldDef valor(const QString& nome)
-{
+FieldDef valor(const QString& nome) {
     return FieldDef::of(nome, QMetaType::Double).withFormat(mascaraValor);
 }
 
-FieldDef inteiro(const QString& nome)
-{
+FieldDef inteiro(const QString& nome) {
     return FieldDef::of(nome, QMetaType::LongLong);
 }
 
-FieldDef texto(const QString& nome, int tamanho)
-{
+FieldDef texto(const QString& nome, int tamanho) {
     return FieldDef::of(nome, QMetaType::QString, tamanho);
 }
 
 } // namespace
 
-void TfrmCupomFiscal::defineListas()
-{
+void TfrmCupomFiscal::defineListas() {
     defineCabecalho();
     defineLinhasDeItens();
     defineItensAux();
 }
 
-void TfrmCupomFiscal::defineCabecalho()
-{
+void TfrmCupomFiscal::defineCabecalho() {
     db::RecordTable& cds = cdsCupomFiscal_;
-    cds.setStatement(QStringLiteral("SELECT CF.*, C.NOMECLI, C.CPFCLI, C.CNPJCLI "
-                                    "FROM PDVCUPOMFISCAL CF INNER JOIN CLIENTES C ON CF.CODCLIENTE = C.CODCLI "
-                                    "WHERE CODCUPOM = :CODCUPOM"),
-                     {{QStringLiteral("CODCUPOM"), QVariant()}});
+    cds.setStatement(
+        QStringLiteral("SELECT CF.*, C.NOMECLI, C.CPFCLI, C.CNPJCLI "
+                       "FROM PDVCUPOMFISCAL CF INNER JOIN CLIENTES C ON CF.CODCLIENTE = C.CODCLI "
+                       "WHERE CODCUPOM = :CODCUPOM"),
+        {{QStringLiteral("CODCUPOM"), QVariant()}});
     cds.defineField(inteiro(QStringLiteral("CODCUPOM")).asKey().withLabel(QStringLiteral("Cód.cupom")));
     cds.defineField(inteiro(QStringLiteral("NUMCUPOM")).withLabel(QStringLiteral("Nº cupom")));
     cds.defineField(inteiro(QStringLiteral("CODCLIENTE")).asRequired().withLabel(QStringLiteral("Cliente")));
-    cds.defineField(inteiro(QStringLiteral("CODPED")).withFormat(QStringLiteral("0000000000"))
+    cds.defineField(inteiro(QStringLiteral("CODPED"))
+                        .withFormat(QStringLiteral("0000000000"))
                         .withLabel(QStringLiteral("N° orçamento")));
     cds.defineField(inteiro(QStringLiteral("CODPREVENDA")).withFormat(QStringLiteral("0000000000")));
     cds.defineField(texto(QStringLiteral("NOMECLIENTE"), 50).notWritten());
@@ -60,43 +57,46 @@ void TfrmCupomFiscal::defineCabecalho()
                         .withFormat(QStringLiteral("#####0.00")));
 }
 
-void TfrmCupomFiscal::defineLinhasDeItens()
-{
+void TfrmCupomFiscal::defineLinhasDeItens() {
     db::RecordTable& cds = cdsCupomFiscalItem_;
     cds.setStatement(
-        QStringLiteral("SELECT CI.CODCUPOM, CI.CODPRO, P.CODPROFABR, P.LOCAL, P.SITTRIBUT, P.ESTOQUE, "
-                       "D.DESCDESCPRO, F.DESFABR, CI.ITEM, CI.ORDEM, CI.QTD, CI.PRECOINF, CI.PREVENDA, CI.DESCONTO, "
-                       "CI.TOTALITEM, CI.PRECUS, CI.CANCELADO, CI.CODSITTRIB, CI.PERCICMS, P.CODUN, P.CODFISCAL NCM "
-                       "FROM PDVCUPOMFISCALITENS CI INNER JOIN PRODUTOS P ON CI.CODPRO = P.CODPRO "
-                       "LEFT JOIN DESCPROD D ON P.CODDESCPRO = D.CODDESCPRO "
-                       "LEFT JOIN FABRICANTES F ON P.CODFABR = F.CODFABR "
-                       "WHERE CI.CODCUPOM = :CODCUPOM"),
+        QStringLiteral(
+            "SELECT CI.CODCUPOM, CI.CODPRO, P.CODPROFABR, P.LOCAL, P.SITTRIBUT, P.ESTOQUE, "
+            "D.DESCDESCPRO, F.DESFABR, CI.ITEM, CI.ORDEM, CI.QTD, CI.PRECOINF, CI.PREVENDA, CI.DESCONTO, "
+            "CI.TOTALITEM, CI.PRECUS, CI.CANCELADO, CI.CODSITTRIB, CI.PERCICMS, P.CODUN, P.CODFISCAL NCM "
+            "FROM PDVCUPOMFISCALITENS CI INNER JOIN PRODUTOS P ON CI.CODPRO = P.CODPRO "
+            "LEFT JOIN DESCPROD D ON P.CODDESCPRO = D.CODDESCPRO "
+            "LEFT JOIN FABRICANTES F ON P.CODFABR = F.CODFABR "
+            "WHERE CI.CODCUPOM = :CODCUPOM"),
         {{QStringLiteral("CODCUPOM"), QVariant()}});
     // Lines are found by the coupon and the item number, the table's key: a product
     // sold twice in one coupon makes two lines.
     cds.setUpdateStatements(
-        {QStringLiteral("INSERT INTO PDVCUPOMFISCALITENS (CODCUPOM, CODPRO, ITEM, ORDEM, QTD, PRECOINF, PREVENDA, "
-                        "DESCONTO, TOTALITEM, PRECUS, CANCELADO, CODSITTRIB, PERCICMS) "
-                        "VALUES (:CODCUPOM, :CODPRO, :ITEM, :ORDEM, :QTD, :PRECOINF, :PREVENDA, :DESCONTO, "
-                        ":TOTALITEM, :PRECUS, :CANCELADO, :CODSITTRIB, :PERCICMS)"),
-         QStringLiteral("UPDATE PDVCUPOMFISCALITENS SET CODPRO = :CODPRO, ORDEM = :ORDEM, QTD = :QTD, "
-                        "PRECOINF = :PRECOINF, PREVENDA = :PREVENDA, DESCONTO = :DESCONTO, TOTALITEM = :TOTALITEM, "
-                        "PRECUS = :PRECUS, CANCELADO = :CANCELADO, CODSITTRIB = :CODSITTRIB, PERCICMS = :PERCICMS "
-                        "WHERE CODCUPOM = :OLD_CODCUPOM AND ITEM = :OLD_ITEM"),
+        {QStringLiteral(
+             "INSERT INTO PDVCUPOMFISCALITENS (CODCUPOM, CODPRO, ITEM, ORDEM, QTD, PRECOINF, PREVENDA, "
+             "DESCONTO, TOTALITEM, PRECUS, CANCELADO, CODSITTRIB, PERCICMS) "
+             "VALUES (:CODCUPOM, :CODPRO, :ITEM, :ORDEM, :QTD, :PRECOINF, :PREVENDA, :DESCONTO, "
+             ":TOTALITEM, :PRECUS, :CANCELADO, :CODSITTRIB, :PERCICMS)"),
+         QStringLiteral(
+             "UPDATE PDVCUPOMFISCALITENS SET CODPRO = :CODPRO, ORDEM = :ORDEM, QTD = :QTD, "
+             "PRECOINF = :PRECOINF, PREVENDA = :PREVENDA, DESCONTO = :DESCONTO, TOTALITEM = :TOTALITEM, "
+             "PRECUS = :PRECUS, CANCELADO = :CANCELADO, CODSITTRIB = :CODSITTRIB, PERCICMS = :PERCICMS "
+             "WHERE CODCUPOM = :OLD_CODCUPOM AND ITEM = :OLD_ITEM"),
          {}});
-    for (const QString& nome : {QStringLiteral("PRECOINF"), QStringLiteral("PREVENDA"), QStringLiteral("DESCONTO"),
-                                QStringLiteral("TOTALITEM"), QStringLiteral("PRECUS")})
+    for (const QString& nome :
+         {QStringLiteral("PRECOINF"), QStringLiteral("PREVENDA"), QStringLiteral("DESCONTO"),
+          QStringLiteral("TOTALITEM"), QStringLiteral("PRECUS")})
         cds.defineField(valor(nome));
     cds.defineField(inteiro(QStringLiteral("CODCUPOM")).asKey());
     cds.defineField(inteiro(QStringLiteral("ITEM")).asKey());
-    for (const QString& nome : {QStringLiteral("CODPROFABR"), QStringLiteral("LOCAL"), QStringLiteral("SITTRIBUT"),
-                                QStringLiteral("ESTOQUE"), QStringLiteral("DESCDESCPRO"), QStringLiteral("DESFABR"),
-                                QStringLiteral("CODUN"), QStringLiteral("NCM")})
+    for (const QString& nome :
+         {QStringLiteral("CODPROFABR"), QStringLiteral("LOCAL"), QStringLiteral("SITTRIBUT"),
+          QStringLiteral("ESTOQUE"), QStringLiteral("DESCDESCPRO"), QStringLiteral("DESFABR"),
+          QStringLiteral("CODUN"), QStringLiteral("NCM")})
         cds.defineField(FieldDef::of(nome).notWritten());
 }
 
-void TfrmCupomFiscal::defineItensAux()
-{
+void TfrmCupomFiscal::defineItensAux() {
     db::RecordTable& cds = cdsItensAux_;
     cds.defineField(inteiro(QStringLiteral("Item")).hidden());
     cds.defineField(inteiro(QStringLiteral("CodPro"))
@@ -123,15 +123,15 @@ void TfrmCupomFiscal::defineItensAux()
     cds.defineField(texto(QStringLiteral("IAT"), 1).hidden());
     cds.createTable();
 
-    modeloItens_.setColumns({QStringLiteral("CodPro"), QStringLiteral("DescDescPro"), QStringLiteral("CodSitTrib"),
-                             QStringLiteral("CodUn"), QStringLiteral("PreVenda"), QStringLiteral("Qtd"),
-                             QStringLiteral("Desconto"), QStringLiteral("TotalItem")});
+    modeloItens_.setColumns({QStringLiteral("CodPro"), QStringLiteral("DescDescPro"),
+                             QStringLiteral("CodSitTrib"), QStringLiteral("CodUn"),
+                             QStringLiteral("PreVenda"), QStringLiteral("Qtd"), QStringLiteral("Desconto"),
+                             QStringLiteral("TotalItem")});
     modeloItens_.setRowColour([this](const db::RecordTable&, int posicao) { return corDaLinha(posicao); });
 }
 
 // The selected row of the focused grid in white, cancelled items in red, the others black.
-QColor TfrmCupomFiscal::corDaLinha(int posicao) const
-{
+QColor TfrmCupomFiscal::corDaLinha(int posicao) const {
     if (dbgItens && dbgItens->hasFocus() && posicao == cdsItensAux_.position())
         return Qt::white;
     if (cdsItensAux_.valueAt(posicao, QStringLiteral("Cancelado")).toString() == QLatin1String("S"))

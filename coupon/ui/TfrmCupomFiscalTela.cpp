@@ -19,8 +19,7 @@ namespace mirovex {
 
 namespace {
 
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& legenda, const QString& dica)
-{
+QPushButton* botao(QWidget* pai, const QString& nome, const QString& legenda, const QString& dica) {
     auto* b = new QPushButton(legenda, pai);
     b->setObjectName(nome);
     b->setToolTip(dica);
@@ -28,8 +27,7 @@ QPushButton* botao(QWidget* pai, const QString& nome, const QString& legenda, co
     return b;
 }
 
-QLineEdit* caixa(QWidget* pai, const QString& nome, bool somenteLeitura)
-{
+QLineEdit* caixa(QWidget* pai, const QString& nome, bool somenteLeitura) {
     auto* c = new QLineEdit(pai);
     c->setObjectName(nome);
     c->setReadOnly(somenteLeitura);
@@ -37,8 +35,7 @@ QLineEdit* caixa(QWidget* pai, const QString& nome, bool somenteLeitura)
 }
 
 // "lbl" + the control's name without its type prefix: edtDesconto -> lblDesconto.
-QString nomeDoRotulo(const QWidget* controle)
-{
+QString nomeDoRotulo(const QWidget* controle) {
     const QString nome = controle->objectName();
     qsizetype inicio = 0;
     while (inicio < nome.size() && nome.at(inicio).isLower())
@@ -47,8 +44,7 @@ QString nomeDoRotulo(const QWidget* controle)
 }
 
 // A control with its caption above it.
-QWidget* comLegenda(const QString& legenda, QWidget* controle, QWidget* pai)
-{
+QWidget* comLegenda(const QString& legenda, QWidget* controle, QWidget* pai) {
     auto* bloco = new QWidget(pai);
     auto* layout = new QVBoxLayout(bloco);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,8 +59,7 @@ QWidget* comLegenda(const QString& legenda, QWidget* controle, QWidget* pai)
 
 } // namespace
 
-void TfrmCupomFiscal::montaTela()
-{
+void TfrmCupomFiscal::montaTela() {
     setObjectName(QStringLiteral("frmCupomFiscal"));
     setWindowTitle(QStringLiteral("Cupom fiscal"));
     resize(800, 580);
@@ -86,8 +81,7 @@ void TfrmCupomFiscal::montaTela()
     tmrSair->setInterval(1000);
 }
 
-QWidget* TfrmCupomFiscal::montaBarraDeFerramentas()
-{
+QWidget* TfrmCupomFiscal::montaBarraDeFerramentas() {
     auto* barra = new QFrame(this);
     barra->setObjectName(QStringLiteral("pnlBotoes"));
     auto* layout = new QHBoxLayout(barra);
@@ -96,15 +90,21 @@ QWidget* TfrmCupomFiscal::montaBarraDeFerramentas()
                         QStringLiteral("Emitir cupom a partir do orçamento"));
     btnCupomPreVenda = botao(barra, QStringLiteral("btnCupomPreVenda"), QStringLiteral(" PV "),
                              QStringLiteral("Emitir cupom a partir da pré-venda"));
-    btnNovoCupom = botao(barra, QStringLiteral("btnNovoCupom"), QStringLiteral("F4"), QStringLiteral("Emitir novo cupom"));
+    btnNovoCupom = botao(barra, QStringLiteral("btnNovoCupom"), QStringLiteral("F4"),
+                         QStringLiteral("Emitir novo cupom"));
     btnCancelarCupom = botao(barra, QStringLiteral("btnCancelarCupom"), QStringLiteral("F5"),
                              QStringLiteral("F5-Cancelar último cupom"));
-    btnFecharCupom = botao(barra, QStringLiteral("btnFecharCupom"), QStringLiteral("F8"), QStringLiteral("F8-Fechar cupom"));
-    btnOutrasFuncoes = botao(barra, QStringLiteral("btnOutrasFuncoes"), QStringLiteral("F9"), QStringLiteral("Outras funções"));
-    btnSuprimento = botao(barra, QStringLiteral("btnSuprimento"), QStringLiteral("F11"), QStringLiteral("Suprimento"));
+    btnFecharCupom = botao(barra, QStringLiteral("btnFecharCupom"), QStringLiteral("F8"),
+                           QStringLiteral("F8-Fechar cupom"));
+    btnOutrasFuncoes = botao(barra, QStringLiteral("btnOutrasFuncoes"), QStringLiteral("F9"),
+                             QStringLiteral("Outras funções"));
+    btnSuprimento =
+        botao(barra, QStringLiteral("btnSuprimento"), QStringLiteral("F11"), QStringLiteral("Suprimento"));
     btnSangria = botao(barra, QStringLiteral("btnSangria"), QStringLiteral("F12"), QStringLiteral("Sangria"));
-    btnReducaoZ = botao(barra, QStringLiteral("btnReducaoZ"), QStringLiteral("RZ"), QStringLiteral("Redução Z"));
-    btnSair = botao(barra, QStringLiteral("btnSair"), QStringLiteral("Sair"), QStringLiteral("Fechar tela de cupom fiscal"));
+    btnReducaoZ =
+        botao(barra, QStringLiteral("btnReducaoZ"), QStringLiteral("RZ"), QStringLiteral("Redução Z"));
+    btnSair = botao(barra, QStringLiteral("btnSair"), QStringLiteral("Sair"),
+                    QStringLiteral("Fechar tela de cupom fiscal"));
     for (QPushButton* b : {btnCupomOrc, btnCupomPreVenda, btnNovoCupom, btnCancelarCupom, btnFecharCupom,
                            btnOutrasFuncoes, btnSuprimento, btnSangria, btnReducaoZ})
         layout->addWidget(b);
@@ -113,8 +113,7 @@ QWidget* TfrmCupomFiscal::montaBarraDeFerramentas()
     return barra;
 }
 
-QWidget* TfrmCupomFiscal::montaCabecalho()
-{
+QWidget* TfrmCupomFiscal::montaCabecalho() {
     auto* painel = new QFrame(this);
     painel->setObjectName(QStringLiteral("pnlCabecalho"));
     auto* grade = new QGridLayout(painel);
@@ -145,15 +144,19 @@ QWidget* TfrmCupomFiscal::montaCabecalho()
 }
 
 // The header controls that are open only while a coupon is in progress.
-QList<QWidget*> TfrmCupomFiscal::controlesDoCabecalho() const
-{
-    return {findChild<QLabel*>(QStringLiteral("lblCodCliente")), edtCodCliente, dbleNomeCli,
-            findChild<QLabel*>(QStringLiteral("lblDesconto")), edtDesconto,
-            findChild<QLabel*>(QStringLiteral("lblAcrescimo")), edtAcrescimo, lblMensagem, memMensagem};
+QList<QWidget*> TfrmCupomFiscal::controlesDoCabecalho() const {
+    return {findChild<QLabel*>(QStringLiteral("lblCodCliente")),
+            edtCodCliente,
+            dbleNomeCli,
+            findChild<QLabel*>(QStringLiteral("lblDesconto")),
+            edtDesconto,
+            findChild<QLabel*>(QStringLiteral("lblAcrescimo")),
+            edtAcrescimo,
+            lblMensagem,
+            memMensagem};
 }
 
-QWidget* TfrmCupomFiscal::montaItens()
-{
+QWidget* TfrmCupomFiscal::montaItens() {
     auto* grupo = new QGroupBox(QStringLiteral("Itens do cupom fiscal"), this);
     grupo->setObjectName(QStringLiteral("grpItens"));
     auto* layout = new QHBoxLayout(grupo);
@@ -180,9 +183,12 @@ QWidget* TfrmCupomFiscal::montaItens()
     pnlBotoesItens = new QFrame(grupo);
     pnlBotoesItens->setObjectName(QStringLiteral("pnlBotoesItens"));
     auto* botoes = new QVBoxLayout(pnlBotoesItens);
-    btnIncluirItem = botao(pnlBotoesItens, QStringLiteral("btnIncluirItem"), QStringLiteral("F3"), QStringLiteral("Incluir item"));
-    btnExcluirItem = botao(pnlBotoesItens, QStringLiteral("btnExcluirItem"), QStringLiteral("F5"), QStringLiteral("Excluir item"));
-    btnSalvarItem = botao(pnlBotoesItens, QStringLiteral("btnSalvarItem"), QStringLiteral("F6"), QStringLiteral("Salvar item"));
+    btnIncluirItem = botao(pnlBotoesItens, QStringLiteral("btnIncluirItem"), QStringLiteral("F3"),
+                           QStringLiteral("Incluir item"));
+    btnExcluirItem = botao(pnlBotoesItens, QStringLiteral("btnExcluirItem"), QStringLiteral("F5"),
+                           QStringLiteral("Excluir item"));
+    btnSalvarItem = botao(pnlBotoesItens, QStringLiteral("btnSalvarItem"), QStringLiteral("F6"),
+                          QStringLiteral("Salvar item"));
     btnCancelarItem = botao(pnlBotoesItens, QStringLiteral("btnCancelarItem"), QStringLiteral("F7"),
                             QStringLiteral("Cancelar inclusão do item"));
     for (QPushButton* b : {btnIncluirItem, btnExcluirItem, btnSalvarItem, btnCancelarItem})
@@ -194,8 +200,7 @@ QWidget* TfrmCupomFiscal::montaItens()
     return grupo;
 }
 
-QWidget* TfrmCupomFiscal::montaPaginaItem()
-{
+QWidget* TfrmCupomFiscal::montaPaginaItem() {
     auto* pagina = new QWidget(pgcItens);
     pagina->setObjectName(QStringLiteral("tbsItem"));
     auto* grade = new QGridLayout(pagina);
@@ -226,8 +231,7 @@ QWidget* TfrmCupomFiscal::montaPaginaItem()
     return pagina;
 }
 
-void TfrmCupomFiscal::vinculaCampos()
-{
+void TfrmCupomFiscal::vinculaCampos() {
     auto vincula = [this](QLineEdit* caixa, db::RecordTable& tabela, const QString& campo,
                           CampoCupom::Texto texto = {}) {
         campos_.push_back(std::make_unique<CampoCupom>(caixa, tabela, campo, std::move(texto)));

@@ -5,8 +5,8 @@
 
 namespace mirovex::db {
 
-RecordTableModel::RecordTableModel(RecordTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table)
-{
+RecordTableModel::RecordTableModel(RecordTable& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table) {
     rebuildColumns();
     connect(&table_, &RecordTable::aboutToReset, this, [this] { beginResetModel(); });
     connect(&table_, &RecordTable::reset, this, [this] {
@@ -26,8 +26,7 @@ RecordTableModel::RecordTableModel(RecordTable& table, QObject* parent) : QAbstr
     connect(&table_, &RecordTable::currentChanged, this, [this] { selectCurrentRow(); });
 }
 
-void RecordTableModel::setColumns(const QStringList& fields)
-{
+void RecordTableModel::setColumns(const QStringList& fields) {
     beginResetModel();
     chosenColumns_ = fields;
     rebuildColumns();
@@ -35,8 +34,7 @@ void RecordTableModel::setColumns(const QStringList& fields)
     selectCurrentRow();
 }
 
-void RecordTableModel::rebuildColumns()
-{
+void RecordTableModel::rebuildColumns() {
     columns_.clear();
     if (!chosenColumns_.isEmpty()) {
         for (const QString& name : chosenColumns_) {
@@ -52,41 +50,34 @@ void RecordTableModel::rebuildColumns()
     }
 }
 
-int RecordTableModel::fieldIndexAt(int column) const
-{
+int RecordTableModel::fieldIndexAt(int column) const {
     return column >= 0 && column < columns_.size() ? columns_.at(column) : -1;
 }
 
-QString RecordTableModel::fieldAt(int column) const
-{
+QString RecordTableModel::fieldAt(int column) const {
     const int field = fieldIndexAt(column);
     return field < 0 ? QString() : table_.field(field).name;
 }
 
-int RecordTableModel::columnOf(const QString& field) const
-{
+int RecordTableModel::columnOf(const QString& field) const {
     return int(columns_.indexOf(table_.fieldIndex(field)));
 }
 
-void RecordTableModel::setRowColour(RowColour colour)
-{
+void RecordTableModel::setRowColour(RowColour colour) {
     rowColour_ = std::move(colour);
     if (rowCount() > 0 && columnCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
 }
 
-int RecordTableModel::rowCount(const QModelIndex& parent) const
-{
+int RecordTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : table_.recordCount();
 }
 
-int RecordTableModel::columnCount(const QModelIndex& parent) const
-{
+int RecordTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(columns_.size());
 }
 
-QVariant RecordTableModel::data(const QModelIndex& index, int role) const
-{
+QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
     const int field = fieldIndexAt(index.column());
     if (!index.isValid() || field < 0 || index.row() >= table_.recordCount())
         return {};
@@ -106,8 +97,7 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     const int field = fieldIndexAt(section);
     if (orientation != Qt::Horizontal || field < 0)
         return QAbstractTableModel::headerData(section, orientation, role);
@@ -118,8 +108,8 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
-bool RecordTableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
-{
+bool RecordTableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                     int role) {
     const int field = fieldIndexAt(section);
     if (orientation != Qt::Horizontal || role != Qt::FontRole || field < 0)
         return false;
@@ -132,8 +122,7 @@ bool RecordTableModel::setHeaderData(int section, Qt::Orientation orientation, c
     return true;
 }
 
-Qt::ItemFlags RecordTableModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags RecordTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     const int field = fieldIndexAt(index.column());
     if (editable_ && field >= 0 && table_.field(field).kind == FieldKind::Data)
@@ -141,8 +130,7 @@ Qt::ItemFlags RecordTableModel::flags(const QModelIndex& index) const
     return flags;
 }
 
-bool RecordTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
+bool RecordTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     const int field = fieldIndexAt(index.column());
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || field < 0)
         return false;
@@ -159,8 +147,7 @@ bool RecordTableModel::setData(const QModelIndex& index, const QVariant& value, 
     }
 }
 
-void RecordTableModel::attachTo(QTableView* view)
-{
+void RecordTableModel::attachTo(QTableView* view) {
     view_ = view;
     view->setModel(this);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -172,8 +159,7 @@ void RecordTableModel::attachTo(QTableView* view)
     selectCurrentRow();
 }
 
-void RecordTableModel::moveTableTo(int row)
-{
+void RecordTableModel::moveTableTo(int row) {
     syncing_ = true;
     try {
         if (row != table_.position())
@@ -185,8 +171,7 @@ void RecordTableModel::moveTableTo(int row)
     selectCurrentRow();
 }
 
-void RecordTableModel::selectCurrentRow()
-{
+void RecordTableModel::selectCurrentRow() {
     if (!view_ || syncing_ || !view_->selectionModel())
         return;
     syncing_ = true;

@@ -40,7 +40,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
@@ -56,7 +57,7 @@ private:
 
     RecordTable& table_;
     QStringList chosenColumns_;
-    QVector<int> columns_; // field index of each column
+    QVector<int> columns_;                 // field index of each column
     QHash<QString, QVariant> headerFonts_; // by upper-cased field name
     RowColour rowColour_;
     bool editable_ = false;

@@ -1,6 +1,7 @@
 #include "documents/ui/TfrmPedVenda.h"
 
 #include "database/Connection.h"
+#include "database/StoreConfiguration.h"
 #include "documents/FechamentoPedVenda.h"
 #include "documents/ImpressaoPedVenda.h"
 #include "documents/PedVenda.h"
@@ -8,14 +9,13 @@
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "platform/reports/ui/VisualizacaoRelatorio.h"
-#include "registration/ui/DbzLookupEdit.h"
 #include "registration/LikePattern.h"
-#include "registration/ui/PesquisaProduto.h"
 #include "registration/ui/CampoLigado.h"
-#include "shell/ui/KeyNavigation.h"
+#include "registration/ui/DbzLookupEdit.h"
+#include "registration/ui/PesquisaProduto.h"
 #include "shell/Session.h"
-#include "database/StoreConfiguration.h"
 #include "shell/UpperCaseValidator.h"
+#include "shell/ui/KeyNavigation.h"
 
 #include <QEvent>
 #include <QGridLayout>

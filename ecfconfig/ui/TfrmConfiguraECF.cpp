@@ -5,9 +5,9 @@
 #include "platform/MessageService.h"
 #include "platform/fiscalprinter/FiscalPrinter.h"
 #include "registration/ui/DbzLookupEdit.h"
+#include "shell/UpperCaseValidator.h"
 #include "shell/ui/DocumentValidators.h"
 #include "shell/ui/KeyNavigation.h"
-#include "shell/UpperCaseValidator.h"
 
 #include <QComboBox>
 #include <QDir>

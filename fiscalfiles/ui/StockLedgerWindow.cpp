@@ -15,8 +15,7 @@
 
 namespace mirovex {
 
-TfrmEstoque::TfrmEstoque(AppContext& context, int codPro, QWidget* parent) : QDialog(parent)
-{
+TfrmEstoque::TfrmEstoque(AppContext& context, int codPro, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmEstoque"));
     setWindowTitle(QStringLiteral("Saldo estoque"));
 
@@ -48,18 +47,19 @@ TfrmEstoque::TfrmEstoque(AppContext& context, int codPro, QWidget* parent) : QDi
     carregaMovimento(context, codPro);
 }
 
-void TfrmEstoque::carregaMovimento(AppContext& context, int codPro)
-{
+void TfrmEstoque::carregaMovimento(AppContext& context, int codPro) {
     const db::ResultSet qrMov = context.connection->select(
-        QStringLiteral("Select Data, QtdAnt, QtdMov, QtdAtual, Historico From ProdutosMov2 Where CodPro = :CodPro "
-                       "Order By CodMov"),
+        QStringLiteral(
+            "Select Data, QtdAnt, QtdMov, QtdAtual, Historico From ProdutosMov2 Where CodPro = :CodPro "
+            "Order By CodMov"),
         {{QStringLiteral("CodPro"), codPro}});
     dbgMov->setRowCount(qrMov.size());
     for (int row = 0; row < qrMov.size(); ++row) {
         const db::Record& mov = qrMov.at(row);
         const QStringList cells{
             mov.value(QStringLiteral("Data")).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
-            money::format(mov.number(QStringLiteral("QtdAnt"))), money::format(mov.number(QStringLiteral("QtdMov"))),
+            money::format(mov.number(QStringLiteral("QtdAnt"))),
+            money::format(mov.number(QStringLiteral("QtdMov"))),
             money::format(mov.number(QStringLiteral("QtdAtual"))), mov.text(QStringLiteral("Historico"))};
         for (int column = 0; column < cells.size(); ++column) {
             auto* item = new QTableWidgetItem(cells.at(column));

@@ -8,9 +8,9 @@
 #include "platform/MessageService.h"
 #include "shell/AppContext.h"
 #include "shell/ComputerName.h"
-#include "shell/ui/MainWindow.h"
 #include "shell/Scrambling.h"
 #include "shell/Session.h"
+#include "shell/ui/MainWindow.h"
 #include "shell/ui/TfrmBiblioteca.h"
 #include "shell/ui/WaitWindow.h"
 

@@ -4,8 +4,7 @@
 
 namespace mirovex {
 
-QString marcaDoModelo(ModeloECF modelo)
-{
+QString marcaDoModelo(ModeloECF modelo) {
     switch (modelo) {
     case ecfBematech:
         return QStringLiteral("BEMATECH");
@@ -18,8 +17,7 @@ QString marcaDoModelo(ModeloECF modelo)
     return QStringLiteral("SWEDA");
 }
 
-QString AliquotaECF::Codigo() const
-{
+QString AliquotaECF::Codigo() const {
     return Indice + Tipo + QString::number(money::toUnits(Aliquota, 2)).rightJustified(4, u'0');
 }
 

@@ -16,8 +16,7 @@ constexpr int maximoRegistrosTabela = 20;
 // A new entry at the end of a payment form or management report table, whose
 // descriptions are unique regardless of case.
 template <typename Registro>
-Registro& novoNaTabela(QList<Registro>& tabela, const QString& descricao, const QString& nomeTabela)
-{
+Registro& novoNaTabela(QList<Registro>& tabela, const QString& descricao, const QString& nomeTabela) {
     const QString texto = descricao.trimmed();
     if (texto.isEmpty())
         throw FiscalPrinterError(QStringLiteral("Descrição de %1 não informada").arg(nomeTabela));
@@ -42,23 +41,20 @@ Registro& novoNaTabela(QList<Registro>& tabela, const QString& descricao, const 
 
 VirtualFiscalPrinter::VirtualFiscalPrinter(const Clock& relogio, const QString& caminhoMemoria,
                                            const QString& caminhoBobina)
-    : relogio_(relogio), arquivos_(caminhoMemoria, caminhoBobina)
-{}
+    : relogio_(relogio), arquivos_(caminhoMemoria, caminhoBobina) {}
 
 VirtualFiscalPrinter::~VirtualFiscalPrinter() = default;
 
 // ---- connection and faults ----
 
-void VirtualFiscalPrinter::Configura(const FiscalPrinterSettings& configuracao)
-{
+void VirtualFiscalPrinter::Configura(const FiscalPrinterSettings& configuracao) {
     if (ativo_)
         throw FiscalPrinterError(
             QStringLiteral("Não é possível alterar a configuração com a impressora ativa"));
     configuracao_ = configuracao;
 }
 
-void VirtualFiscalPrinter::Ativar()
-{
+void VirtualFiscalPrinter::Ativar() {
     if (ativo_)
         return;
     if (desligada_)
@@ -80,40 +76,33 @@ void VirtualFiscalPrinter::Ativar()
     ativo_ = true;
 }
 
-void VirtualFiscalPrinter::Desativar()
-{
+void VirtualFiscalPrinter::Desativar() {
     ativo_ = false;
     arquivos_.libera();
 }
 
-bool VirtualFiscalPrinter::EmLinha(int /*timeoutSeconds*/)
-{
+bool VirtualFiscalPrinter::EmLinha(int /*timeoutSeconds*/) {
     return ativo_ && !desligada_;
 }
 
-void VirtualFiscalPrinter::simulaDesligada(bool desligada)
-{
+void VirtualFiscalPrinter::simulaDesligada(bool desligada) {
     desligada_ = desligada;
 }
 
-void VirtualFiscalPrinter::simulaFimDePapel(int aposComandos)
-{
+void VirtualFiscalPrinter::simulaFimDePapel(int aposComandos) {
     comandosAteFimDePapel_ = qMax(0, aposComandos);
 }
 
-void VirtualFiscalPrinter::repoePapel()
-{
+void VirtualFiscalPrinter::repoePapel() {
     semPapel_ = false;
     comandosAteFimDePapel_ = 0;
 }
 
-void VirtualFiscalPrinter::recusaProximoComando(const QString& mensagem)
-{
+void VirtualFiscalPrinter::recusaProximoComando(const QString& mensagem) {
     recusa_ = mensagem;
 }
 
-void VirtualFiscalPrinter::exigeConexao() const
-{
+void VirtualFiscalPrinter::exigeConexao() const {
     if (!ativo_)
         throw FiscalPrinterError(QStringLiteral("Impressora fiscal não está ativa"));
     if (desligada_)
@@ -121,14 +110,12 @@ void VirtualFiscalPrinter::exigeConexao() const
             QStringLiteral("Impressora fiscal não responde: desligada ou sem comunicação"));
 }
 
-const EstadoImpressora& VirtualFiscalPrinter::memoria()
-{
+const EstadoImpressora& VirtualFiscalPrinter::memoria() {
     exigeConexao();
     return estado_;
 }
 
-void VirtualFiscalPrinter::comando(Impressao impressao, const std::function<void()>& acao)
-{
+void VirtualFiscalPrinter::comando(Impressao impressao, const std::function<void()>& acao) {
     exigeConexao();
     if (!recusa_.isEmpty()) {
         const QString mensagem = recusa_;
@@ -164,18 +151,15 @@ void VirtualFiscalPrinter::comando(Impressao impressao, const std::function<void
 
 // ---- identity ----
 
-void VirtualFiscalPrinter::defineIdentidadeInicial(const Identidade& identidade)
-{
+void VirtualFiscalPrinter::defineIdentidadeInicial(const Identidade& identidade) {
     identidadeInicial_ = identidade;
 }
 
-Identidade VirtualFiscalPrinter::identidade()
-{
+Identidade VirtualFiscalPrinter::identidade() {
     return memoria().identidade;
 }
 
-void VirtualFiscalPrinter::intervencaoTecnica(const Identidade& identidade)
-{
+void VirtualFiscalPrinter::intervencaoTecnica(const Identidade& identidade) {
     comando(Impressao::NaoImprime, [&] {
         exigeNenhumDocumentoAberto();
         if (estado_.dataMovimento.isValid())
@@ -186,8 +170,7 @@ void VirtualFiscalPrinter::intervencaoTecnica(const Identidade& identidade)
     });
 }
 
-void VirtualFiscalPrinter::programaUsuarioInicial(const Identidade& identidade)
-{
+void VirtualFiscalPrinter::programaUsuarioInicial(const Identidade& identidade) {
     comando(Impressao::NaoImprime, [&] {
         if (estado_.contadores.coo != 0)
             throw FiscalPrinterError(
@@ -198,13 +181,11 @@ void VirtualFiscalPrinter::programaUsuarioInicial(const Identidade& identidade)
 
 // ---- state ----
 
-QDateTime VirtualFiscalPrinter::agora() const
-{
+QDateTime VirtualFiscalPrinter::agora() const {
     return relogio_.now().addSecs(estado_.ajusteRelogio);
 }
 
-mirovex::Estado VirtualFiscalPrinter::estadoAtual() const
-{
+mirovex::Estado VirtualFiscalPrinter::estadoAtual() const {
     if (estado_.aberto) {
         switch (estado_.aberto->tipo) {
         case docCupomFiscal:
@@ -225,8 +206,7 @@ mirovex::Estado VirtualFiscalPrinter::estadoAtual() const
     return estLivre;
 }
 
-void VirtualFiscalPrinter::exigeLivre(bool aceitaRequerX) const
-{
+void VirtualFiscalPrinter::exigeLivre(bool aceitaRequerX) const {
     switch (estadoAtual()) {
     case estLivre:
         return;
@@ -252,14 +232,12 @@ void VirtualFiscalPrinter::exigeLivre(bool aceitaRequerX) const
     }
 }
 
-void VirtualFiscalPrinter::exigeNenhumDocumentoAberto() const
-{
+void VirtualFiscalPrinter::exigeNenhumDocumentoAberto() const {
     if (estado_.aberto)
         exigeLivre();
 }
 
-mirovex::Estado VirtualFiscalPrinter::Estado()
-{
+mirovex::Estado VirtualFiscalPrinter::Estado() {
     if (!ativo_)
         return estNaoInicializada;
     if (desligada_)
@@ -267,85 +245,67 @@ mirovex::Estado VirtualFiscalPrinter::Estado()
     return estadoAtual();
 }
 
-QDateTime VirtualFiscalPrinter::DataHora()
-{
+QDateTime VirtualFiscalPrinter::DataHora() {
     memoria();
     return agora();
 }
 
-QDate VirtualFiscalPrinter::DataMovimento()
-{
+QDate VirtualFiscalPrinter::DataMovimento() {
     return memoria().dataMovimento;
 }
-double VirtualFiscalPrinter::GrandeTotal()
-{
+double VirtualFiscalPrinter::GrandeTotal() {
     return double(memoria().grandeTotal) / 100.0;
 }
-QString VirtualFiscalPrinter::NumSerie()
-{
+QString VirtualFiscalPrinter::NumSerie() {
     return memoria().identidade.numSerie;
 }
-int VirtualFiscalPrinter::NumCupom()
-{
+int VirtualFiscalPrinter::NumCupom() {
     return memoria().contadores.coo;
 }
-int VirtualFiscalPrinter::NumCCF()
-{
+int VirtualFiscalPrinter::NumCCF() {
     return memoria().contadores.ccf;
 }
-int VirtualFiscalPrinter::NumGNF()
-{
+int VirtualFiscalPrinter::NumGNF() {
     return memoria().contadores.gnf;
 }
-int VirtualFiscalPrinter::NumGRG()
-{
+int VirtualFiscalPrinter::NumGRG() {
     return memoria().contadores.grg;
 }
-int VirtualFiscalPrinter::NumCDC()
-{
+int VirtualFiscalPrinter::NumCDC() {
     return memoria().contadores.cdc;
 }
-int VirtualFiscalPrinter::NumCRZ()
-{
+int VirtualFiscalPrinter::NumCRZ() {
     return memoria().contadores.crz;
 }
-int VirtualFiscalPrinter::NumCRO()
-{
+int VirtualFiscalPrinter::NumCRO() {
     return memoria().contadores.cro;
 }
-QString VirtualFiscalPrinter::NumVersao()
-{
+QString VirtualFiscalPrinter::NumVersao() {
     return memoria().identidade.versaoSB;
 }
-QDateTime VirtualFiscalPrinter::DataHoraSB()
-{
+QDateTime VirtualFiscalPrinter::DataHoraSB() {
     return memoria().identidade.dataHoraSB;
 }
-QString VirtualFiscalPrinter::ModeloStr()
-{
+QString VirtualFiscalPrinter::ModeloStr() {
     return memoria().identidade.modelo;
 }
-bool VirtualFiscalPrinter::HorarioVerao()
-{
+bool VirtualFiscalPrinter::HorarioVerao() {
     return memoria().horarioVerao;
 }
 
-double VirtualFiscalPrinter::Subtotal()
-{
+double VirtualFiscalPrinter::Subtotal() {
     const auto& aberto = memoria().aberto;
     return aberto ? double(aberto->subtotal()) / 100.0 : 0.0;
 }
 
-double VirtualFiscalPrinter::TotalPago()
-{
+double VirtualFiscalPrinter::TotalPago() {
     const auto& aberto = memoria().aberto;
     return aberto ? double(aberto->totalPago()) / 100.0 : 0.0;
 }
 
 // ---- programmed tables ----
 
-QList<AliquotaECF> VirtualFiscalPrinter::Aliquotas()
-{
+QList<AliquotaECF> VirtualFiscalPrinter::Aliquotas() {
     const EstadoImpressora& estado = memoria();
     QList<AliquotaECF> lista;
     for (const AliquotaProgramada& a : estado.aliquotas)
@@ -354,8 +314,7 @@ QList<AliquotaECF> VirtualFiscalPrinter::Aliquotas()
     return lista;
 }
 
-QList<FormaPagamentoECF> VirtualFiscalPrinter::FormasPagamento()
-{
+QList<FormaPagamentoECF> VirtualFiscalPrinter::FormasPagamento() {
     const EstadoImpressora& estado = memoria();
     QList<FormaPagamentoECF> lista;
     for (const FormaProgramada& f : estado.formas)
@@ -364,24 +323,21 @@ QList<FormaPagamentoECF> VirtualFiscalPrinter::FormasPagamento()
     return lista;
 }
 
-QList<RelatorioGerencialECF> VirtualFiscalPrinter::RelatoriosGerenciais()
-{
+QList<RelatorioGerencialECF> VirtualFiscalPrinter::RelatoriosGerenciais() {
     QList<RelatorioGerencialECF> lista;
     for (const RelatorioProgramado& r : memoria().relatorios)
         lista.append({r.indice, r.descricao, r.contador});
     return lista;
 }
 
-std::optional<FormaPagamentoECF> VirtualFiscalPrinter::AchaFPGDescricao(const QString& descricao)
-{
+std::optional<FormaPagamentoECF> VirtualFiscalPrinter::AchaFPGDescricao(const QString& descricao) {
     for (const FormaPagamentoECF& forma : FormasPagamento())
         if (forma.Descricao.compare(descricao, Qt::CaseInsensitive) == 0)
             return forma;
     return std::nullopt;
 }
 
-std::optional<RelatorioGerencialECF> VirtualFiscalPrinter::AchaRGDescricao(const QString& descricao)
-{
+std::optional<RelatorioGerencialECF> VirtualFiscalPrinter::AchaRGDescricao(const QString& descricao) {
     for (const RelatorioGerencialECF& relatorio : RelatoriosGerenciais())
         if (relatorio.Descricao.compare(descricao, Qt::CaseInsensitive) == 0)
             return relatorio;
@@ -389,8 +345,7 @@ std::optional<RelatorioGerencialECF> VirtualFiscalPrinter::AchaRGDescricao(const
 }
 
 FormaPagamentoECF VirtualFiscalPrinter::ProgramaFormaPagamento(const QString& descricao,
-                                                               bool permiteVinculado)
-{
+                                                               bool permiteVinculado) {
     FormaPagamentoECF programada;
     comando(Impressao::NaoImprime, [&] {
         exigeNenhumDocumentoAberto();
@@ -401,8 +356,7 @@ FormaPagamentoECF VirtualFiscalPrinter::ProgramaFormaPagamento(const QString& de
     return programada;
 }
 
-AliquotaECF VirtualFiscalPrinter::ProgramaAliquota(double aliquota, QChar tipo)
-{
+AliquotaECF VirtualFiscalPrinter::ProgramaAliquota(double aliquota, QChar tipo) {
     AliquotaECF programada;
     comando(Impressao::NaoImprime, [&] {
         exigeNenhumDocumentoAberto();
@@ -426,8 +380,7 @@ AliquotaECF VirtualFiscalPrinter::ProgramaAliquota(double aliquota, QChar tipo)
     return programada;
 }
 
-RelatorioGerencialECF VirtualFiscalPrinter::ProgramaRelatorioGerencial(const QString& descricao)
-{
+RelatorioGerencialECF VirtualFiscalPrinter::ProgramaRelatorioGerencial(const QString& descricao) {
     RelatorioGerencialECF programado;
     comando(Impressao::NaoImprime, [&] {
         exigeNenhumDocumentoAberto();
@@ -438,8 +391,7 @@ RelatorioGerencialECF VirtualFiscalPrinter::ProgramaRelatorioGerencial(const QSt
     return programado;
 }
 
-QString VirtualFiscalPrinter::formaPorCodigo(const QString& codFormaPagto) const
-{
+QString VirtualFiscalPrinter::formaPorCodigo(const QString& codFormaPagto) const {
     bool numero = false;
     const int registro = codFormaPagto.trimmed().toInt(&numero);
     if (numero)
@@ -449,8 +401,7 @@ QString VirtualFiscalPrinter::formaPorCodigo(const QString& codFormaPagto) const
     throw FiscalPrinterError(QStringLiteral("Forma de pagamento não programada: %1").arg(codFormaPagto));
 }
 
-QString VirtualFiscalPrinter::naoFiscalPorDescricao(const QString& descricao) const
-{
+QString VirtualFiscalPrinter::naoFiscalPorDescricao(const QString& descricao) const {
     for (const QString& programado : estado_.naoFiscais)
         if (programado.compare(descricao.trimmed(), Qt::CaseInsensitive) == 0)
             return programado;
@@ -459,22 +410,19 @@ QString VirtualFiscalPrinter::naoFiscalPorDescricao(const QString& descricao) co
 
 // ---- documents ----
 
-VirtualFiscalPrinter::Documento& VirtualFiscalPrinter::documentoAberto(int tipos, const QString& mensagem)
-{
+VirtualFiscalPrinter::Documento& VirtualFiscalPrinter::documentoAberto(int tipos, const QString& mensagem) {
     if (!estado_.aberto || !(estado_.aberto->tipo & tipos))
         throw FiscalPrinterError(mensagem);
     return *estado_.aberto;
 }
 
-VirtualFiscalPrinter::Documento& VirtualFiscalPrinter::abreDocumento(TipoDocumento tipo)
-{
+VirtualFiscalPrinter::Documento& VirtualFiscalPrinter::abreDocumento(TipoDocumento tipo) {
     Documento documento;
     documento.tipo = tipo;
     return abreDocumento(std::move(documento));
 }
 
-VirtualFiscalPrinter::Documento& VirtualFiscalPrinter::abreDocumento(Documento documento)
-{
+VirtualFiscalPrinter::Documento& VirtualFiscalPrinter::abreDocumento(Documento documento) {
     const TipoDocumento tipo = documento.tipo;
     const QDateTime momento = agora();
     if (estado_.ultimoDocumento.isValid() && momento < estado_.ultimoDocumento)
@@ -525,8 +473,7 @@ VirtualFiscalPrinter::Documento& VirtualFiscalPrinter::abreDocumento(Documento d
     return *estado_.aberto;
 }
 
-void VirtualFiscalPrinter::encerraDocumento()
-{
+void VirtualFiscalPrinter::encerraDocumento() {
     const QDateTime momento = agora();
     imprime(Impressos(estado_).encerramento(momento));
     estado_.aberto->fim = momento;
@@ -535,8 +482,7 @@ void VirtualFiscalPrinter::encerraDocumento()
     estado_.aberto.reset();
 }
 
-void VirtualFiscalPrinter::imprime(const QStringList& linhas)
-{
+void VirtualFiscalPrinter::imprime(const QStringList& linhas) {
     impressas_ += linhas;
     if (estado_.aberto)
         estado_.aberto->linhas += linhas;
@@ -544,8 +490,7 @@ void VirtualFiscalPrinter::imprime(const QStringList& linhas)
 
 // ---- paper and drawer ----
 
-void VirtualFiscalPrinter::PulaLinhas(int linhas)
-{
+void VirtualFiscalPrinter::PulaLinhas(int linhas) {
     comando(Impressao::Imprime, [&] {
         if (linhas < 0 || linhas > 99)
             throw FiscalPrinterError(QStringLiteral("Número de linhas inválido: %1").arg(linhas));
@@ -553,8 +498,7 @@ void VirtualFiscalPrinter::PulaLinhas(int linhas)
     });
 }
 
-void VirtualFiscalPrinter::CortaPapel(bool corteParcial)
-{
+void VirtualFiscalPrinter::CortaPapel(bool corteParcial) {
     comando(Impressao::Imprime, [&] {
         // The cut shows on the roll only, not in the document.
         impressas_.append(texto::centro(corteParcial ? QStringLiteral("- - - corte parcial - - -")
@@ -562,13 +506,11 @@ void VirtualFiscalPrinter::CortaPapel(bool corteParcial)
     });
 }
 
-void VirtualFiscalPrinter::AbreGaveta()
-{
+void VirtualFiscalPrinter::AbreGaveta() {
     comando(Impressao::NaoImprime, [] {});
 }
 
-void VirtualFiscalPrinter::CorrigeEstadoErro(bool reducaoZ)
-{
+void VirtualFiscalPrinter::CorrigeEstadoErro(bool reducaoZ) {
     comando(Impressao::Imprime, [&] {
         if (estado_.aberto) {
             if (estado_.aberto->tipo & (docCupomFiscal | docComprovanteNaoFiscal))

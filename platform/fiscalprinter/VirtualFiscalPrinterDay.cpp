@@ -18,14 +18,12 @@ namespace {
 constexpr qint64 maximoAjusteRelogio = 5 * 60;
 constexpr qint64 umaHora = 60 * 60;
 
-double reais(Centavos centavos)
-{
+double reais(Centavos centavos) {
     return double(centavos) / 100.0;
 }
 
 // The printer's files are ASCII text with CR LF line ends.
-void gravaArquivo(const QString& caminho, const QStringList& linhas)
-{
+void gravaArquivo(const QString& caminho, const QStringList& linhas) {
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         throw FiscalPrinterError(
@@ -37,31 +35,26 @@ void gravaArquivo(const QString& caminho, const QStringList& linhas)
             QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
 }
 
-void validaPeriodo(const QDate& inicial, const QDate& final)
-{
+void validaPeriodo(const QDate& inicial, const QDate& final) {
     if (!inicial.isValid() || !final.isValid() || inicial > final)
         throw FiscalPrinterError(QStringLiteral("Período inválido"));
 }
 
-void validaIntervalo(int inicial, int final, const QString& nome)
-{
+void validaIntervalo(int inicial, int final, const QString& nome) {
     if (inicial < 1 || inicial > final)
         throw FiscalPrinterError(QStringLiteral("Intervalo de %1 inválido").arg(nome));
 }
 
-QString intervaloDatas(const QDate& inicial, const QDate& final)
-{
+QString intervaloDatas(const QDate& inicial, const QDate& final) {
     return QStringLiteral("%1 A %2").arg(texto::data(inicial), texto::data(final));
 }
 
-QString intervaloNumeros(int inicial, int final)
-{
+QString intervaloNumeros(int inicial, int final) {
     return QStringLiteral("%1 A %2").arg(texto::numero(inicial, 6), texto::numero(final, 6));
 }
 
 QList<RegistroReducaoZ> reducoesDoPeriodo(const QList<RegistroReducaoZ>& memoriaFiscal, const QDate& inicial,
-                                          const QDate& final)
-{
+                                          const QDate& final) {
     validaPeriodo(inicial, final);
     QList<RegistroReducaoZ> selecionadas;
     for (const RegistroReducaoZ& z : memoriaFiscal)
@@ -71,8 +64,7 @@ QList<RegistroReducaoZ> reducoesDoPeriodo(const QList<RegistroReducaoZ>& memoria
 }
 
 QList<RegistroReducaoZ> reducoesDoIntervalo(const QList<RegistroReducaoZ>& memoriaFiscal, int inicial,
-                                            int final)
-{
+                                            int final) {
     validaIntervalo(inicial, final, QStringLiteral("reduções"));
     QList<RegistroReducaoZ> selecionadas;
     for (const RegistroReducaoZ& z : memoriaFiscal)
@@ -82,8 +74,7 @@ QList<RegistroReducaoZ> reducoesDoIntervalo(const QList<RegistroReducaoZ>& memor
 }
 
 QList<Documento> documentosDoPeriodo(const QList<Documento>& todos, int tipos, const QDate& inicial,
-                                     const QDate& final)
-{
+                                     const QDate& final) {
     validaPeriodo(inicial, final);
     QList<Documento> selecionados;
     for (const Documento& documento : todos)
@@ -93,8 +84,8 @@ QList<Documento> documentosDoPeriodo(const QList<Documento>& todos, int tipos, c
     return selecionados;
 }
 
-QList<Documento> documentosDoIntervalo(const QList<Documento>& todos, int tipos, int cooInicial, int cooFinal)
-{
+QList<Documento> documentosDoIntervalo(const QList<Documento>& todos, int tipos, int cooInicial,
+                                       int cooFinal) {
     validaIntervalo(cooInicial, cooFinal, QStringLiteral("COO"));
     QList<Documento> selecionados;
     for (const Documento& documento : todos)
@@ -103,8 +94,7 @@ QList<Documento> documentosDoIntervalo(const QList<Documento>& todos, int tipos,
     return selecionados;
 }
 
-QSet<int> coosCancelados(const QList<Documento>& todos)
-{
+QSet<int> coosCancelados(const QList<Documento>& todos) {
     QSet<int> coos;
     for (const Documento& documento : todos)
         if (documento.tipo == docCancelamento)
@@ -116,8 +106,7 @@ QSet<int> coosCancelados(const QList<Documento>& todos)
 
 // ---- the day's data ----
 
-RegistroReducaoZ VirtualFiscalPrinter::retratoDoDia() const
-{
+RegistroReducaoZ VirtualFiscalPrinter::retratoDoDia() const {
     RegistroReducaoZ dia;
     dia.contadores = estado_.contadores;
     dia.dataMovimento = estado_.dataMovimento;
@@ -129,8 +118,7 @@ RegistroReducaoZ VirtualFiscalPrinter::retratoDoDia() const
     return dia;
 }
 
-DadosReducaoZClass VirtualFiscalPrinter::DadosReducaoZ()
-{
+DadosReducaoZClass VirtualFiscalPrinter::DadosReducaoZ() {
     memoria();
     const RegistroReducaoZ dia = retratoDoDia();
     const TotaisDia& t = dia.totais;
@@ -159,8 +147,7 @@ DadosReducaoZClass VirtualFiscalPrinter::DadosReducaoZ()
     return dados;
 }
 
-QString VirtualFiscalPrinter::DadosUltimaReducaoZ()
-{
+QString VirtualFiscalPrinter::DadosUltimaReducaoZ() {
     const EstadoImpressora& estado = memoria();
     const RegistroReducaoZ z =
         estado.memoriaFiscal.isEmpty() ? RegistroReducaoZ() : estado.memoriaFiscal.last();
@@ -215,21 +202,18 @@ QString VirtualFiscalPrinter::DadosUltimaReducaoZ()
 
 // ---- readings and the day closing ----
 
-void VirtualFiscalPrinter::emiteLeituraX()
-{
+void VirtualFiscalPrinter::emiteLeituraX() {
     exigeLivre(true);
     abreDocumento(docLeituraX);
     imprime(Impressos(estado_).leituraDia(retratoDoDia()));
     encerraDocumento();
 }
 
-void VirtualFiscalPrinter::LeituraX()
-{
+void VirtualFiscalPrinter::LeituraX() {
     comando(Impressao::Imprime, [&] { emiteLeituraX(); });
 }
 
-void VirtualFiscalPrinter::emiteReducaoZ(const QDateTime& novaDataHora)
-{
+void VirtualFiscalPrinter::emiteReducaoZ(const QDateTime& novaDataHora) {
     exigeNenhumDocumentoAberto();
     if (estadoAtual() == estBloqueada)
         throw FiscalPrinterError(QStringLiteral("Redução Z já emitida: ECF bloqueado até 00:00"));
@@ -258,13 +242,11 @@ void VirtualFiscalPrinter::emiteReducaoZ(const QDateTime& novaDataHora)
     }
 }
 
-void VirtualFiscalPrinter::ReducaoZ(const QDateTime& novaDataHora)
-{
+void VirtualFiscalPrinter::ReducaoZ(const QDateTime& novaDataHora) {
     comando(Impressao::Imprime, [&] { emiteReducaoZ(novaDataHora); });
 }
 
-void VirtualFiscalPrinter::MudaHorarioVerao()
-{
+void VirtualFiscalPrinter::MudaHorarioVerao() {
     comando(Impressao::NaoImprime, [&] {
         exigeNenhumDocumentoAberto();
         if (!estado_.horarioVerao) {
@@ -284,8 +266,7 @@ void VirtualFiscalPrinter::MudaHorarioVerao()
 // ---- fiscal memory readings ----
 
 void VirtualFiscalPrinter::emiteLeituraMemoriaFiscal(const QList<RegistroReducaoZ>& reducoes,
-                                                     const QString& intervalo, bool simplificada)
-{
+                                                     const QString& intervalo, bool simplificada) {
     exigeNenhumDocumentoAberto();
     abreDocumento(docLeituraMemoriaFiscal);
     imprime(Impressos(estado_).memoriaFiscal(reducoes, intervalo, simplificada));
@@ -294,8 +275,7 @@ void VirtualFiscalPrinter::emiteLeituraMemoriaFiscal(const QList<RegistroReducao
 
 void VirtualFiscalPrinter::gravaLeituraMemoriaFiscal(const QList<RegistroReducaoZ>& reducoes,
                                                      const QString& intervalo, const QString& arquivo,
-                                                     bool simplificada)
-{
+                                                     bool simplificada) {
     // The same text as printed, without a document of its own.
     Documento leitura;
     leitura.tipo = docLeituraMemoriaFiscal;
@@ -308,16 +288,14 @@ void VirtualFiscalPrinter::gravaLeituraMemoriaFiscal(const QList<RegistroReducao
 }
 
 void VirtualFiscalPrinter::LeituraMemoriaFiscal(const QDate& dataInicial, const QDate& dataFinal,
-                                                bool simplificada)
-{
+                                                bool simplificada) {
     comando(Impressao::Imprime, [&] {
         emiteLeituraMemoriaFiscal(reducoesDoPeriodo(estado_.memoriaFiscal, dataInicial, dataFinal),
                                   intervaloDatas(dataInicial, dataFinal), simplificada);
     });
 }
 
-void VirtualFiscalPrinter::LeituraMemoriaFiscal(int reducaoInicial, int reducaoFinal, bool simplificada)
-{
+void VirtualFiscalPrinter::LeituraMemoriaFiscal(int reducaoInicial, int reducaoFinal, bool simplificada) {
     comando(Impressao::Imprime, [&] {
         emiteLeituraMemoriaFiscal(reducoesDoIntervalo(estado_.memoriaFiscal, reducaoInicial, reducaoFinal),
                                   intervaloNumeros(reducaoInicial, reducaoFinal), simplificada);
@@ -325,8 +303,7 @@ void VirtualFiscalPrinter::LeituraMemoriaFiscal(int reducaoInicial, int reducaoF
 }
 
 void VirtualFiscalPrinter::LeituraMemoriaFiscalSerial(const QDate& dataInicial, const QDate& dataFinal,
-                                                      const QString& arquivo, bool simplificada)
-{
+                                                      const QString& arquivo, bool simplificada) {
     comando(Impressao::NaoImprime, [&] {
         gravaLeituraMemoriaFiscal(reducoesDoPeriodo(estado_.memoriaFiscal, dataInicial, dataFinal),
                                   intervaloDatas(dataInicial, dataFinal), arquivo, simplificada);
@@ -334,8 +311,7 @@ void VirtualFiscalPrinter::LeituraMemoriaFiscalSerial(const QDate& dataInicial, 
 }
 
 void VirtualFiscalPrinter::LeituraMemoriaFiscalSerial(int reducaoInicial, int reducaoFinal,
-                                                      const QString& arquivo, bool simplificada)
-{
+                                                      const QString& arquivo, bool simplificada) {
     comando(Impressao::NaoImprime, [&] {
         gravaLeituraMemoriaFiscal(reducoesDoIntervalo(estado_.memoriaFiscal, reducaoInicial, reducaoFinal),
                                   intervaloNumeros(reducaoInicial, reducaoFinal), arquivo, simplificada);
@@ -345,8 +321,7 @@ void VirtualFiscalPrinter::LeituraMemoriaFiscalSerial(int reducaoInicial, int re
 // ---- detail memory files ----
 
 void VirtualFiscalPrinter::gravaEspelho(const QList<Documento>& documentos, const QString& intervalo,
-                                        const QString& arquivo)
-{
+                                        const QString& arquivo) {
     if (documentos.isEmpty()) {
         // Nothing selected: no file, not even one left by an earlier request.
         QFile::remove(arquivo);
@@ -362,8 +337,7 @@ void VirtualFiscalPrinter::gravaEspelho(const QList<Documento>& documentos, cons
 }
 
 void VirtualFiscalPrinter::EspelhoMFD_DLL(const QDate& dataInicial, const QDate& dataFinal,
-                                          const QString& arquivo, int documentos)
-{
+                                          const QString& arquivo, int documentos) {
     comando(Impressao::NaoImprime, [&] {
         gravaEspelho(documentosDoPeriodo(arquivos_.documentos(), documentos, dataInicial, dataFinal),
                      intervaloDatas(dataInicial, dataFinal), arquivo);
@@ -371,8 +345,7 @@ void VirtualFiscalPrinter::EspelhoMFD_DLL(const QDate& dataInicial, const QDate&
 }
 
 void VirtualFiscalPrinter::EspelhoMFD_DLL(int cooInicial, int cooFinal, const QString& arquivo,
-                                          int documentos)
-{
+                                          int documentos) {
     comando(Impressao::NaoImprime, [&] {
         gravaEspelho(documentosDoIntervalo(arquivos_.documentos(), documentos, cooInicial, cooFinal),
                      QStringLiteral("COO ") + intervaloNumeros(cooInicial, cooFinal), arquivo);
@@ -380,8 +353,7 @@ void VirtualFiscalPrinter::EspelhoMFD_DLL(int cooInicial, int cooFinal, const QS
 }
 
 void VirtualFiscalPrinter::ArquivoMFD_DLL(const QDate& dataInicial, const QDate& dataFinal,
-                                          const QString& arquivo, int documentos, TipoArquivoMFD tipo)
-{
+                                          const QString& arquivo, int documentos, TipoArquivoMFD tipo) {
     comando(Impressao::NaoImprime, [&] {
         ArquivoCotepe::Selecao selecao;
         selecao.comando = tipo == tamMemoriaFiscal ? QStringLiteral("LMF") : QStringLiteral("TDM");
@@ -398,8 +370,7 @@ void VirtualFiscalPrinter::ArquivoMFD_DLL(const QDate& dataInicial, const QDate&
 }
 
 void VirtualFiscalPrinter::ArquivoMFD_DLL(int cooInicial, int cooFinal, const QString& arquivo,
-                                          int documentos, TipoArquivoMFD tipo)
-{
+                                          int documentos, TipoArquivoMFD tipo) {
     comando(Impressao::NaoImprime, [&] {
         const QList<Documento> todos = arquivos_.documentos();
         const QList<Documento> noIntervalo = documentosDoIntervalo(todos, docTodos, cooInicial, cooFinal);

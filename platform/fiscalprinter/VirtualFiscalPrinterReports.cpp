@@ -9,8 +9,7 @@ namespace mirovex {
 
 using namespace virtualprinter;
 
-void VirtualFiscalPrinter::AbreRelatorioGerencial(int indice)
-{
+void VirtualFiscalPrinter::AbreRelatorioGerencial(int indice) {
     comando(Impressao::Imprime, [&] {
         exigeLivre();
         const QString registro = texto::numero(qMax(indice, 1), 2);
@@ -26,16 +25,14 @@ void VirtualFiscalPrinter::AbreRelatorioGerencial(int indice)
     });
 }
 
-void VirtualFiscalPrinter::LinhaRelatorioGerencial(const QString& linhas)
-{
+void VirtualFiscalPrinter::LinhaRelatorioGerencial(const QString& linhas) {
     comando(Impressao::Imprime, [&] {
         documentoAberto(docRelatorioGerencial, QStringLiteral("Não há relatório gerencial aberto"));
         imprime(texto::quebra(linhas));
     });
 }
 
-void VirtualFiscalPrinter::AbreCupomVinculado(int coo, const QString& codFormaPagto, double valor)
-{
+void VirtualFiscalPrinter::AbreCupomVinculado(int coo, const QString& codFormaPagto, double valor) {
     comando(Impressao::Imprime, [&] {
         exigeLivre();
         if (!estado_.ultimoCupom || estado_.ultimoCupom->coo != coo)
@@ -72,16 +69,14 @@ void VirtualFiscalPrinter::AbreCupomVinculado(int coo, const QString& codFormaPa
     });
 }
 
-void VirtualFiscalPrinter::LinhaCupomVinculado(const QString& linhas)
-{
+void VirtualFiscalPrinter::LinhaCupomVinculado(const QString& linhas) {
     comando(Impressao::Imprime, [&] {
         documentoAberto(docCupomVinculado, QStringLiteral("Não há comprovante de crédito ou débito aberto"));
         imprime(texto::quebra(linhas));
     });
 }
 
-void VirtualFiscalPrinter::FechaRelatorio()
-{
+void VirtualFiscalPrinter::FechaRelatorio() {
     comando(Impressao::Imprime, [&] {
         if (estado_.aberto && (estado_.aberto->tipo & (docRelatorioGerencial | docCupomVinculado)))
             encerraDocumento();

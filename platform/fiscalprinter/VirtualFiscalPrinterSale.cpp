@@ -16,15 +16,13 @@ const QString semCupom = QStringLiteral("Não há cupom fiscal aberto");
 const QString semNaoFiscal = QStringLiteral("Não há comprovante não fiscal aberto");
 
 // Quantity (thousandths) × unit price (cents), rounded or truncated to cents.
-Centavos totalDoItem(qint64 quantidade, Centavos unitario, bool trunca)
-{
+Centavos totalDoItem(qint64 quantidade, Centavos unitario, bool trunca) {
     const qint64 centMilesimos = quantidade * unitario;
     return trunca ? centMilesimos / 1000 : money::toUnits(double(centMilesimos) / 100000.0, 2);
 }
 
 // The item's discount or surcharge in cents, given as a value ("$") or a percentage ("%").
-Centavos ajusteDoItem(Centavos bruto, double valor, const QString& tipo)
-{
+Centavos ajusteDoItem(Centavos bruto, double valor, const QString& tipo) {
     if (valor < 0)
         throw FiscalPrinterError(QStringLiteral("Valor de desconto ou acréscimo inválido"));
     if (tipo == QLatin1String("$"))
@@ -38,8 +36,7 @@ Centavos ajusteDoItem(Centavos bruto, double valor, const QString& tipo)
 }
 
 Documento documentoComConsumidor(TipoDocumento tipo, const QString& cpfCnpj, const QString& nome,
-                                 const QString& endereco)
-{
+                                 const QString& endereco) {
     Documento documento;
     documento.tipo = tipo;
     documento.consumidor = cpfCnpj.trimmed();
@@ -52,8 +49,7 @@ Documento documentoComConsumidor(TipoDocumento tipo, const QString& cpfCnpj, con
 
 // ---- totals ----
 
-void VirtualFiscalPrinter::adicionaItem(Documento& cupom, const Item& item)
-{
+void VirtualFiscalPrinter::adicionaItem(Documento& cupom, const Item& item) {
     TotaisDia& dia = estado_.dia;
     dia.vendaBruta += item.bruto;
     estado_.grandeTotal += item.bruto;
@@ -64,16 +60,14 @@ void VirtualFiscalPrinter::adicionaItem(Documento& cupom, const Item& item)
     imprime(Impressos(estado_).item(item));
 }
 
-bool VirtualFiscalPrinter::totalizadorISSQN(const QString& totalizador) const
-{
+bool VirtualFiscalPrinter::totalizadorISSQN(const QString& totalizador) const {
     for (const AliquotaProgramada& aliquota : estado_.aliquotas)
         if (aliquota.indice == totalizador)
             return aliquota.tipo == u'S';
     return false;
 }
 
-void VirtualFiscalPrinter::estornaTotais(const Documento& documento)
-{
+void VirtualFiscalPrinter::estornaTotais(const Documento& documento) {
     TotaisDia& dia = estado_.dia;
     if (documento.tipo == docCupomFiscal) {
         const QMap<QString, Centavos> liquido = documento.liquidoPorTotalizador();
@@ -93,8 +87,7 @@ void VirtualFiscalPrinter::estornaTotais(const Documento& documento)
 
 // ---- fiscal coupon ----
 
-void VirtualFiscalPrinter::AbreCupom(const QString& cpfCnpj, const QString& nome, const QString& endereco)
-{
+void VirtualFiscalPrinter::AbreCupom(const QString& cpfCnpj, const QString& nome, const QString& endereco) {
     comando(Impressao::Imprime, [&] {
         exigeLivre();
         abreDocumento(documentoComConsumidor(docCupomFiscal, cpfCnpj, nome, endereco));
@@ -104,8 +97,7 @@ void VirtualFiscalPrinter::AbreCupom(const QString& cpfCnpj, const QString& nome
 void VirtualFiscalPrinter::VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota,
                                      double qtd, double valorUnitario, double valorDesconto,
                                      const QString& unidade, const QString& tipoDescontoAcrescimo,
-                                     const QString& descontoAcrescimo, int /*codDepartamento*/)
-{
+                                     const QString& descontoAcrescimo, int /*codDepartamento*/) {
     comando(Impressao::Imprime, [&] {
         Documento& cupom = documentoAberto(docCupomFiscal, semCupom);
         if (cupom.subtotalizado)
@@ -145,8 +137,7 @@ void VirtualFiscalPrinter::VendeItem(const QString& codigo, const QString& descr
     });
 }
 
-void VirtualFiscalPrinter::CancelaItemVendido(int numItem)
-{
+void VirtualFiscalPrinter::CancelaItemVendido(int numItem) {
     comando(Impressao::Imprime, [&] {
         Documento& cupom = documentoAberto(docCupomFiscal, semCupom);
         if (cupom.subtotalizado)
@@ -163,8 +154,7 @@ void VirtualFiscalPrinter::CancelaItemVendido(int numItem)
     });
 }
 
-void VirtualFiscalPrinter::SubtotalizaCupom(double descontoAcrescimo, const QString& mensagemRodape)
-{
+void VirtualFiscalPrinter::SubtotalizaCupom(double descontoAcrescimo, const QString& mensagemRodape) {
     comando(Impressao::Imprime, [&] {
         Documento& cupom = documentoAberto(docCupomFiscal, semCupom);
         if (cupom.subtotalizado)
@@ -193,8 +183,7 @@ void VirtualFiscalPrinter::SubtotalizaCupom(double descontoAcrescimo, const QStr
 }
 
 void VirtualFiscalPrinter::registraPagamento(Documento& documento, const QString& codFormaPagto, double valor,
-                                             const QString& observacao, bool imprimeVinculado)
-{
+                                             const QString& observacao, bool imprimeVinculado) {
     const QString forma = formaPorCodigo(codFormaPagto);
     const Centavos centavos = money::toCents(valor);
     if (centavos <= 0)
@@ -208,8 +197,7 @@ void VirtualFiscalPrinter::registraPagamento(Documento& documento, const QString
 }
 
 void VirtualFiscalPrinter::EfetuaPagamento(const QString& codFormaPagto, double valor,
-                                           const QString& observacao, bool imprimeVinculado)
-{
+                                           const QString& observacao, bool imprimeVinculado) {
     comando(Impressao::Imprime, [&] {
         Documento& cupom = documentoAberto(docCupomFiscal, semCupom);
         if (!cupom.subtotalizado)
@@ -218,8 +206,7 @@ void VirtualFiscalPrinter::EfetuaPagamento(const QString& codFormaPagto, double 
     });
 }
 
-void VirtualFiscalPrinter::fechaDocumentoPago(const QString& observacao)
-{
+void VirtualFiscalPrinter::fechaDocumentoPago(const QString& observacao) {
     const Documento& documento = *estado_.aberto;
     const Centavos falta = documento.subtotal() - documento.totalPago();
     if (falta > 0)
@@ -236,8 +223,7 @@ void VirtualFiscalPrinter::fechaDocumentoPago(const QString& observacao)
     estado_.ultimoCupom = encerrados_.last();
 }
 
-void VirtualFiscalPrinter::FechaCupom(const QString& observacao)
-{
+void VirtualFiscalPrinter::FechaCupom(const QString& observacao) {
     comando(Impressao::Imprime, [&] {
         if (!documentoAberto(docCupomFiscal, semCupom).subtotalizado)
             throw FiscalPrinterError(QStringLiteral("Cupom fiscal não subtotalizado"));
@@ -245,8 +231,7 @@ void VirtualFiscalPrinter::FechaCupom(const QString& observacao)
     });
 }
 
-void VirtualFiscalPrinter::cancelaDocumentoAberto()
-{
+void VirtualFiscalPrinter::cancelaDocumentoAberto() {
     Documento& documento = *estado_.aberto;
     estornaTotais(documento);
     documento.cancelado = true;
@@ -255,8 +240,7 @@ void VirtualFiscalPrinter::cancelaDocumentoAberto()
     encerraDocumento();
 }
 
-void VirtualFiscalPrinter::cancelaUltimoDocumento(TipoDocumento tipo)
-{
+void VirtualFiscalPrinter::cancelaUltimoDocumento(TipoDocumento tipo) {
     exigeLivre();
     if (!estado_.ultimoCupom || estado_.ultimoCupom->tipo != tipo)
         throw FiscalPrinterError(
@@ -276,8 +260,7 @@ void VirtualFiscalPrinter::cancelaUltimoDocumento(TipoDocumento tipo)
     encerraDocumento();
 }
 
-void VirtualFiscalPrinter::cancelaDocumento(TipoDocumento tipo)
-{
+void VirtualFiscalPrinter::cancelaDocumento(TipoDocumento tipo) {
     if (!estado_.aberto)
         cancelaUltimoDocumento(tipo);
     else if (estado_.aberto->tipo == tipo)
@@ -286,15 +269,13 @@ void VirtualFiscalPrinter::cancelaDocumento(TipoDocumento tipo)
         exigeLivre(); // says which other document is open
 }
 
-void VirtualFiscalPrinter::CancelaCupom()
-{
+void VirtualFiscalPrinter::CancelaCupom() {
     comando(Impressao::Imprime, [&] { cancelaDocumento(docCupomFiscal); });
 }
 
 // ---- non-fiscal vouchers ----
 
-QString VirtualFiscalPrinter::formaPorDescricao(const QString& descricao) const
-{
+QString VirtualFiscalPrinter::formaPorDescricao(const QString& descricao) const {
     for (const FormaProgramada& forma : estado_.formas)
         if (forma.descricao.compare(descricao.trimmed(), Qt::CaseInsensitive) == 0)
             return forma.indice;
@@ -302,8 +283,7 @@ QString VirtualFiscalPrinter::formaPorDescricao(const QString& descricao) const
 }
 
 void VirtualFiscalPrinter::registraItemNaoFiscal(Documento& documento, const QString& descricaoCNF,
-                                                 double valor, const QString& observacao)
-{
+                                                 double valor, const QString& observacao) {
     Item item;
     item.numero = int(documento.itens.size()) + 1;
     item.descricao = item.totalizador = naoFiscalPorDescricao(descricaoCNF);
@@ -318,8 +298,8 @@ void VirtualFiscalPrinter::registraItemNaoFiscal(Documento& documento, const QSt
 }
 
 void VirtualFiscalPrinter::emiteNaoFiscal(double valor, const QString& observacao,
-                                          const QString& descricaoCNF, const QString& descricaoFPG, int sinal)
-{
+                                          const QString& descricaoCNF, const QString& descricaoFPG,
+                                          int sinal) {
     comando(Impressao::Imprime, [&] {
         exigeLivre();
         const QString forma = formaPorDescricao(descricaoFPG);
@@ -337,20 +317,18 @@ void VirtualFiscalPrinter::emiteNaoFiscal(double valor, const QString& observaca
 }
 
 void VirtualFiscalPrinter::Sangria(double valor, const QString& observacao, const QString& descricaoCNF,
-                                   const QString& descricaoFPG)
-{
+                                   const QString& descricaoFPG) {
     // Money taken out of the drawer: the payment form's total goes down.
     emiteNaoFiscal(valor, observacao, descricaoCNF, descricaoFPG, -1);
 }
 
 void VirtualFiscalPrinter::Suprimento(double valor, const QString& observacao, const QString& descricaoCNF,
-                                      const QString& descricaoFPG)
-{
+                                      const QString& descricaoFPG) {
     emiteNaoFiscal(valor, observacao, descricaoCNF, descricaoFPG, +1);
 }
 
-void VirtualFiscalPrinter::AbreNaoFiscal(const QString& cpfCnpj, const QString& nome, const QString& endereco)
-{
+void VirtualFiscalPrinter::AbreNaoFiscal(const QString& cpfCnpj, const QString& nome,
+                                         const QString& endereco) {
     comando(Impressao::Imprime, [&] {
         exigeLivre();
         abreDocumento(documentoComConsumidor(docComprovanteNaoFiscal, cpfCnpj, nome, endereco));
@@ -358,8 +336,7 @@ void VirtualFiscalPrinter::AbreNaoFiscal(const QString& cpfCnpj, const QString& 
 }
 
 void VirtualFiscalPrinter::RegistraItemNaoFiscal(const QString& descricaoCNF, double valor,
-                                                 const QString& observacao)
-{
+                                                 const QString& observacao) {
     comando(Impressao::Imprime, [&] {
         Documento& documento = documentoAberto(docComprovanteNaoFiscal, semNaoFiscal);
         if (documento.subtotalizado)
@@ -370,8 +347,7 @@ void VirtualFiscalPrinter::RegistraItemNaoFiscal(const QString& descricaoCNF, do
 }
 
 void VirtualFiscalPrinter::EfetuaPagamentoNaoFiscal(const QString& codFormaPagto, double valor,
-                                                    const QString& observacao, bool imprimeVinculado)
-{
+                                                    const QString& observacao, bool imprimeVinculado) {
     comando(Impressao::Imprime, [&] {
         Documento& documento = documentoAberto(docComprovanteNaoFiscal, semNaoFiscal);
         if (documento.itens.isEmpty())
@@ -384,8 +360,7 @@ void VirtualFiscalPrinter::EfetuaPagamentoNaoFiscal(const QString& codFormaPagto
     });
 }
 
-void VirtualFiscalPrinter::FechaNaoFiscal(const QString& observacao)
-{
+void VirtualFiscalPrinter::FechaNaoFiscal(const QString& observacao) {
     comando(Impressao::Imprime, [&] {
         if (documentoAberto(docComprovanteNaoFiscal, semNaoFiscal).itens.isEmpty())
             throw FiscalPrinterError(QStringLiteral("Comprovante não fiscal sem registros"));
@@ -393,8 +368,7 @@ void VirtualFiscalPrinter::FechaNaoFiscal(const QString& observacao)
     });
 }
 
-void VirtualFiscalPrinter::CancelaNaoFiscal()
-{
+void VirtualFiscalPrinter::CancelaNaoFiscal() {
     comando(Impressao::Imprime, [&] { cancelaDocumento(docComprovanteNaoFiscal); });
 }
 

@@ -15,16 +15,14 @@ namespace mirovex::virtualprinter {
 
 namespace {
 
-[[noreturn]] void falhaGravacao(const QString& caminho, const QString& motivo)
-{
+[[noreturn]] void falhaGravacao(const QString& caminho, const QString& motivo) {
     throw FiscalPrinterError(QStringLiteral("Falha ao gravar %1: %2").arg(caminho, motivo));
 }
 
 // With `noDisco`, returns only once the disk holds the new text: the fiscal and
 // detail memories are on the disk before the working memory that counts their
 // records is saved, so a power cut never leaves a state naming a lost record.
-void acrescentaAoArquivo(const QString& caminho, const QByteArray& conteudo, bool noDisco = false)
-{
+void acrescentaAoArquivo(const QString& caminho, const QByteArray& conteudo, bool noDisco = false) {
     if (conteudo.isEmpty())
         return;
     QFile arquivo(caminho);
@@ -36,8 +34,7 @@ void acrescentaAoArquivo(const QString& caminho, const QByteArray& conteudo, boo
         falhaGravacao(caminho, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-template <typename T> void acrescentaRegistros(const QString& caminho, const QList<T>& registros)
-{
+template <typename T> void acrescentaRegistros(const QString& caminho, const QList<T>& registros) {
     QByteArray conteudo;
     for (const T& registro : registros)
         conteudo += QJsonDocument(registro.toJson()).toJson(QJsonDocument::Compact) + '\n';
@@ -46,8 +43,7 @@ template <typename T> void acrescentaRegistros(const QString& caminho, const QLi
 
 // The records of an append-only file by their key, in its order. A record
 // written again after an interrupted command replaces the first copy.
-template <typename T, typename Chave> QList<T> leRegistros(const QString& caminho, Chave chave)
-{
+template <typename T, typename Chave> QList<T> leRegistros(const QString& caminho, Chave chave) {
     QFile arquivo(caminho);
     if (!arquivo.exists())
         return {};
@@ -73,13 +69,12 @@ template <typename T, typename Chave> QList<T> leRegistros(const QString& caminh
 VirtualPrinterFiles::VirtualPrinterFiles(const QString& caminhoMemoria, const QString& caminhoBobina)
     : caminhoMemoria_(caminhoMemoria), caminhoFiscal_(caminhoMemoria + QStringLiteral(".mf")),
       caminhoDetalhe_(caminhoMemoria + QStringLiteral(".mfd")),
-      caminhoBobina_(caminhoBobina.isEmpty() ? caminhoMemoria + QStringLiteral(".bobina.txt") : caminhoBobina)
-{}
+      caminhoBobina_(caminhoBobina.isEmpty() ? caminhoMemoria + QStringLiteral(".bobina.txt")
+                                             : caminhoBobina) {}
 
 VirtualPrinterFiles::~VirtualPrinterFiles() = default;
 
-void VirtualPrinterFiles::reserva()
-{
+void VirtualPrinterFiles::reserva() {
     if (trava_)
         return;
     QDir().mkpath(QFileInfo(caminhoMemoria_).absolutePath());
@@ -91,18 +86,15 @@ void VirtualPrinterFiles::reserva()
     trava_ = std::move(trava);
 }
 
-void VirtualPrinterFiles::libera()
-{
+void VirtualPrinterFiles::libera() {
     trava_.reset();
 }
 
-bool VirtualPrinterFiles::existeMemoria() const
-{
+bool VirtualPrinterFiles::existeMemoria() const {
     return QFile::exists(caminhoMemoria_);
 }
 
-EstadoImpressora VirtualPrinterFiles::carrega() const
-{
+EstadoImpressora VirtualPrinterFiles::carrega() const {
     QFile arquivo(caminhoMemoria_);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw FiscalPrinterError(
@@ -118,8 +110,7 @@ EstadoImpressora VirtualPrinterFiles::carrega() const
     return estado;
 }
 
-void VirtualPrinterFiles::grava(const EstadoImpressora& estado) const
-{
+void VirtualPrinterFiles::grava(const EstadoImpressora& estado) const {
     QSaveFile arquivo(caminhoMemoria_);
     if (!arquivo.open(QIODevice::WriteOnly))
         falhaGravacao(caminhoMemoria_, arquivo.errorString());
@@ -128,23 +119,19 @@ void VirtualPrinterFiles::grava(const EstadoImpressora& estado) const
         falhaGravacao(caminhoMemoria_, arquivo.errorString());
 }
 
-void VirtualPrinterFiles::acrescentaReducoes(const QList<RegistroReducaoZ>& reducoes) const
-{
+void VirtualPrinterFiles::acrescentaReducoes(const QList<RegistroReducaoZ>& reducoes) const {
     acrescentaRegistros(caminhoFiscal_, reducoes);
 }
 
-void VirtualPrinterFiles::acrescentaDocumentos(const QList<Documento>& documentos) const
-{
+void VirtualPrinterFiles::acrescentaDocumentos(const QList<Documento>& documentos) const {
     acrescentaRegistros(caminhoDetalhe_, documentos);
 }
 
-QList<Documento> VirtualPrinterFiles::documentos() const
-{
+QList<Documento> VirtualPrinterFiles::documentos() const {
     return leRegistros<Documento>(caminhoDetalhe_, [](const Documento& d) { return d.coo; });
 }
 
-void VirtualPrinterFiles::imprime(const QStringList& linhas) const
-{
+void VirtualPrinterFiles::imprime(const QStringList& linhas) const {
     if (!linhas.isEmpty())
         acrescentaAoArquivo(caminhoBobina_, (linhas.join(u'\n') + u'\n').toUtf8());
 }

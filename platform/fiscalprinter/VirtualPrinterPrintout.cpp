@@ -8,28 +8,24 @@ using namespace texto;
 
 namespace {
 
-QString cnpjFormatado(const QString& cnpj)
-{
+QString cnpjFormatado(const QString& cnpj) {
     if (cnpj.size() != 14)
         return cnpj;
     return QStringLiteral("%1.%2.%3/%4-%5")
         .arg(cnpj.left(2), cnpj.mid(2, 3), cnpj.mid(5, 3), cnpj.mid(8, 4), cnpj.mid(12, 2));
 }
 
-QString contador(const char* nome, int valor, int digitos)
-{
+QString contador(const char* nome, int valor, int digitos) {
     return QLatin1String(nome) + u':' + numero(valor, digitos);
 }
 
-QString negativo(Centavos centavos)
-{
+QString negativo(Centavos centavos) {
     return u'-' + valor(centavos);
 }
 
 } // namespace
 
-QStringList Impressos::identificacao() const
-{
+QStringList Impressos::identificacao() const {
     const Identidade& id = estado_.identidade;
     QStringList linhas;
     for (const QString& linha : quebra(id.razaoSocial))
@@ -43,8 +39,7 @@ QStringList Impressos::identificacao() const
     return linhas;
 }
 
-QString Impressos::titulo(const Documento& documento) const
-{
+QString Impressos::titulo(const Documento& documento) const {
     switch (documento.tipo) {
     case docCupomFiscal:
         return QStringLiteral("CUPOM FISCAL");
@@ -67,8 +62,7 @@ QString Impressos::titulo(const Documento& documento) const
     return QStringLiteral("CANCELAMENTO");
 }
 
-QStringList Impressos::cabecalho(const Documento& documento) const
-{
+QStringList Impressos::cabecalho(const Documento& documento) const {
     QStringList linhas{traco(u'=')};
     linhas += identificacao();
     linhas.append(traco());
@@ -110,8 +104,7 @@ QStringList Impressos::cabecalho(const Documento& documento) const
     return linhas;
 }
 
-QStringList Impressos::encerramento(const QDateTime& momento) const
-{
+QStringList Impressos::encerramento(const QDateTime& momento) const {
     const Identidade& id = estado_.identidade;
     QStringList linhas{traco()};
     linhas += quebra(QStringLiteral("%1 %2 %3").arg(id.marca, id.tipo, id.modelo));
@@ -124,24 +117,21 @@ QStringList Impressos::encerramento(const QDateTime& momento) const
     return linhas;
 }
 
-QString Impressos::descricaoTotalizador(const QString& totalizador) const
-{
+QString Impressos::descricaoTotalizador(const QString& totalizador) const {
     for (const AliquotaProgramada& aliquota : estado_.aliquotas)
         if (aliquota.indice == totalizador)
             return aliquota.indice + aliquota.tipo + percentual(aliquota.centesimos) + u'%';
     return totalizador;
 }
 
-QString Impressos::descricaoForma(const QString& indice) const
-{
+QString Impressos::descricaoForma(const QString& indice) const {
     for (const FormaProgramada& forma : estado_.formas)
         if (forma.indice == indice)
             return forma.descricao;
     return indice;
 }
 
-QStringList Impressos::item(const Item& item) const
-{
+QStringList Impressos::item(const Item& item) const {
     QStringList linhas =
         quebra(QStringLiteral("%1 %2 %3").arg(numero(item.numero, 3), item.codigo, item.descricao));
     const QString detalhe = QStringLiteral("    %1 %2 X %3 %4")
@@ -155,19 +145,16 @@ QStringList Impressos::item(const Item& item) const
     return linhas;
 }
 
-QStringList Impressos::itemCancelado(const Item& item) const
-{
+QStringList Impressos::itemCancelado(const Item& item) const {
     return {
         ladoALado(QStringLiteral("CANCELAMENTO ITEM ") + numero(item.numero, 3), negativo(item.liquido()))};
 }
 
-QStringList Impressos::itemNaoFiscal(const Item& item) const
-{
+QStringList Impressos::itemNaoFiscal(const Item& item) const {
     return {ladoALado(numero(item.numero, 3) + u' ' + item.descricao, valor(item.bruto))};
 }
 
-QStringList Impressos::subtotal(const Documento& cupom) const
-{
+QStringList Impressos::subtotal(const Documento& cupom) const {
     QStringList linhas{traco()};
     if (cupom.ajuste != 0) {
         linhas.append(ladoALado(QStringLiteral("SUBTOTAL R$"), valor(cupom.totalItens())));
@@ -180,22 +167,19 @@ QStringList Impressos::subtotal(const Documento& cupom) const
     return linhas;
 }
 
-QStringList Impressos::pagamento(const Pagamento& pagamento) const
-{
+QStringList Impressos::pagamento(const Pagamento& pagamento) const {
     QStringList linhas{ladoALado(descricaoForma(pagamento.forma), valor(pagamento.valor))};
     linhas += quebra(pagamento.observacao);
     return linhas;
 }
 
-QStringList Impressos::troco(const Documento& documento) const
-{
+QStringList Impressos::troco(const Documento& documento) const {
     if (documento.troco() <= 0)
         return {};
     return {ladoALado(QStringLiteral("TROCO R$"), valor(documento.troco()))};
 }
 
-QStringList Impressos::cupomCancelado(const Documento& documento) const
-{
+QStringList Impressos::cupomCancelado(const Documento& documento) const {
     const QString nome = documento.tipo == docCupomFiscal
                              ? QStringLiteral("CUPOM FISCAL CANCELADO")
                              : QStringLiteral("COMPROVANTE NÃO-FISCAL CANCELADO");
@@ -203,8 +187,7 @@ QStringList Impressos::cupomCancelado(const Documento& documento) const
             ladoALado(QStringLiteral("TOTAL CANCELADO R$"), valor(documento.subtotal()))};
 }
 
-QStringList Impressos::cancelamento(const Documento& cancelado) const
-{
+QStringList Impressos::cancelamento(const Documento& cancelado) const {
     QStringList linhas;
     if (cancelado.tipo == docCupomFiscal) {
         linhas.append(centro(QStringLiteral("CANCELAMENTO DE CUPOM FISCAL")));
@@ -218,14 +201,12 @@ QStringList Impressos::cancelamento(const Documento& cancelado) const
     return linhas;
 }
 
-QStringList Impressos::vinculado(const Documento& vinculado) const
-{
+QStringList Impressos::vinculado(const Documento& vinculado) const {
     return {ladoALado(QStringLiteral("COO DO DOCUMENTO VINCULADO:"), numero(vinculado.cooReferencia, 6)),
             ladoALado(descricaoForma(vinculado.relatorio), valor(vinculado.valor)), traco()};
 }
 
-QStringList Impressos::leituraDia(const RegistroReducaoZ& dia) const
-{
+QStringList Impressos::leituraDia(const RegistroReducaoZ& dia) const {
     const TotaisDia& t = dia.totais;
     const Contadores& c = dia.contadores;
     QStringList linhas;
@@ -273,8 +254,7 @@ QStringList Impressos::leituraDia(const RegistroReducaoZ& dia) const
 }
 
 QStringList Impressos::memoriaFiscal(const QList<RegistroReducaoZ>& reducoes, const QString& intervalo,
-                                     bool simplificada) const
-{
+                                     bool simplificada) const {
     QStringList linhas{centro(simplificada ? QStringLiteral("SIMPLIFICADA") : QStringLiteral("COMPLETA")),
                        ladoALado(QStringLiteral("INTERVALO:"), intervalo), traco()};
     if (reducoes.isEmpty()) {

@@ -6,42 +6,34 @@ namespace mirovex::virtualprinter {
 
 namespace {
 
-QString textoData(const QDate& data)
-{
+QString textoData(const QDate& data) {
     return data.isValid() ? data.toString(Qt::ISODate) : QString();
 }
-QDate lerData(const QJsonValue& valor)
-{
+QDate lerData(const QJsonValue& valor) {
     return QDate::fromString(valor.toString(), Qt::ISODate);
 }
-QString textoDataHora(const QDateTime& momento)
-{
+QString textoDataHora(const QDateTime& momento) {
     return momento.isValid() ? momento.toString(Qt::ISODate) : QString();
 }
-QDateTime lerDataHora(const QJsonValue& valor)
-{
+QDateTime lerDataHora(const QJsonValue& valor) {
     return QDateTime::fromString(valor.toString(), Qt::ISODate);
 }
-Centavos lerCentavos(const QJsonValue& valor)
-{
+Centavos lerCentavos(const QJsonValue& valor) {
     return qint64(valor.toDouble());
 }
-QChar lerLetra(const QJsonValue& valor, QChar padrao)
-{
+QChar lerLetra(const QJsonValue& valor, QChar padrao) {
     const QString texto = valor.toString();
     return texto.isEmpty() ? padrao : texto.at(0);
 }
 
-QJsonObject mapaParaJson(const QMap<QString, Centavos>& mapa)
-{
+QJsonObject mapaParaJson(const QMap<QString, Centavos>& mapa) {
     QJsonObject json;
     for (auto it = mapa.begin(); it != mapa.end(); ++it)
         json.insert(it.key(), double(it.value()));
     return json;
 }
 
-QMap<QString, Centavos> mapaDeJson(const QJsonValue& valor)
-{
+QMap<QString, Centavos> mapaDeJson(const QJsonValue& valor) {
     QMap<QString, Centavos> mapa;
     const QJsonObject json = valor.toObject();
     for (auto it = json.begin(); it != json.end(); ++it)
@@ -49,54 +41,45 @@ QMap<QString, Centavos> mapaDeJson(const QJsonValue& valor)
     return mapa;
 }
 
-template <typename T, typename ParaJson> QJsonArray listaParaJson(const QList<T>& lista, ParaJson paraJson)
-{
+template <typename T, typename ParaJson> QJsonArray listaParaJson(const QList<T>& lista, ParaJson paraJson) {
     QJsonArray json;
     for (const T& elemento : lista)
         json.append(paraJson(elemento));
     return json;
 }
 
-template <typename T, typename DeJson> QList<T> listaDeJson(const QJsonValue& valor, DeJson deJson)
-{
+template <typename T, typename DeJson> QList<T> listaDeJson(const QJsonValue& valor, DeJson deJson) {
     QList<T> lista;
     for (const QJsonValue& elemento : valor.toArray())
         lista.append(deJson(elemento.toObject()));
     return lista;
 }
 
-QJsonObject aliquotaParaJson(const AliquotaProgramada& a)
-{
+QJsonObject aliquotaParaJson(const AliquotaProgramada& a) {
     return {{"indice", a.indice}, {"tipo", QString(a.tipo)}, {"centesimos", a.centesimos}};
 }
 
-AliquotaProgramada aliquotaDeJson(const QJsonObject& json)
-{
+AliquotaProgramada aliquotaDeJson(const QJsonObject& json) {
     return {json["indice"].toString(), lerLetra(json["tipo"], u'T'), json["centesimos"].toInt()};
 }
 
-QJsonObject formaParaJson(const FormaProgramada& f)
-{
+QJsonObject formaParaJson(const FormaProgramada& f) {
     return {{"indice", f.indice}, {"descricao", f.descricao}, {"permiteVinculado", f.permiteVinculado}};
 }
 
-FormaProgramada formaDeJson(const QJsonObject& json)
-{
+FormaProgramada formaDeJson(const QJsonObject& json) {
     return {json["indice"].toString(), json["descricao"].toString(), json["permiteVinculado"].toBool()};
 }
 
-QJsonObject relatorioParaJson(const RelatorioProgramado& r)
-{
+QJsonObject relatorioParaJson(const RelatorioProgramado& r) {
     return {{"indice", r.indice}, {"descricao", r.descricao}, {"contador", r.contador}};
 }
 
-RelatorioProgramado relatorioDeJson(const QJsonObject& json)
-{
+RelatorioProgramado relatorioDeJson(const QJsonObject& json) {
     return {json["indice"].toString(), json["descricao"].toString(), json["contador"].toInt()};
 }
 
-QJsonObject itemParaJson(const Item& i)
-{
+QJsonObject itemParaJson(const Item& i) {
     return {{"numero", i.numero},
             {"codigo", i.codigo},
             {"descricao", i.descricao},
@@ -111,8 +94,7 @@ QJsonObject itemParaJson(const Item& i)
             {"cancelado", i.cancelado}};
 }
 
-Item itemDeJson(const QJsonObject& json)
-{
+Item itemDeJson(const QJsonObject& json) {
     Item i;
     i.numero = json["numero"].toInt();
     i.codigo = json["codigo"].toString();
@@ -129,8 +111,7 @@ Item itemDeJson(const QJsonObject& json)
     return i;
 }
 
-QJsonObject pagamentoParaJson(const Pagamento& p)
-{
+QJsonObject pagamentoParaJson(const Pagamento& p) {
     return {{"forma", p.forma},
             {"valor", double(p.valor)},
             {"observacao", p.observacao},
@@ -138,16 +119,14 @@ QJsonObject pagamentoParaJson(const Pagamento& p)
             {"vinculado", double(p.vinculado)}};
 }
 
-Pagamento pagamentoDeJson(const QJsonObject& json)
-{
+Pagamento pagamentoDeJson(const QJsonObject& json) {
     return {json["forma"].toString(), lerCentavos(json["valor"]), json["observacao"].toString(),
             json["imprimeVinculado"].toBool(), lerCentavos(json["vinculado"])};
 }
 
 } // namespace
 
-Identidade Identidade::padrao(ModeloECF modelo)
-{
+Identidade Identidade::padrao(ModeloECF modelo) {
     Identidade id;
     id.marca = marcaDoModelo(modelo);
     id.modelo = QStringLiteral("MIROVEX VIRTUAL");
@@ -164,8 +143,7 @@ Identidade Identidade::padrao(ModeloECF modelo)
     return id;
 }
 
-QJsonObject Identidade::toJson() const
-{
+QJsonObject Identidade::toJson() const {
     return {{"numSerie", numSerie},
             {"marca", marca},
             {"modelo", modelo},
@@ -185,8 +163,7 @@ QJsonObject Identidade::toJson() const
             {"exigeLeituraX", exigeLeituraX}};
 }
 
-Identidade Identidade::fromJson(const QJsonObject& json)
-{
+Identidade Identidade::fromJson(const QJsonObject& json) {
     Identidade id;
     id.numSerie = json["numSerie"].toString();
     id.marca = json["marca"].toString();
@@ -208,14 +185,12 @@ Identidade Identidade::fromJson(const QJsonObject& json)
     return id;
 }
 
-QJsonObject Contadores::toJson() const
-{
+QJsonObject Contadores::toJson() const {
     return {{"coo", coo}, {"ccf", ccf}, {"gnf", gnf}, {"grg", grg}, {"cdc", cdc},
             {"crz", crz}, {"cro", cro}, {"cfc", cfc}, {"ncn", ncn}};
 }
 
-Contadores Contadores::fromJson(const QJsonObject& json)
-{
+Contadores Contadores::fromJson(const QJsonObject& json) {
     Contadores c;
     c.coo = json["coo"].toInt();
     c.ccf = json["ccf"].toInt();
@@ -229,16 +204,14 @@ Contadores Contadores::fromJson(const QJsonObject& json)
     return c;
 }
 
-Centavos TotaisDia::vendaLiquida() const
-{
+Centavos TotaisDia::vendaLiquida() const {
     Centavos total = 0;
     for (Centavos parcial : parciais)
         total += parcial;
     return total;
 }
 
-QJsonObject TotaisDia::toJson() const
-{
+QJsonObject TotaisDia::toJson() const {
     return {{"vendaBruta", double(vendaBruta)},
             {"parciais", mapaParaJson(parciais)},
             {"cancelamentoICMS", double(cancelamentoICMS)},
@@ -253,8 +226,7 @@ QJsonObject TotaisDia::toJson() const
             {"cooInicial", cooInicial}};
 }
 
-TotaisDia TotaisDia::fromJson(const QJsonObject& json)
-{
+TotaisDia TotaisDia::fromJson(const QJsonObject& json) {
     TotaisDia t;
     t.vendaBruta = lerCentavos(json["vendaBruta"]);
     t.parciais = mapaDeJson(json["parciais"]);
@@ -271,8 +243,7 @@ TotaisDia TotaisDia::fromJson(const QJsonObject& json)
     return t;
 }
 
-Centavos Documento::totalItens() const
-{
+Centavos Documento::totalItens() const {
     Centavos total = 0;
     for (const Item& item : itens)
         if (!item.cancelado)
@@ -280,8 +251,7 @@ Centavos Documento::totalItens() const
     return total;
 }
 
-QMap<QString, Centavos> Documento::ajustePorTotalizador() const
-{
+QMap<QString, Centavos> Documento::ajustePorTotalizador() const {
     QMap<QString, Centavos> base;
     for (const Item& item : itens)
         if (!item.cancelado)
@@ -303,8 +273,7 @@ QMap<QString, Centavos> Documento::ajustePorTotalizador() const
     return partes;
 }
 
-QMap<QString, Centavos> Documento::liquidoPorTotalizador() const
-{
+QMap<QString, Centavos> Documento::liquidoPorTotalizador() const {
     QMap<QString, Centavos> liquido = ajustePorTotalizador();
     for (const Item& item : itens)
         if (!item.cancelado)
@@ -312,16 +281,14 @@ QMap<QString, Centavos> Documento::liquidoPorTotalizador() const
     return liquido;
 }
 
-Centavos Documento::totalPago() const
-{
+Centavos Documento::totalPago() const {
     Centavos total = 0;
     for (const Pagamento& pagamento : pagamentos)
         total += pagamento.valor;
     return total;
 }
 
-QJsonObject Documento::toJson() const
-{
+QJsonObject Documento::toJson() const {
     return {{"tipo", int(tipo)},
             {"coo", coo},
             {"ccf", ccf},
@@ -346,8 +313,7 @@ QJsonObject Documento::toJson() const
             {"linhas", QJsonArray::fromStringList(linhas)}};
 }
 
-Documento Documento::fromJson(const QJsonObject& json)
-{
+Documento Documento::fromJson(const QJsonObject& json) {
     Documento d;
     d.tipo = TipoDocumento(json["tipo"].toInt(docCupomFiscal));
     d.coo = json["coo"].toInt();
@@ -375,8 +341,7 @@ Documento Documento::fromJson(const QJsonObject& json)
     return d;
 }
 
-QJsonObject RegistroReducaoZ::toJson() const
-{
+QJsonObject RegistroReducaoZ::toJson() const {
     return {{"contadores", contadores.toJson()},
             {"dataMovimento", textoData(dataMovimento)},
             {"emissao", textoDataHora(emissao)},
@@ -386,8 +351,7 @@ QJsonObject RegistroReducaoZ::toJson() const
             {"formas", listaParaJson(formas, formaParaJson)}};
 }
 
-RegistroReducaoZ RegistroReducaoZ::fromJson(const QJsonObject& json)
-{
+RegistroReducaoZ RegistroReducaoZ::fromJson(const QJsonObject& json) {
     RegistroReducaoZ r;
     r.contadores = Contadores::fromJson(json["contadores"].toObject());
     r.dataMovimento = lerData(json["dataMovimento"]);
@@ -399,8 +363,7 @@ RegistroReducaoZ RegistroReducaoZ::fromJson(const QJsonObject& json)
     return r;
 }
 
-EstadoImpressora EstadoImpressora::novo(const Identidade& identidade)
-{
+EstadoImpressora EstadoImpressora::novo(const Identidade& identidade) {
     EstadoImpressora e;
     e.identidade = identidade;
     e.aliquotas = {
@@ -415,8 +378,7 @@ EstadoImpressora EstadoImpressora::novo(const Identidade& identidade)
     return e;
 }
 
-QJsonObject EstadoImpressora::toJson() const
-{
+QJsonObject EstadoImpressora::toJson() const {
     QJsonObject json{{"identidade", identidade.toJson()},
                      {"contadores", contadores.toJson()},
                      {"grandeTotal", double(grandeTotal)},
@@ -437,8 +399,7 @@ QJsonObject EstadoImpressora::toJson() const
     return json;
 }
 
-EstadoImpressora EstadoImpressora::fromJson(const QJsonObject& json)
-{
+EstadoImpressora EstadoImpressora::fromJson(const QJsonObject& json) {
     EstadoImpressora e;
     e.identidade = Identidade::fromJson(json["identidade"].toObject());
     e.contadores = Contadores::fromJson(json["contadores"].toObject());

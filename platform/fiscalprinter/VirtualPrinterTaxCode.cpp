@@ -8,14 +8,12 @@ namespace mirovex::virtualprinter {
 
 namespace {
 
-[[noreturn]] void naoProgramada(const QString& codigo)
-{
+[[noreturn]] void naoProgramada(const QString& codigo) {
     throw FiscalPrinterError(QStringLiteral("Alíquota não programada: %1").arg(codigo));
 }
 
 Tributacao porRegistro(const QList<AliquotaProgramada>& aliquotas, int registro, QChar tipo,
-                       const QString& codigo)
-{
+                       const QString& codigo) {
     const QString indice = QString::number(registro).rightJustified(2, u'0');
     for (const AliquotaProgramada& aliquota : aliquotas)
         if (aliquota.indice == indice && (tipo.isNull() || aliquota.tipo == tipo))
@@ -24,8 +22,7 @@ Tributacao porRegistro(const QList<AliquotaProgramada>& aliquotas, int registro,
 }
 
 Tributacao porValor(const QList<AliquotaProgramada>& aliquotas, double percentual, QChar tipo,
-                    const QString& codigo)
-{
+                    const QString& codigo) {
     const int centesimos = int(money::toUnits(percentual, 2));
     const QChar procurado = tipo.isNull() ? QChar(u'T') : tipo;
     for (const AliquotaProgramada& aliquota : aliquotas)
@@ -36,8 +33,7 @@ Tributacao porValor(const QList<AliquotaProgramada>& aliquotas, double percentua
 
 } // namespace
 
-Tributacao resolveTributacao(const QList<AliquotaProgramada>& aliquotas, const QString& codigo)
-{
+Tributacao resolveTributacao(const QList<AliquotaProgramada>& aliquotas, const QString& codigo) {
     const QString texto = codigo.trimmed().toUpper();
     static const QRegularExpression semTributo(QStringLiteral("^([FIN])\\1?1?$"));
     if (const auto encontrado = semTributo.match(texto); encontrado.hasMatch()) {

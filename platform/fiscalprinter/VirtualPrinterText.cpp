@@ -6,27 +6,23 @@
 
 namespace mirovex::virtualprinter::texto {
 
-QString traco(QChar caractere)
-{
+QString traco(QChar caractere) {
     return QString(colunas, caractere);
 }
 
-QString centro(const QString& texto)
-{
+QString centro(const QString& texto) {
     const QString corte = texto.left(colunas);
     return QString((colunas - corte.size()) / 2, u' ') + corte;
 }
 
-QString ladoALado(const QString& esquerda, const QString& direita)
-{
+QString ladoALado(const QString& esquerda, const QString& direita) {
     const int espaco = colunas - direita.size() - 1;
     if (espaco <= 0)
         return direita;
     return esquerda.left(espaco).leftJustified(espaco) + u' ' + direita;
 }
 
-QStringList quebra(const QString& texto)
-{
+QStringList quebra(const QString& texto) {
     static const QRegularExpression separadores(QStringLiteral("\r\n|\n|\r|\\|"));
     QStringList partes = texto.split(separadores);
     if (partes.last().isEmpty())
@@ -41,38 +37,31 @@ QStringList quebra(const QString& texto)
     return linhas;
 }
 
-QString valor(Centavos centavos)
-{
+QString valor(Centavos centavos) {
     return money::format(double(centavos) / 100.0);
 }
 
-QString quantidade(qint64 milesimos)
-{
+QString quantidade(qint64 milesimos) {
     return money::format(double(milesimos) / 1000.0, 3);
 }
 
-QString percentual(int centesimos)
-{
+QString percentual(int centesimos) {
     return money::format(double(centesimos) / 100.0).rightJustified(5, u'0');
 }
 
-QString numero(qint64 numero, int digitos)
-{
+QString numero(qint64 numero, int digitos) {
     return QString::number(numero).rightJustified(digitos, u'0');
 }
 
-QString dataHora(const QDateTime& momento)
-{
+QString dataHora(const QDateTime& momento) {
     return momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
 }
 
-QString data(const QDate& dia)
-{
+QString data(const QDate& dia) {
     return dia.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QString ascii(const QString& texto)
-{
+QString ascii(const QString& texto) {
     QString resultado;
     for (const QChar caractere : texto.normalized(QString::NormalizationForm_D)) {
         if (caractere.category() == QChar::Mark_NonSpacing)

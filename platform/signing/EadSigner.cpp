@@ -13,8 +13,7 @@ const QByteArray EadPrefix = QByteArrayLiteral("EAD");
 constexpr qint64 EadLineLength = 3 + RsaKey::HexDigits;
 constexpr qint64 ChunkSize = 1 << 16;
 
-bool isUpperHex(QByteArrayView text)
-{
+bool isUpperHex(QByteArrayView text) {
     for (char c : text)
         if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
             return false;
@@ -23,15 +22,14 @@ bool isUpperHex(QByteArrayView text)
 
 // How a file splits into the signed bytes and the EAD line that ends it.
 struct SignedLayout {
-    qint64 contentLength = 0;       // the bytes the digest covers (the whole file when there is no EAD line)
-    bool contentEndsLine = true;    // the content is empty or ends with a line break
-    QByteArray signatureHex;        // the 256 digits of the EAD line; empty when there is none
+    qint64 contentLength = 0;    // the bytes the digest covers (the whole file when there is no EAD line)
+    bool contentEndsLine = true; // the content is empty or ends with a line break
+    QByteArray signatureHex;     // the 256 digits of the EAD line; empty when there is none
 };
 
 // Finds the EAD line that ends the file. With trailingBreakAllowed, an EAD line
 // followed by one line break counts too (a file signed elsewhere or touched by an editor).
-SignedLayout layoutOf(QFile& file, bool trailingBreakAllowed)
-{
+SignedLayout layoutOf(QFile& file, bool trailingBreakAllowed) {
     const qint64 size = file.size();
     const qint64 tailStart = qMax<qint64>(0, size - (EadLineLength + 3)); // "\n" before it, "\r\n" after it
     if (!file.seek(tailStart))
@@ -60,13 +58,13 @@ SignedLayout layoutOf(QFile& file, bool trailingBreakAllowed)
             break;
         }
     }
-    layout.contentEndsLine = layout.contentLength == 0 || tail.at(layout.contentLength - 1 - tailStart) == '\n';
+    layout.contentEndsLine =
+        layout.contentLength == 0 || tail.at(layout.contentLength - 1 - tailStart) == '\n';
     return layout;
 }
 
 // The MD5 of the first length bytes of the file, followed by extra.
-QByteArray digestOf(QFile& file, qint64 length, const QByteArray& extra = {})
-{
+QByteArray digestOf(QFile& file, qint64 length, const QByteArray& extra = {}) {
     QCryptographicHash hash(QCryptographicHash::Md5);
     if (!file.seek(0))
         throw Error(QStringLiteral("Não foi possível ler o arquivo %1.").arg(file.fileName()));
@@ -82,8 +80,7 @@ QByteArray digestOf(QFile& file, qint64 length, const QByteArray& extra = {})
 }
 
 // The block the signature encrypts: the digest's length, the digest, zeros.
-QByteArray blockFor(const QByteArray& digest)
-{
+QByteArray blockFor(const QByteArray& digest) {
     QByteArray block(RsaKey::BlockSize, '\0');
     block[0] = char(digest.size());
     block.replace(1, digest.size(), digest);
@@ -92,13 +89,13 @@ QByteArray blockFor(const QByteArray& digest)
 
 } // namespace
 
-void generateEAD(const QString& path, const QString& publicKeyHex, const QString& privateKeyHex)
-{
+void generateEAD(const QString& path, const QString& publicKeyHex, const QString& privateKeyHex) {
     const RsaKey key = RsaKey::fromPrivate(publicKeyHex, privateKeyHex);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        throw Error(QStringLiteral("Não foi possível abrir o arquivo %1 para a assinatura digital.").arg(path));
+        throw Error(
+            QStringLiteral("Não foi possível abrir o arquivo %1 para a assinatura digital.").arg(path));
     const SignedLayout layout = layoutOf(file, true);
     const QByteArray lineBreak = layout.contentEndsLine ? QByteArray() : QByteArrayLiteral("\r\n");
     const QByteArray block = blockFor(digestOf(file, layout.contentLength, lineBreak));
@@ -112,8 +109,7 @@ void generateEAD(const QString& path, const QString& publicKeyHex, const QString
         throw Error(QStringLiteral("Não foi possível gravar a assinatura digital no arquivo %1.").arg(path));
 }
 
-bool validateFile(const QString& path, const QString& publicKeyHex)
-{
+bool validateFile(const QString& path, const QString& publicKeyHex) {
     try {
         const RsaKey publicKey = RsaKey::fromPublic(publicKeyHex);
         QFile file(path);
@@ -129,8 +125,7 @@ bool validateFile(const QString& path, const QString& publicKeyHex)
     }
 }
 
-QString md5FromFile(const QString& path)
-{
+QString md5FromFile(const QString& path) {
     QFile file(path);
     QCryptographicHash hash(QCryptographicHash::Md5);
     if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
@@ -138,8 +133,7 @@ QString md5FromFile(const QString& path)
     return QString::fromLatin1(hash.result().toHex().toUpper());
 }
 
-KeyPair generateKeyPair()
-{
+KeyPair generateKeyPair() {
     return RsaKey::generate();
 }
 

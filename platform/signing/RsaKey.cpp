@@ -32,8 +32,7 @@ struct ParamFree {
     void operator()(OSSL_PARAM* params) const { OSSL_PARAM_free(params); }
 };
 
-bool isHexDigits(const QString& text)
-{
+bool isHexDigits(const QString& text) {
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (!((u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f')))
@@ -43,30 +42,27 @@ bool isHexDigits(const QString& text)
 }
 
 // The number in the key text; errorMessage when the text is not 1 to 256 hex digits.
-Bignum numberFromHex(const QString& hex, const QString& errorMessage)
-{
+Bignum numberFromHex(const QString& hex, const QString& errorMessage) {
     const QString digits = hex.trimmed();
     if (digits.isEmpty() || digits.size() > RsaKey::HexDigits || !isHexDigits(digits))
         throw Error(errorMessage);
     const QByteArray bytes = QByteArray::fromHex(digits.toLatin1().rightJustified(RsaKey::HexDigits, '0'));
-    Bignum number(BN_bin2bn(reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()), nullptr));
+    Bignum number(
+        BN_bin2bn(reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()), nullptr));
     if (!number)
         throw Error(errorMessage);
     return number;
 }
 
-QString invalidPublicKey()
-{
+QString invalidPublicKey() {
     return QStringLiteral("Chave pública da assinatura digital inválida.");
 }
 
-QString invalidPrivateKey()
-{
+QString invalidPrivateKey() {
     return QStringLiteral("Chave privada da assinatura digital inválida.");
 }
 
-std::shared_ptr<EVP_PKEY> buildKey(const BIGNUM* modulus, const BIGNUM* privateExponent)
-{
+std::shared_ptr<EVP_PKEY> buildKey(const BIGNUM* modulus, const BIGNUM* privateExponent) {
     Bignum exponent(BN_new());
     std::unique_ptr<OSSL_PARAM_BLD, ParamBuildFree> build(OSSL_PARAM_BLD_new());
     if (!exponent || !build || !BN_set_word(exponent.get(), PublicExponent) ||
@@ -86,23 +82,21 @@ std::shared_ptr<EVP_PKEY> buildKey(const BIGNUM* modulus, const BIGNUM* privateE
     return std::shared_ptr<EVP_PKEY>(key, EVP_PKEY_free);
 }
 
-Bignum checkedModulus(const QString& modulusHex)
-{
+Bignum checkedModulus(const QString& modulusHex) {
     Bignum modulus = numberFromHex(modulusHex, invalidPublicKey());
     if (BN_num_bits(modulus.get()) != RsaKey::BlockSize * 8 || !BN_is_odd(modulus.get()))
         throw Error(invalidPublicKey());
     return modulus;
 }
 
-QString keyGenerationFailed()
-{
+QString keyGenerationFailed() {
     return QStringLiteral("Falha ao gerar as chaves da assinatura digital.");
 }
 
-QString hexOf(const BIGNUM* number)
-{
+QString hexOf(const BIGNUM* number) {
     QByteArray bytes(RsaKey::BlockSize, '\0');
-    if (BN_bn2binpad(number, reinterpret_cast<unsigned char*>(bytes.data()), RsaKey::BlockSize) != RsaKey::BlockSize)
+    if (BN_bn2binpad(number, reinterpret_cast<unsigned char*>(bytes.data()), RsaKey::BlockSize) !=
+        RsaKey::BlockSize)
         throw Error(keyGenerationFailed());
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
@@ -110,9 +104,9 @@ QString hexOf(const BIGNUM* number)
 // One raw RSA operation without padding on a 128-byte input; empty when OpenSSL
 // refuses it (an input not below the modulus, for one).
 QByteArray rawTransform(EVP_PKEY* key, int (*init)(EVP_PKEY_CTX*),
-                        int (*operation)(EVP_PKEY_CTX*, unsigned char*, size_t*, const unsigned char*, size_t),
-                        const QByteArray& input)
-{
+                        int (*operation)(EVP_PKEY_CTX*, unsigned char*, size_t*, const unsigned char*,
+                                         size_t),
+                        const QByteArray& input) {
     Context context(EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr));
     QByteArray result(RsaKey::BlockSize, '\0');
     size_t length = size_t(result.size());
@@ -129,13 +123,11 @@ QByteArray rawTransform(EVP_PKEY* key, int (*init)(EVP_PKEY_CTX*),
 
 } // namespace
 
-RsaKey RsaKey::fromPublic(const QString& modulusHex)
-{
+RsaKey RsaKey::fromPublic(const QString& modulusHex) {
     return RsaKey(buildKey(checkedModulus(modulusHex).get(), nullptr));
 }
 
-RsaKey RsaKey::fromPrivate(const QString& modulusHex, const QString& privateExponentHex)
-{
+RsaKey RsaKey::fromPrivate(const QString& modulusHex, const QString& privateExponentHex) {
     const Bignum modulus = checkedModulus(modulusHex);
     const Bignum exponent = numberFromHex(privateExponentHex, invalidPrivateKey());
     if (BN_cmp(exponent.get(), modulus.get()) >= 0 || BN_is_zero(exponent.get()) || BN_is_one(exponent.get()))
@@ -143,8 +135,7 @@ RsaKey RsaKey::fromPrivate(const QString& modulusHex, const QString& privateExpo
     return RsaKey(buildKey(modulus.get(), exponent.get()));
 }
 
-KeyPair RsaKey::generate()
-{
+KeyPair RsaKey::generate() {
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
         EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t(BlockSize * 8)), EVP_PKEY_free);
     BIGNUM* modulus = nullptr;
@@ -158,16 +149,14 @@ KeyPair RsaKey::generate()
     return KeyPair{hexOf(modulus), hexOf(exponent)};
 }
 
-QByteArray RsaKey::privateTransform(const QByteArray& block) const
-{
+QByteArray RsaKey::privateTransform(const QByteArray& block) const {
     const QByteArray result = rawTransform(key_.get(), EVP_PKEY_sign_init, EVP_PKEY_sign, block);
     if (result.isEmpty())
         throw Error(QStringLiteral("Falha ao calcular a assinatura digital."));
     return result;
 }
 
-QByteArray RsaKey::publicTransform(const QByteArray& signature) const
-{
+QByteArray RsaKey::publicTransform(const QByteArray& signature) const {
     return rawTransform(key_.get(), EVP_PKEY_verify_recover_init, EVP_PKEY_verify_recover, signature);
 }
 

@@ -4,11 +4,11 @@
 #include "registration/LikePattern.h"
 
 #include <QDateTime>
-#include <algorithm>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTableView>
+#include <algorithm>
 
 namespace mirovex::registration {
 
@@ -18,27 +18,23 @@ const QString strParam = QStringLiteral("StrParam");
 
 // An entry of ListFields names the column when it is the column or the column
 // followed by a blank and an alias.
-bool namesColumn(const QString& entry, const QString& column)
-{
+bool namesColumn(const QString& entry, const QString& column) {
     const QString trimmed = entry.trimmed();
     return trimmed.compare(column, Qt::CaseInsensitive) == 0 ||
            trimmed.startsWith(column + QLatin1Char(' '), Qt::CaseInsensitive);
 }
 
-bool listsColumn(const QStringList& entries, const QString& column)
-{
+bool listsColumn(const QStringList& entries, const QString& column) {
     return std::any_of(entries.cbegin(), entries.cend(),
                        [&](const QString& entry) { return namesColumn(entry, column); });
 }
 
-bool isDateOrTime(QMetaType::Type type)
-{
+bool isDateOrTime(QMetaType::Type type) {
     return type == QMetaType::QDate || type == QMetaType::QTime || type == QMetaType::QDateTime;
 }
 
 // A date or time typed as the operator sees it; the text itself when it is neither.
-QVariant dateTimeParameter(const QString& text)
-{
+QVariant dateTimeParameter(const QString& text) {
     for (const char* format : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm"}) {
         const QDateTime moment = QDateTime::fromString(text, QLatin1String(format));
         if (moment.isValid())
@@ -56,60 +52,54 @@ QVariant dateTimeParameter(const QString& text)
 }
 
 // A value as the control and its companion show it: unformatted, with the decimal comma.
-QString plainText(const QVariant& value)
-{
+QString plainText(const QVariant& value) {
     return db::FieldDef::of(QString(), QMetaType::Type(value.typeId())).displayText(value);
 }
 
 } // namespace
 
-TDBZLookUpEdit::TDBZLookUpEdit(MessageService& messages, QWidget* parent) : QLineEdit(parent), messages_(messages)
-{
+TDBZLookUpEdit::TDBZLookUpEdit(MessageService& messages, QWidget* parent)
+    : QLineEdit(parent), messages_(messages) {
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (mode_ == mdSearchOnChange)
             OpenLookUp();
     });
 }
 
-void TDBZLookUpEdit::setZConection(db::Connection* connection)
-{
+void TDBZLookUpEdit::setZConection(db::Connection* connection) {
     connection_ = connection;
-    dataSet_ = connection ? std::make_unique<db::RecordTable>(*connection) : std::make_unique<db::RecordTable>();
+    dataSet_ =
+        connection ? std::make_unique<db::RecordTable>(*connection) : std::make_unique<db::RecordTable>();
     probeReturnField();
 }
 
-void TDBZLookUpEdit::setTableName(const QString& value)
-{
+void TDBZLookUpEdit::setTableName(const QString& value) {
     const QString owner = QStringLiteral("dbo.");
     tableName_ = value.startsWith(owner, Qt::CaseInsensitive) ? value.mid(owner.size()) : value;
     returnTypeKnown_ = false;
 }
 
-void TDBZLookUpEdit::setLookUpField(const QString& value)
-{
+void TDBZLookUpEdit::setLookUpField(const QString& value) {
     lookUpField_ = value;
     windowCaption_ = value;
     if (!value.isEmpty() && !listsColumn(listFields_, value))
         listFields_.append(value);
 }
 
-void TDBZLookUpEdit::setReturnField(const QString& value)
-{
+void TDBZLookUpEdit::setReturnField(const QString& value) {
     returnField_ = value;
     returnTypeKnown_ = false;
     if (!value.isEmpty() && !listsColumn(listFields_, value))
         listFields_.append(value);
 }
 
-void TDBZLookUpEdit::setSortField(const QString& value)
-{
+void TDBZLookUpEdit::setSortField(const QString& value) {
     sortField_ = value;
     if (!value.isEmpty() && !listsColumn(listFields_, value))
         listFields_.append(value);
 }
 
-void TDBZLookUpEdit::probeReturnField()
-{
+void TDBZLookUpEdit::probeReturnField() {
     if (!connection_ || tableName_.isEmpty())
         return;
     returnTypeKnown_ = true;
@@ -126,8 +116,7 @@ void TDBZLookUpEdit::probeReturnField()
     }
 }
 
-QString TDBZLookUpEdit::columnList() const
-{
+QString TDBZLookUpEdit::columnList() const {
     QStringList columns = listFields_;
     for (const QString& extra : {returnField_, sortField_}) {
         if (!extra.isEmpty() && !listsColumn(columns, extra))
@@ -136,8 +125,7 @@ QString TDBZLookUpEdit::columnList() const
     return columns.join(QStringLiteral(", "));
 }
 
-QString TDBZLookUpEdit::resultColumn(const QString& field) const
-{
+QString TDBZLookUpEdit::resultColumn(const QString& field) const {
     for (const QString& entry : listFields_) {
         if (namesColumn(entry, field) && entry.trimmed().contains(QLatin1Char(' ')))
             return entry.trimmed().section(QLatin1Char(' '), -1);
@@ -145,8 +133,7 @@ QString TDBZLookUpEdit::resultColumn(const QString& field) const
     return field.section(QLatin1Char('.'), -1);
 }
 
-QString TDBZLookUpEdit::pattern(const QString& text) const
-{
+QString TDBZLookUpEdit::pattern(const QString& text) const {
     const QString wildcard = QStringLiteral("%");
     const QString literal = likeLiteral(text);
     switch (filterOption_) {
@@ -160,8 +147,7 @@ QString TDBZLookUpEdit::pattern(const QString& text) const
     return literal;
 }
 
-QVariant TDBZLookUpEdit::codeParameter(const QString& code) const
-{
+QVariant TDBZLookUpEdit::codeParameter(const QString& code) const {
     if (returnType_ == QMetaType::QString)
         return code;
     if (isDateOrTime(returnType_))
@@ -176,16 +162,14 @@ QVariant TDBZLookUpEdit::codeParameter(const QString& code) const
     throw Error(QStringLiteral("'%1' não é um número válido!").arg(code));
 }
 
-bool TDBZLookUpEdit::startAllowed(const QString& method)
-{
+bool TDBZLookUpEdit::startAllowed(const QString& method) {
     executed_ = true;
     if (OnStart)
         OnStart(this, method, executed_);
     return executed_;
 }
 
-void TDBZLookUpEdit::runQuery(const QString& method, QVariant pattern)
-{
+void TDBZLookUpEdit::runQuery(const QString& method, QVariant pattern) {
     if (OnSendQuery)
         OnSendQuery(this, method, query_, pattern);
     db::Params params = QueryParams;
@@ -200,8 +184,7 @@ void TDBZLookUpEdit::runQuery(const QString& method, QVariant pattern)
 }
 
 // DisplayFormats and ColTitles by column position; formats only for numbers, dates and times.
-void TDBZLookUpEdit::applyColumnSettings()
-{
+void TDBZLookUpEdit::applyColumnSettings() {
     for (int column = 0; column < dataSet_->fieldCount(); ++column) {
         db::FieldDef& field = dataSet_->field(column);
         if (column < displayFormats_.size() && (field.isNumeric() || isDateOrTime(field.type)))
@@ -211,8 +194,7 @@ void TDBZLookUpEdit::applyColumnSettings()
     }
 }
 
-void TDBZLookUpEdit::DoLookUp(const QString& text)
-{
+void TDBZLookUpEdit::DoLookUp(const QString& text) {
     if (!startAllowed(DoLookUpMethod))
         return;
     found_ = false;
@@ -235,8 +217,7 @@ void TDBZLookUpEdit::DoLookUp(const QString& text)
     }
 }
 
-bool TDBZLookUpEdit::SearchByReturnField()
-{
+bool TDBZLookUpEdit::SearchByReturnField() {
     if (!startAllowed(SearchByReturnFieldMethod))
         return false;
     QWidget* edit = companion();
@@ -271,8 +252,7 @@ bool TDBZLookUpEdit::SearchByReturnField()
     return found_;
 }
 
-void TDBZLookUpEdit::takeCurrentRow(const QString& method)
-{
+void TDBZLookUpEdit::takeCurrentRow(const QString& method) {
     QVariant lookUpValue = dataSet_->value(resultColumn(lookUpField_));
     QVariant returnValue = returnField_.isEmpty() ? QVariant() : dataSet_->value(resultColumn(returnField_));
     if (OnSelect)
@@ -282,29 +262,25 @@ void TDBZLookUpEdit::takeCurrentRow(const QString& method)
         setCompanionText(returnValue);
 }
 
-void TDBZLookUpEdit::showNotFound()
-{
+void TDBZLookUpEdit::showNotFound() {
     if (OnNotFound)
         OnNotFound(this);
     else
         messages_.information(messageNotFound_.isEmpty() ? DefaultMessageNotFound : messageNotFound_);
 }
 
-void TDBZLookUpEdit::showFailure(const std::exception& error)
-{
+void TDBZLookUpEdit::showFailure(const std::exception& error) {
     if (OnError)
         OnError(this, error);
     else
         messages_.showError(error);
 }
 
-void TDBZLookUpEdit::Clear()
-{
+void TDBZLookUpEdit::Clear() {
     setText(QString());
 }
 
-QWidget* TDBZLookUpEdit::companion() const
-{
+QWidget* TDBZLookUpEdit::companion() const {
     if (editName_.isEmpty())
         return nullptr;
     if (editName_ == objectName())
@@ -312,14 +288,12 @@ QWidget* TDBZLookUpEdit::companion() const
     return window()->findChild<QWidget*>(editName_);
 }
 
-void TDBZLookUpEdit::setCompanionText(const QVariant& value)
-{
+void TDBZLookUpEdit::setCompanionText(const QVariant& value) {
     if (QWidget* edit = companion())
         edit->setProperty("text", plainText(value));
 }
 
-void TDBZLookUpEdit::OpenLookUp()
-{
+void TDBZLookUpEdit::OpenLookUp() {
     if (opening_)
         return;
     opening_ = true;
@@ -331,7 +305,8 @@ void TDBZLookUpEdit::OpenLookUp()
             [this, modal](int result) { listClosed(result == QDialog::Accepted, modal); });
     connect(list_, &TfrmDbzLookupEditForm::lookUpRequested, this, &TDBZLookUpEdit::DoLookUp);
 
-    if (!tableName_.isEmpty() && !lookUpField_.isEmpty() && !returnField_.isEmpty() && !listFields_.isEmpty()) {
+    if (!tableName_.isEmpty() && !lookUpField_.isEmpty() && !returnField_.isEmpty() &&
+        !listFields_.isEmpty()) {
         aborted_ = false;
         list_->setWindowTitle(windowCaption_);
         DoLookUp(text());
@@ -349,8 +324,7 @@ void TDBZLookUpEdit::OpenLookUp()
     opening_ = false;
 }
 
-void TDBZLookUpEdit::configureList()
-{
+void TDBZLookUpEdit::configureList() {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     list_->setGridOptions(gridOptions_);
     list_->dbgrList->setFont(font());
@@ -362,7 +336,8 @@ void TDBZLookUpEdit::configureList()
         return;
     }
     list_->setDropDown(false);
-    list_->showBars(windowOptions_.testFlag(lwoShowButtons), windowOptions_.testFlag(lwoShowLookUpEdit), text());
+    list_->showBars(windowOptions_.testFlag(lwoShowButtons), windowOptions_.testFlag(lwoShowLookUpEdit),
+                    text());
     int width = windowWidth_;
     if (windowOptions_.testFlag(lwoAutoSize)) {
         const int indicator = gridOptions_.testFlag(goIndicator) ? 12 : 0;
@@ -372,8 +347,7 @@ void TDBZLookUpEdit::configureList()
     list_->move(screen.center() - QPoint(list_->width() / 2, list_->height() / 2));
 }
 
-void TDBZLookUpEdit::listClosed(bool accepted, bool modal)
-{
+void TDBZLookUpEdit::listClosed(bool accepted, bool modal) {
     try {
         if (accepted) {
             QVariant lookUpValue = dataSet_->value(resultColumn(lookUpField_));
@@ -395,15 +369,13 @@ void TDBZLookUpEdit::listClosed(bool accepted, bool modal)
         OnAbort(this);
 }
 
-void TDBZLookUpEdit::cancelDropDown()
-{
+void TDBZLookUpEdit::cancelDropDown() {
     list_->reject();
     if (OnAbort)
         OnAbort(this);
 }
 
-void TDBZLookUpEdit::keyPressEvent(QKeyEvent* event)
-{
+void TDBZLookUpEdit::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -421,15 +393,13 @@ void TDBZLookUpEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-void TDBZLookUpEdit::mouseDoubleClickEvent(QMouseEvent* event)
-{
+void TDBZLookUpEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     QLineEdit::mouseDoubleClickEvent(event);
     if (!isReadOnly())
         OpenLookUp();
 }
 
-void TDBZLookUpEdit::focusOutEvent(QFocusEvent* event)
-{
+void TDBZLookUpEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     const bool leftWindow =
         event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;

@@ -2,8 +2,8 @@
 
 #include "database/Connection.h"
 #include "database/RecordTable.h"
-#include "registration/ui/DbzLookupEditForm.h"
 #include "registration/LookUpOptions.h"
+#include "registration/ui/DbzLookupEditForm.h"
 
 #include <QLineEdit>
 #include <QMetaType>
@@ -39,13 +39,13 @@ public:
     using TStartEvent = std::function<void(TDBZLookUpEdit* sender, const QString& method, bool& execute)>;
     // May rewrite the statement lines and the value bound to StrParam (a LIKE pattern
     // escaped as LikePattern.h describes, or the code of SearchByReturnField).
-    using TSendQueryEvent =
-        std::function<void(TDBZLookUpEdit* sender, const QString& method, QStringList& query, QVariant& pattern)>;
+    using TSendQueryEvent = std::function<void(TDBZLookUpEdit* sender, const QString& method,
+                                               QStringList& query, QVariant& pattern)>;
     using TEndQueryEvent = std::function<void(TDBZLookUpEdit* sender, db::RecordTable& query)>;
     using TNotifyEvent = std::function<void(TDBZLookUpEdit* sender)>;
     using TErrorEvent = std::function<void(TDBZLookUpEdit* sender, const std::exception& error)>;
-    using TSelectEvent = std::function<void(TDBZLookUpEdit* sender, const QString& method, QVariant& lookUpValue,
-                                            QVariant& returnValue)>;
+    using TSelectEvent = std::function<void(TDBZLookUpEdit* sender, const QString& method,
+                                            QVariant& lookUpValue, QVariant& returnValue)>;
     using TDataSetEvent = std::function<void(db::RecordTable& dataSet)>;
 
     explicit TDBZLookUpEdit(MessageService& messages, QWidget* parent = nullptr);
@@ -176,4 +176,3 @@ private:
 };
 
 } // namespace mirovex::registration
-

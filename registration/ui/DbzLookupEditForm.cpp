@@ -16,8 +16,7 @@ namespace mirovex::registration {
 
 namespace {
 
-QPointer<TfrmDbzLookupEditForm>& sharedList()
-{
+QPointer<TfrmDbzLookupEditForm>& sharedList() {
     static QPointer<TfrmDbzLookupEditForm> list;
     return list;
 }
@@ -26,8 +25,7 @@ constexpr int minimumWidthWithButtons = 225;
 
 } // namespace
 
-TfrmDbzLookupEditForm* TfrmDbzLookupEditForm::recreate(QWidget* owner)
-{
+TfrmDbzLookupEditForm* TfrmDbzLookupEditForm::recreate(QWidget* owner) {
     if (TfrmDbzLookupEditForm* former = sharedList()) {
         former->hide();
         former->deleteLater();
@@ -36,13 +34,11 @@ TfrmDbzLookupEditForm* TfrmDbzLookupEditForm::recreate(QWidget* owner)
     return sharedList();
 }
 
-TfrmDbzLookupEditForm* TfrmDbzLookupEditForm::instance()
-{
+TfrmDbzLookupEditForm* TfrmDbzLookupEditForm::instance() {
     return sharedList();
 }
 
-TfrmDbzLookupEditForm::TfrmDbzLookupEditForm(QWidget* owner) : QDialog(owner)
-{
+TfrmDbzLookupEditForm::TfrmDbzLookupEditForm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmDbzLookupEditForm"));
 
     pnEdit = new QWidget(this);
@@ -94,23 +90,20 @@ TfrmDbzLookupEditForm::TfrmDbzLookupEditForm(QWidget* owner) : QDialog(owner)
     edLookUp->installEventFilter(this);
 }
 
-void TfrmDbzLookupEditForm::setDataSet(db::RecordTable& dataSet)
-{
+void TfrmDbzLookupEditForm::setDataSet(db::RecordTable& dataSet) {
     delete model_;
     model_ = new db::RecordTableModel(dataSet, this);
     model_->attachTo(dbgrList);
 }
 
-void TfrmDbzLookupEditForm::showBars(bool buttons, bool edit, const QString& text)
-{
+void TfrmDbzLookupEditForm::showBars(bool buttons, bool edit, const QString& text) {
     pnButtons->setVisible(buttons);
     pnEdit->setVisible(edit);
     edLookUp->setText(text);
     setMinimumWidth(buttons ? minimumWidthWithButtons : 0);
 }
 
-void TfrmDbzLookupEditForm::setDropDown(bool dropDown)
-{
+void TfrmDbzLookupEditForm::setDropDown(bool dropDown) {
     if (dropDown) {
         setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -120,8 +113,7 @@ void TfrmDbzLookupEditForm::setDropDown(bool dropDown)
     }
 }
 
-void TfrmDbzLookupEditForm::setGridOptions(TGridOptions options)
-{
+void TfrmDbzLookupEditForm::setGridOptions(TGridOptions options) {
     dbgrList->horizontalHeader()->setVisible(options.testFlag(goTitles));
     dbgrList->verticalHeader()->setVisible(options.testFlag(goIndicator));
     dbgrList->setShowGrid(options.testFlag(goColLines) || options.testFlag(goRowLines));
@@ -129,15 +121,15 @@ void TfrmDbzLookupEditForm::setGridOptions(TGridOptions options)
                                                                  : QAbstractItemView::SelectItems);
     if (options.testFlag(goAlwaysShowSelection)) {
         QPalette palette = dbgrList->palette();
-        palette.setBrush(QPalette::Inactive, QPalette::Highlight, palette.brush(QPalette::Active, QPalette::Highlight));
+        palette.setBrush(QPalette::Inactive, QPalette::Highlight,
+                         palette.brush(QPalette::Active, QPalette::Highlight));
         palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
                          palette.brush(QPalette::Active, QPalette::HighlightedText));
         dbgrList->setPalette(palette);
     }
 }
 
-int TfrmDbzLookupEditForm::columnsWidth() const
-{
+int TfrmDbzLookupEditForm::columnsWidth() const {
     dbgrList->resizeColumnsToContents();
     int width = 0;
     for (int column = 0; column < dbgrList->horizontalHeader()->count(); ++column)
@@ -145,8 +137,7 @@ int TfrmDbzLookupEditForm::columnsWidth() const
     return width;
 }
 
-void TfrmDbzLookupEditForm::fitOnScreen()
-{
+void TfrmDbzLookupEditForm::fitOnScreen() {
     const QScreen* screen = this->screen();
     if (!screen)
         return;
@@ -155,8 +146,7 @@ void TfrmDbzLookupEditForm::fitOnScreen()
         resize(width(), qMax(1, height() - overflow));
 }
 
-void TfrmDbzLookupEditForm::showEvent(QShowEvent* event)
-{
+void TfrmDbzLookupEditForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     fitOnScreen();
     if (pnEdit->isVisible()) {
@@ -167,8 +157,7 @@ void TfrmDbzLookupEditForm::showEvent(QShowEvent* event)
     }
 }
 
-void TfrmDbzLookupEditForm::keyPressEvent(QKeyEvent* event)
-{
+void TfrmDbzLookupEditForm::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && !pnEdit->isVisible()) {
         accept();
@@ -177,8 +166,7 @@ void TfrmDbzLookupEditForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-bool TfrmDbzLookupEditForm::eventFilter(QObject* watched, QEvent* event)
-{
+bool TfrmDbzLookupEditForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edLookUp && event->type() == QEvent::FocusOut && mode_ == mdSearchOnExit &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
         Q_EMIT lookUpRequested(edLookUp->text());

@@ -15,7 +15,6 @@ class RecordTableModel;
 
 namespace mirovex::registration {
 
-
 // The list a lookup edit opens to pick one of the rows it found: a read-only grid
 // between an edit bar for searching again (top) and the Ok/Cancelar bar (bottom), both
 // hidden until the control shows them. Every control shares one instance, made anew

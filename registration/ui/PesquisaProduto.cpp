@@ -1,13 +1,13 @@
 #include "registration/ui/PesquisaProduto.h"
 
 #include "platform/MessageService.h"
-#include "registration/ui/DbzLookupEdit.h"
 #include "registration/LikePattern.h"
 #include "registration/ProductSearchQuery.h"
+#include "registration/ui/DbzLookupEdit.h"
+#include "shell/UpperCaseValidator.h"
 #include "shell/ui/GridRoutines.h"
 #include "shell/ui/KeyNavigation.h"
 #include "shell/ui/KeyPreview.h"
-#include "shell/UpperCaseValidator.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -32,16 +32,15 @@ namespace {
 const QString productCodeFormat = QStringLiteral("00000000000000");
 const QString valueFormat = QStringLiteral("#0.00");
 
-QLineEdit* codeEdit(const QString& name, QWidget* parent)
-{
+QLineEdit* codeEdit(const QString& name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,14}")), edit));
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,14}")), edit));
     return edit;
 }
 
-QLineEdit* textEdit(const QString& name, int maxLength, QWidget* parent)
-{
+QLineEdit* textEdit(const QString& name, int maxLength, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setMaxLength(maxLength);
@@ -49,21 +48,18 @@ QLineEdit* textEdit(const QString& name, int maxLength, QWidget* parent)
     return edit;
 }
 
-bool isFloating(QMetaType::Type type)
-{
+bool isFloating(QMetaType::Type type) {
     return type == QMetaType::Double || type == QMetaType::Float;
 }
 
-bool isDateTime(QMetaType::Type type)
-{
+bool isDateTime(QMetaType::Type type) {
     return type == QMetaType::QDate || type == QMetaType::QTime || type == QMetaType::QDateTime;
 }
 
 // The value as the target field's type takes it: numbers as a float or an integer (an
 // empty value as zero), dates and times as a date-time, anything else as it is. An
 // invalid QVariant when it does not convert.
-QVariant valueFor(const FieldDef& target, const QVariant& value)
-{
+QVariant valueFor(const FieldDef& target, const QVariant& value) {
     const QMetaType::Type targetType = target.type;
     bool ok = true;
     if (isFloating(targetType)) {
@@ -83,8 +79,7 @@ QVariant valueFor(const FieldDef& target, const QVariant& value)
     return value.isValid() ? value : QVariant(QMetaType(QMetaType::QString));
 }
 
-void copyProduct(const db::RecordTable& product, db::RecordTable& target, const QStringList& fields)
-{
+void copyProduct(const db::RecordTable& product, db::RecordTable& target, const QStringList& fields) {
     if (!target.isEditing())
         target.edit();
     for (const QString& name : fields) {
@@ -104,8 +99,7 @@ void copyProduct(const db::RecordTable& product, db::RecordTable& target, const 
 } // namespace
 
 TfrmPesquisaProduto::TfrmPesquisaProduto(AppContext& context, QWidget* parent)
-    : QDialog(parent), cdsConsulta(*context.connection), context_(context), model_(cdsConsulta)
-{
+    : QDialog(parent), cdsConsulta(*context.connection), context_(context), model_(cdsConsulta) {
     setObjectName(QStringLiteral("frmPesquisaProduto"));
     setWindowTitle(QStringLiteral("Pesquisa de produtos"));
     defineParameters();
@@ -117,10 +111,10 @@ TfrmPesquisaProduto::TfrmPesquisaProduto(AppContext& context, QWidget* parent)
 
 TfrmPesquisaProduto::~TfrmPesquisaProduto() = default;
 
-void TfrmPesquisaProduto::defineParameters()
-{
+void TfrmPesquisaProduto::defineParameters() {
     cdsParametros.setObjectName(QStringLiteral("cdsParametros"));
-    cdsParametros.defineField(FieldDef::of(QStringLiteral("CODPRO"), QMetaType::LongLong).withFormat(productCodeFormat));
+    cdsParametros.defineField(
+        FieldDef::of(QStringLiteral("CODPRO"), QMetaType::LongLong).withFormat(productCodeFormat));
     cdsParametros.defineField(FieldDef::of(QStringLiteral("CODPROFABR"), QMetaType::QString, 12));
     cdsParametros.defineField(FieldDef::of(QStringLiteral("CODDESCPRO"), QMetaType::LongLong));
     cdsParametros.defineField(FieldDef::of(QStringLiteral("DESCDESCPRO"), QMetaType::QString, 70));
@@ -132,8 +126,7 @@ void TfrmPesquisaProduto::defineParameters()
     cdsParametros.createTable();
 }
 
-void TfrmPesquisaProduto::defineResult()
-{
+void TfrmPesquisaProduto::defineResult() {
     cdsConsulta.setObjectName(QStringLiteral("cdsConsulta"));
     const struct {
         const char* name;
@@ -155,7 +148,8 @@ void TfrmPesquisaProduto::defineResult()
     QStringList columns;
     for (const auto& column : shown) {
         const QString name = QString::fromLatin1(column.name);
-        cdsConsulta.defineField(FieldDef::of(name).withLabel(QString::fromUtf8(column.label)).withFormat(column.format));
+        cdsConsulta.defineField(
+            FieldDef::of(name).withLabel(QString::fromUtf8(column.label)).withFormat(column.format));
         columns.append(name);
     }
     for (const char* name : {"PRECUS", "MARGLUC", "DESCONTOMAXIMO", "PERIPI", "MVA", "BASEICMSRED"})
@@ -163,8 +157,7 @@ void TfrmPesquisaProduto::defineResult()
     model_.setColumns(columns);
 }
 
-void TfrmPesquisaProduto::buildControls()
-{
+void TfrmPesquisaProduto::buildControls() {
     edtCodPro = codeEdit(QStringLiteral("edtCodPro"), this);
     dbleCodProFabr = new TDBZLookUpEdit(*context_.services.messages, this);
     dbleCodProFabr->setObjectName(QStringLiteral("dbleCodProFabr"));
@@ -266,28 +259,42 @@ void TfrmPesquisaProduto::buildControls()
     });
 }
 
-void TfrmPesquisaProduto::buildLookups()
-{
-    setUpLookup(dbleCodProFabr, {QStringLiteral("Produtos"), QStringLiteral("CodProFabr"), QStringLiteral("CodProFabr"),
-                                 QStringLiteral("dbleCodProFabr"), QStringLiteral("Produtos"), 500, 150,
+void TfrmPesquisaProduto::buildLookups() {
+    setUpLookup(dbleCodProFabr, {QStringLiteral("Produtos"),
+                                 QStringLiteral("CodProFabr"),
+                                 QStringLiteral("CodProFabr"),
+                                 QStringLiteral("dbleCodProFabr"),
+                                 QStringLiteral("Produtos"),
+                                 500,
+                                 150,
                                  {QStringLiteral("Código"), QStringLiteral("Desc. Fabricante"),
                                   QStringLiteral("Descr. Produto"), QStringLiteral("Cod. Produto")},
                                  {}});
-    setUpLookup(dbleDescDescPro, {QStringLiteral("DescProd"), QStringLiteral("CodDescPro"),
-                                  QStringLiteral("DescDescPro"), QStringLiteral("edtCodDescPro"),
-                                  QStringLiteral("Descrição do produto"), 500, 150,
+    setUpLookup(dbleDescDescPro, {QStringLiteral("DescProd"),
+                                  QStringLiteral("CodDescPro"),
+                                  QStringLiteral("DescDescPro"),
+                                  QStringLiteral("edtCodDescPro"),
+                                  QStringLiteral("Descrição do produto"),
+                                  500,
+                                  150,
                                   {QStringLiteral("Cod. Produto"), QStringLiteral("Desc. Produto")},
                                   QStringLiteral("Descrição do produto não encontrada!")});
-    setUpLookup(dbleDesFabr, {QStringLiteral("Fabricantes"), QStringLiteral("CodFabr"), QStringLiteral("DesFabr"),
-                              QStringLiteral("edtCodFabr"), QStringLiteral("Fabricantes"), 400, 105,
+    setUpLookup(dbleDesFabr, {QStringLiteral("Fabricantes"),
+                              QStringLiteral("CodFabr"),
+                              QStringLiteral("DesFabr"),
+                              QStringLiteral("edtCodFabr"),
+                              QStringLiteral("Fabricantes"),
+                              400,
+                              105,
                               {QStringLiteral("Código "), QStringLiteral("Descrição")},
                               QStringLiteral("Fabricante não encontrado!")});
 
     dbleCodProFabr->setDisplayFormats({{}, {}, {}, valueFormat, valueFormat, productCodeFormat});
     dbleCodProFabr->OnSendQuery = [](TDBZLookUpEdit* sender, const QString&, QStringList& query, QVariant&) {
-        query = QStringList{QStringLiteral("SELECT P.CODPROFABR, D.DESCDESCPRO, F.DESFABR, P.PREVENDA, ESTOQUE, CODPRO"
-                                           " FROM PRODUTOS P, DESCPROD D, FABRICANTES F"),
-                            QStringLiteral("WHERE P.CODDESCPRO = D.CODDESCPRO AND P.CODFABR = F.CODFABR")};
+        query = QStringList{
+            QStringLiteral("SELECT P.CODPROFABR, D.DESCDESCPRO, F.DESFABR, P.PREVENDA, ESTOQUE, CODPRO"
+                           " FROM PRODUTOS P, DESCPROD D, FABRICANTES F"),
+            QStringLiteral("WHERE P.CODDESCPRO = D.CODDESCPRO AND P.CODFABR = F.CODFABR")};
         if (!sender->text().isEmpty())
             query.append(QStringLiteral("AND P.CODPROFABR LIKE :StrParam") + LikeEscape);
     };
@@ -297,8 +304,7 @@ void TfrmPesquisaProduto::buildLookups()
     };
 }
 
-void TfrmPesquisaProduto::setUpLookup(TDBZLookUpEdit* lookup, const LookupSetup& setup)
-{
+void TfrmPesquisaProduto::setUpLookup(TDBZLookUpEdit* lookup, const LookupSetup& setup) {
     lookup->setTableName(setup.table);
     lookup->setListFields({setup.codeField});
     lookup->setLookUpField(setup.textField);
@@ -313,14 +319,13 @@ void TfrmPesquisaProduto::setUpLookup(TDBZLookUpEdit* lookup, const LookupSetup&
     lookup->setZConection(context_.connection);
 }
 
-void TfrmPesquisaProduto::bind(QLineEdit* edit, const QString& field)
-{
+void TfrmPesquisaProduto::bind(QLineEdit* edit, const QString& field) {
     bindings_.append({edit, field});
-    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) { writeParameter(field, text); });
+    connect(edit, &QLineEdit::textChanged, this,
+            [this, field](const QString& text) { writeParameter(field, text); });
 }
 
-void TfrmPesquisaProduto::writeParameter(const QString& field, const QString& text)
-{
+void TfrmPesquisaProduto::writeParameter(const QString& field, const QString& text) {
     if (showingParameters_)
         return;
     guarded([&] {
@@ -329,16 +334,14 @@ void TfrmPesquisaProduto::writeParameter(const QString& field, const QString& te
     });
 }
 
-void TfrmPesquisaProduto::showParameters()
-{
+void TfrmPesquisaProduto::showParameters() {
     showingParameters_ = true;
     for (const Binding& binding : bindings_)
         binding.edit->setText(cdsParametros.displayText(binding.field));
     showingParameters_ = false;
 }
 
-void TfrmPesquisaProduto::refillParameters()
-{
+void TfrmPesquisaProduto::refillParameters() {
     cdsParametros.emptyTable();
     cdsParametros.append();
     for (const char* name : {"CODPRO", "CODPROFABR", "CODDESCPRO", "DESCDESCPRO", "CODFABR", "DESFABR"}) {
@@ -350,22 +353,19 @@ void TfrmPesquisaProduto::refillParameters()
     memInfCompl->setPlainText(cdsConsulta.text(QStringLiteral("INFCOMPL")));
 }
 
-void TfrmPesquisaProduto::resetSorting()
-{
+void TfrmPesquisaProduto::resetSorting() {
     cdsConsulta.clearIndexes();
     for (int column = 0; column < model_.columnCount(); ++column)
         model_.setHeaderData(column, Qt::Horizontal, QVariant(), Qt::FontRole);
 }
 
-void TfrmPesquisaProduto::closeResult()
-{
+void TfrmPesquisaProduto::closeResult() {
     cdsConsulta.close();
     resetSorting();
     memInfCompl->clear();
 }
 
-void TfrmPesquisaProduto::Pesquisa()
-{
+void TfrmPesquisaProduto::Pesquisa() {
     closeResult();
     ProductCriteria criteria;
     criteria.codPro = cdsParametros.value(QStringLiteral("CODPRO"));
@@ -379,13 +379,13 @@ void TfrmPesquisaProduto::Pesquisa()
     cdsConsulta.open();
     dbgProdutos->setEnabled(!cdsConsulta.isEmpty());
     if (cdsConsulta.isEmpty())
-        context_.services.messages->warning(QStringLiteral("Nenhum produto encontrado com os parâmetros informados!"));
+        context_.services.messages->warning(
+            QStringLiteral("Nenhum produto encontrado com os parâmetros informados!"));
     else
         dbgProdutos->setFocus();
 }
 
-void TfrmPesquisaProduto::Limpa()
-{
+void TfrmPesquisaProduto::Limpa() {
     cdsParametros.emptyTable();
     cdsParametros.append();
     closeResult();
@@ -397,14 +397,12 @@ void TfrmPesquisaProduto::Limpa()
     dbleCodProFabr->setFocus();
 }
 
-void TfrmPesquisaProduto::pickProduct()
-{
+void TfrmPesquisaProduto::pickProduct() {
     if (cdsConsulta.isActive() && !cdsConsulta.isEmpty())
         accept();
 }
 
-void TfrmPesquisaProduto::guarded(const std::function<void()>& action)
-{
+void TfrmPesquisaProduto::guarded(const std::function<void()>& action) {
     try {
         action();
     } catch (const std::exception& error) {
@@ -412,29 +410,25 @@ void TfrmPesquisaProduto::guarded(const std::function<void()>& action)
     }
 }
 
-void TfrmPesquisaProduto::showEvent(QShowEvent* event)
-{
+void TfrmPesquisaProduto::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (cdsParametros.isEmpty())
         cdsParametros.append();
 }
 
-void TfrmPesquisaProduto::contextMenuEvent(QContextMenuEvent* event)
-{
+void TfrmPesquisaProduto::contextMenuEvent(QContextMenuEvent* event) {
     if (AbreMenuFiscal)
         AbreMenuFiscal(event->globalPos());
 }
 
-bool TfrmPesquisaProduto::gridKey(QKeyEvent* key)
-{
+bool TfrmPesquisaProduto::gridKey(QKeyEvent* key) {
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
     pickProduct();
     return true;
 }
 
-bool TfrmPesquisaProduto::previewKey(QKeyEvent* key)
-{
+bool TfrmPesquisaProduto::previewKey(QKeyEvent* key) {
     if (key->key() == Qt::Key_F4) {
         guarded([this] { Pesquisa(); });
         return true;
@@ -481,8 +475,8 @@ bool TfrmPesquisaProduto::previewKey(QKeyEvent* key)
     return TeclaNavegacao(this, key);
 }
 
-bool AbrePesquisaProduto(AppContext& context, db::RecordTable* target, const QStringList& fields, QWidget* parent)
-{
+bool AbrePesquisaProduto(AppContext& context, db::RecordTable* target, const QStringList& fields,
+                         QWidget* parent) {
     TfrmPesquisaProduto form(context, parent);
     if (form.exec() != QDialog::Accepted || !target)
         return false;

@@ -3,10 +3,10 @@
 #include "database/RecordTableWriter.h"
 #include "platform/MessageService.h"
 #include "registration/ChaveSequencial.h"
-#include "registration/ui/DbzLookupEdit.h"
 #include "registration/ErroCadastro.h"
 #include "registration/PesquisaCadastro.h"
 #include "registration/ui/CampoLigado.h"
+#include "registration/ui/DbzLookupEdit.h"
 #include "shell/ui/KeyNavigation.h"
 #include "shell/ui/KeyPreview.h"
 

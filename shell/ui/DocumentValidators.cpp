@@ -12,8 +12,7 @@ namespace mirovex {
 
 namespace {
 
-void restoreNormalColour(QLineEdit* edit)
-{
+void restoreNormalColour(QLineEdit* edit) {
     QPalette palette = edit->palette();
     palette.setBrush(QPalette::Base, QApplication::palette(edit).base());
     edit->setPalette(palette);
@@ -21,8 +20,7 @@ void restoreNormalColour(QLineEdit* edit)
 
 } // namespace
 
-bool ValidaCNPJ(QLineEdit* edit)
-{
+bool ValidaCNPJ(QLineEdit* edit) {
     static const QRegularExpression maskCharacters(QStringLiteral("[./\\- _]"));
     const QString digits = edit->text().remove(maskCharacters);
     if (digits.isEmpty())
@@ -42,8 +40,7 @@ bool ValidaCNPJ(QLineEdit* edit)
     return true;
 }
 
-bool ValidaCPF(QLineEdit* edit)
-{
+bool ValidaCPF(QLineEdit* edit) {
     static const QRegularExpression maskCharacters(QStringLiteral("[.\\-_]"));
     const QString digits = edit->text().remove(maskCharacters);
     if (digits.trimmed().isEmpty())

@@ -9,8 +9,7 @@ namespace mirovex {
 
 using db::RecordTable;
 
-void OrdenaGrade(RecordTable& table, QTableView* grid, int column)
-{
+void OrdenaGrade(RecordTable& table, QTableView* grid, int column) {
     auto* model = qobject_cast<db::RecordTableModel*>(grid->model());
     if (!table.isActive() || !model)
         return;
@@ -38,8 +37,7 @@ void OrdenaGrade(RecordTable& table, QTableView* grid, int column)
     table.first();
 }
 
-bool CamposVazios(RecordTable& table, QWidget* edit, const QString& question, MessageService& messages)
-{
+bool CamposVazios(RecordTable& table, QWidget* edit, const QString& question, MessageService& messages) {
     for (int field = 0; field < table.fieldCount(); ++field) {
         if (!table.value(field).toString().isEmpty())
             return false;

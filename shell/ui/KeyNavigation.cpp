@@ -5,17 +5,15 @@
 
 namespace mirovex {
 
-bool takesTabFocus(const QWidget* widget, const QWidget* scope)
-{
-    return scope->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
-        && !widget->focusProxy() && widget->isEnabled() && widget->isVisibleTo(scope);
+bool takesTabFocus(const QWidget* widget, const QWidget* scope) {
+    return scope->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+           !widget->focusProxy() && widget->isEnabled() && widget->isVisibleTo(scope);
 }
 
 namespace {
 
 // Moves the focus along the window's tab order, as Tab and Shift+Tab do.
-void moveFocus(QWidget* window, bool forward)
-{
+void moveFocus(QWidget* window, bool forward) {
     QWidget* current = window->window()->focusWidget() ? window->window()->focusWidget() : window;
     QWidget* candidate = current;
     do {
@@ -29,8 +27,7 @@ void moveFocus(QWidget* window, bool forward)
 
 } // namespace
 
-bool TeclaNavegacao(QWidget* window, QKeyEvent* key)
-{
+bool TeclaNavegacao(QWidget* window, QKeyEvent* key) {
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

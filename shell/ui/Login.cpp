@@ -1,20 +1,18 @@
 #include "shell/ui/Login.h"
 
 #include "shell/AppContext.h"
-#include "shell/ui/LoginWindow.h"
 #include "shell/Session.h"
+#include "shell/ui/LoginWindow.h"
 
 namespace mirovex {
 
-bool EfetuaLogin(AppContext& context, QWidget* parent)
-{
+bool EfetuaLogin(AppContext& context, QWidget* parent) {
     if (!context.session->UsuarioLogado.isEmpty())
         return true;
     return AlteraUsuario(context, parent);
 }
 
-bool AlteraUsuario(AppContext& context, QWidget* parent)
-{
+bool AlteraUsuario(AppContext& context, QWidget* parent) {
     TfrmLogin login(context, parent);
     return login.exec() == QDialog::Accepted;
 }

@@ -3,11 +3,11 @@
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "shell/AppContext.h"
-#include "shell/ui/KeyNavigation.h"
 #include "shell/LoginSuporte.h"
 #include "shell/PasswordHash.h"
 #include "shell/Session.h"
 #include "shell/UpperCaseValidator.h"
+#include "shell/ui/KeyNavigation.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -30,8 +30,7 @@ constexpr int MinimoNovaSenha = 4;
 } // namespace
 
 TfrmLogin::TfrmLogin(AppContext& context, QWidget* parent)
-    : QDialog(parent), context_(context), senhaSuporte_(LoginSuporte::senhaAutomatica())
-{
+    : QDialog(parent), context_(context), senhaSuporte_(LoginSuporte::senhaAutomatica()) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Mirovex PDV - Acesso ao sistema"));
     setModal(true);
@@ -83,8 +82,7 @@ TfrmLogin::TfrmLogin(AppContext& context, QWidget* parent)
     setTabOrder(btnAlterarSenha, btnCancelar);
 }
 
-QLineEdit* TfrmLogin::criaCampo(const QString& name, int maxLength, bool masked)
-{
+QLineEdit* TfrmLogin::criaCampo(const QString& name, int maxLength, bool masked) {
     auto* campo = new QLineEdit(this);
     campo->setObjectName(name);
     campo->setMaxLength(maxLength);
@@ -95,13 +93,11 @@ QLineEdit* TfrmLogin::criaCampo(const QString& name, int maxLength, bool masked)
     return campo;
 }
 
-void TfrmLogin::encerraProgramaPadrao()
-{
+void TfrmLogin::encerraProgramaPadrao() {
     std::exit(EXIT_FAILURE);
 }
 
-QString TfrmLogin::usuarioDigitado() const
-{
+QString TfrmLogin::usuarioDigitado() const {
     return edtUsuario->text().trimmed();
 }
 
@@ -111,8 +107,7 @@ QString TfrmLogin::usuarioDigitado() const
 // 3. No row: unknown user. 4. Senha "NOVA": the new-password mode, answering false.
 // 5. The password's digest must match Senha.
 // 6. The third refused attempt closes the window with Cancel.
-bool TfrmLogin::VerificaUsuario()
-{
+bool TfrmLogin::VerificaUsuario() {
     MessageService& messages = *context_.services.messages;
     if (usuarioDigitado().isEmpty()) {
         messages.warning(QStringLiteral("Informe o usuário!"));
@@ -155,8 +150,7 @@ bool TfrmLogin::VerificaUsuario()
     return true;
 }
 
-void TfrmLogin::recusaTentativa(const QString& mensagem, QLineEdit* campo)
-{
+void TfrmLogin::recusaTentativa(const QString& mensagem, QLineEdit* campo) {
     MessageService& messages = *context_.services.messages;
     messages.warning(mensagem);
     campo->setFocus();
@@ -170,8 +164,7 @@ void TfrmLogin::recusaTentativa(const QString& mensagem, QLineEdit* campo)
 // The user and password fields give way to the new password and its
 // confirmation. A forced change ("NOVA") takes the password just typed as the
 // new one and only asks for the confirmation.
-void TfrmLogin::entraModoNovaSenha(bool voluntaria)
-{
+void TfrmLogin::entraModoNovaSenha(bool voluntaria) {
     modoNovaSenha_ = true;
     edtUsuario->hide();
     edtSenha->hide();
@@ -189,22 +182,19 @@ void TfrmLogin::entraModoNovaSenha(bool voluntaria)
     }
 }
 
-void TfrmLogin::btnConfirmarClick()
-{
+void TfrmLogin::btnConfirmarClick() {
     if (modoNovaSenha_)
         confirmaNovaSenha();
     else if (VerificaUsuario())
         concluiLogin();
 }
 
-void TfrmLogin::btnAlterarSenhaClick()
-{
+void TfrmLogin::btnAlterarSenhaClick() {
     if (VerificaUsuario())
         entraModoNovaSenha(true);
 }
 
-void TfrmLogin::confirmaNovaSenha()
-{
+void TfrmLogin::confirmaNovaSenha() {
     MessageService& messages = *context_.services.messages;
     const QString novaSenha = edtNovaSenha->text();
     if (novaSenha != edtConfirmacao->text()) {
@@ -237,16 +227,14 @@ void TfrmLogin::confirmaNovaSenha()
     concluiLogin();
 }
 
-void TfrmLogin::focaNovaSenhaOuConfirmacao()
-{
+void TfrmLogin::focaNovaSenhaOuConfirmacao() {
     QLineEdit* campo = edtNovaSenha->isEnabled() ? edtNovaSenha : edtConfirmacao;
     campo->setFocus();
     campo->selectAll();
 }
 
 // The session's operator changes only here, when the window closes with OK.
-void TfrmLogin::concluiLogin()
-{
+void TfrmLogin::concluiLogin() {
     Session& session = *context_.session;
     session.UsuarioLogado = usuarioDigitado();
     session.CodUsuarioLogado = usuario_->CodUsuario;
@@ -254,8 +242,7 @@ void TfrmLogin::concluiLogin()
     accept();
 }
 
-void TfrmLogin::showEvent(QShowEvent* event)
-{
+void TfrmLogin::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (senhaSuporte_) {
         edtUsuario->setText(LoginSuporte::Usuario);
@@ -272,8 +259,7 @@ void TfrmLogin::showEvent(QShowEvent* event)
 
 // The fields' focus colour and keys: Enter or Down arrow to the next field, Up
 // arrow to the previous one, Enter in the password field confirms.
-bool TfrmLogin::eventFilter(QObject* watched, QEvent* event)
-{
+bool TfrmLogin::eventFilter(QObject* watched, QEvent* event) {
     auto* campo = qobject_cast<QLineEdit*>(watched);
     if (!campo)
         return QDialog::eventFilter(watched, event);

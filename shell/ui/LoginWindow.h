@@ -32,7 +32,9 @@ public:
 
     // What ends the program when the database fails during the check; by
     // default the process ends at once.
-    void setEncerraPrograma(std::function<void()> encerraPrograma) { encerraPrograma_ = std::move(encerraPrograma); }
+    void setEncerraPrograma(std::function<void()> encerraPrograma) {
+        encerraPrograma_ = std::move(encerraPrograma);
+    }
     // The support account's password filled in (with the user "SUPORTE") and
     // confirmed when the window is shown; none by default unless under a debugger.
     void setSenhaSuporte(std::optional<QString> senha) { senhaSuporte_ = std::move(senha); }

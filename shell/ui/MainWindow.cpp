@@ -1,16 +1,16 @@
 #include "shell/ui/MainWindow.h"
 
 #include "database/Connection.h"
+#include "database/StoreConfiguration.h"
 #include "platform/Environment.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
+#include "shell/Session.h"
 #include "shell/ui/FileViewer.h"
 #include "shell/ui/Login.h"
 #include "shell/ui/MainWindowFiscalKey.h"
 #include "shell/ui/Presentation.h"
 #include "shell/ui/ScreenFitting.h"
-#include "shell/Session.h"
-#include "database/StoreConfiguration.h"
 #include "shell/ui/TfrmBiblioteca.h"
 #include "shell/ui/WaitWindow.h"
 

@@ -4,8 +4,7 @@
 
 namespace mirovex {
 
-void formatMessageLabel(QLabel* label, const QColor& colour)
-{
+void formatMessageLabel(QLabel* label, const QColor& colour) {
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     QFont font = label->font();

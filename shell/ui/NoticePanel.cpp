@@ -13,8 +13,7 @@ QPointer<QLabel> shownNotice;
 
 } // namespace
 
-void MostraAviso(QWidget* janela, const QString& mensagem)
-{
+void MostraAviso(QWidget* janela, const QString& mensagem) {
     FechaAviso();
     auto* notice = new QLabel(mensagem, janela);
     notice->setObjectName(QStringLiteral("pnlAviso"));
@@ -28,8 +27,7 @@ void MostraAviso(QWidget* janela, const QString& mensagem)
     shownNotice = notice;
 }
 
-void FechaAviso()
-{
+void FechaAviso() {
     delete shownNotice.data();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/ui/PrimeiraAtivacao.h"
 
 #include "database/Connection.h"
+#include "database/StoreConfiguration.h"
 #include "ecf/EcfXml.h"
 #include "ecf/RotinasECF.h"
 #include "fiscalfiles/RelacaoMD5.h"
@@ -9,11 +10,10 @@
 #include "platform/MessageService.h"
 #include "shell/AppContext.h"
 #include "shell/ComputerName.h"
-#include "shell/ui/Login.h"
-#include "shell/ui/MainWindow.h"
 #include "shell/Scrambling.h"
 #include "shell/Session.h"
-#include "database/StoreConfiguration.h"
+#include "shell/ui/Login.h"
+#include "shell/ui/MainWindow.h"
 #include "shell/ui/WaitWindow.h"
 
 #include <QAction>
@@ -31,14 +31,12 @@ constexpr int toleranciaRelogioSegundos = 15 * 60;
 } // namespace
 
 PrimeiraAtivacao::PrimeiraAtivacao(AppContext& context, TfrmMenu& menu, TfrmRotinasECF& rotinas)
-    : context_(context), menu_(menu), rotinas_(rotinas)
-{
+    : context_(context), menu_(menu), rotinas_(rotinas) {
     efetuaLogin = [this] { return EfetuaLogin(context_, &menu_); };
     encerraPrograma = [] { QCoreApplication::exit(1); };
 }
 
-void PrimeiraAtivacao::executa()
-{
+void PrimeiraAtivacao::executa() {
     MostraAguarde(QStringLiteral("Abrindo impressora fiscal! Aguarde..."));
     try {
         abreImpressora();
@@ -50,8 +48,7 @@ void PrimeiraAtivacao::executa()
     exigeLogin();
 }
 
-void PrimeiraAtivacao::abreImpressora()
-{
+void PrimeiraAtivacao::abreImpressora() {
     const QString pasta = context_.services.environment->programFolder();
     if (!QFile::exists(QDir(pasta).filePath(EcfXml::fileName())))
         menu_.DesabilitaMenuFiscal();
@@ -59,12 +56,12 @@ void PrimeiraAtivacao::abreImpressora()
         context_.services.messages->error(
             QStringLiteral("Erro na tabela de configuração do sistema! Contacte suporte!"));
 
-    const db::Record ecf = context_.connection
-                               ->select(QStringLiteral("Select CodECF, MarcaECF, CodMD5, ImpMatr, Serie, CodNacional "
-                                                       "From PDVConfigECF Where NomeComp = :pNomeComp"),
-                                        {{QStringLiteral("pNomeComp"),
-                                          Cifra(NomeComputador(*context_.services.environment))}})
-                               .first();
+    const db::Record ecf =
+        context_.connection
+            ->select(QStringLiteral("Select CodECF, MarcaECF, CodMD5, ImpMatr, Serie, CodNacional "
+                                    "From PDVConfigECF Where NomeComp = :pNomeComp"),
+                     {{QStringLiteral("pNomeComp"), Cifra(NomeComputador(*context_.services.environment))}})
+            .first();
     Session& sessao = *context_.session;
     sessao.CodECFAtual = int(ecf.integer(QStringLiteral("CodECF")));
     sessao.SerieAutorizada = Decifra(ecf.text(QStringLiteral("Serie")));
@@ -77,7 +74,8 @@ void PrimeiraAtivacao::abreImpressora()
         .GeraRelacaoMD5(QDir(pasta).filePath(QStringLiteral("RelacaoMD5.txt")));
     sessao.MD5Relacao = rotinas_.GravaMD5Relacao();
 
-    rotinas_.ConfiguraImpressora(sessao.MarcaECFAtual, context_.configuration->text(QStringLiteral("TipoECF")),
+    rotinas_.ConfiguraImpressora(sessao.MarcaECFAtual,
+                                 context_.configuration->text(QStringLiteral("TipoECF")),
                                  int(context_.configuration->integer(QStringLiteral("VelocidadeECF"))));
     if (rotinas_.VerificaImpressora(true)) {
         if (rotinas_.CupomAberto(QStringLiteral("Existe um cupom aberto que será cancelado!")) &&
@@ -97,55 +95,50 @@ void PrimeiraAtivacao::abreImpressora()
     if (!conferida)
         menu_.DesabilitaMenuFiscal();
     if (rotinas_.Impressora().Estado() == estBloqueada) {
-        context_.services.messages->show(MessageKind::Plain,
-                                         QStringLiteral("Redução Z já foi realizada. ECF Bloqueada até 00:00!"));
+        context_.services.messages->show(
+            MessageKind::Plain, QStringLiteral("Redução Z já foi realizada. ECF Bloqueada até 00:00!"));
         menu_.DesabilitaMenuFiscal();
     } else if (conferida) {
         habilitaCupomFiscal(true);
     }
 }
 
-bool PrimeiraAtivacao::confereRelogio()
-{
+bool PrimeiraAtivacao::confereRelogio() {
     const QDateTime ecf = rotinas_.Impressora().DataHora();
     const QDateTime agora = context_.services.clock->now();
     const int diferenca = qAbs(ecf.time().secsTo(agora.time()));
     if (ecf.date() == agora.date() && diferenca <= toleranciaRelogioSegundos)
         return true;
-    context_.services.messages->error(QStringLiteral("A Data/Hora do computador difere da Data/Hora do ECF!\rECF : ") +
-                                      ecf.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  ") +
-                                      ecf.time().toString(QStringLiteral("HH:mm:ss")));
+    context_.services.messages->error(
+        QStringLiteral("A Data/Hora do computador difere da Data/Hora do ECF!\rECF : ") +
+        ecf.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  ") +
+        ecf.time().toString(QStringLiteral("HH:mm:ss")));
     menu_.DesabilitaMenuFiscal();
     return false;
 }
 
-void PrimeiraAtivacao::habilitaCupomFiscal(bool habilita)
-{
+void PrimeiraAtivacao::habilitaCupomFiscal(bool habilita) {
     if (QAction* cupom = menu_.acao(QStringLiteral("menCupomFiscal")))
         cupom->setEnabled(habilita);
 }
 
-void PrimeiraAtivacao::exigeLogin()
-{
+void PrimeiraAtivacao::exigeLogin() {
     if (!efetuaLogin())
         encerraPrograma();
 }
 
-void PrimeiraAtivacao::VerificaBloqueioZ()
-{
+void PrimeiraAtivacao::VerificaBloqueioZ() {
     if (rotinas_.Impressora().Estado() != estBloqueada)
         return;
     context_.services.messages->warning(QStringLiteral("Redução Z já realizada no dia de hoje!"));
     throw Abort();
 }
 
-bool PrimeiraAtivacao::ReducaoZPendente()
-{
+bool PrimeiraAtivacao::ReducaoZPendente() {
     return rotinas_.Impressora().Estado() == estRequerZ;
 }
 
-bool PrimeiraAtivacao::podeAbrirCupomFiscal()
-{
+bool PrimeiraAtivacao::podeAbrirCupomFiscal() {
     if (!rotinas_.VerificaImpressora(true))
         return false;
     rotinas_.ConfereGrandeTotal();
@@ -160,17 +153,18 @@ bool PrimeiraAtivacao::podeAbrirCupomFiscal()
     return true;
 }
 
-bool PrimeiraAtivacao::PodeEmitirNFManual()
-{
+bool PrimeiraAtivacao::PodeEmitirNFManual() {
     const Estado estado = rotinas_.Impressora().Estado();
     bool pode = estado == estBloqueada;
     if (estado != estBloqueada && estado != estLivre) {
         // Coupon dates are timestamps: today runs from midnight to the next.
         const QDate hoje = context_.services.clock->today();
-        pode = context_.connection
-                   ->select(QStringLiteral("Select First 1 Data From CupomFiscal Where Data >= :pData and Data < :pAmanha"),
-                            {{QStringLiteral("pData"), hoje}, {QStringLiteral("pAmanha"), hoje.addDays(1)}})
-                   .isEmpty();
+        pode =
+            context_.connection
+                ->select(QStringLiteral(
+                             "Select First 1 Data From CupomFiscal Where Data >= :pData and Data < :pAmanha"),
+                         {{QStringLiteral("pData"), hoje}, {QStringLiteral("pAmanha"), hoje.addDays(1)}})
+                .isEmpty();
     }
     if (!pode)
         context_.services.messages->error(

@@ -12,23 +12,20 @@ namespace mirovex {
 
 namespace {
 
-QRect scaled(const QRect& rect, double factor)
-{
+QRect scaled(const QRect& rect, double factor) {
     return QRect(qRound(rect.x() * factor), qRound(rect.y() * factor), qRound(rect.width() * factor),
                  qRound(rect.height() * factor));
 }
 
 // Plain panels whose controls were placed by hand; the inner parts of composite
 // controls (scroll bars, viewports) are left to their owners.
-bool isPanel(const QWidget* widget)
-{
+bool isPanel(const QWidget* widget) {
     const QMetaObject* type = widget->metaObject();
-    return type == &QWidget::staticMetaObject || type == &QFrame::staticMetaObject
-        || qobject_cast<const QGroupBox*>(widget);
+    return type == &QWidget::staticMetaObject || type == &QFrame::staticMetaObject ||
+           qobject_cast<const QGroupBox*>(widget);
 }
 
-void scaleControls(QWidget* container, double factor)
-{
+void scaleControls(QWidget* container, double factor) {
     for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow())
             continue;
@@ -39,14 +36,12 @@ void scaleControls(QWidget* container, double factor)
     }
 }
 
-void widenColumns(QTableView* grid, double factor)
-{
+void widenColumns(QTableView* grid, double factor) {
     for (int column = 0; column < grid->horizontalHeader()->count(); ++column)
         grid->setColumnWidth(column, qRound(grid->columnWidth(column) * factor));
 }
 
-void scaleFont(QWidget* widget, double factor)
-{
+void scaleFont(QWidget* widget, double factor) {
     QFont font = widget->font();
     if (font.pointSize() > 0)
         font.setPointSize(qRound(font.pointSize() * factor));
@@ -57,13 +52,11 @@ void scaleFont(QWidget* widget, double factor)
 
 } // namespace
 
-void AjustaTela(QWidget* window, int top)
-{
+void AjustaTela(QWidget* window, int top) {
     AjustaTela(window, top, ScreenArea::primary());
 }
 
-void AjustaTela(QWidget* window, int top, const ScreenArea& screen)
-{
+void AjustaTela(QWidget* window, int top, const ScreenArea& screen) {
     const int screenWidth = screen.geometry.width();
     int taskbarHeight = 0;
     if (top > 0) {

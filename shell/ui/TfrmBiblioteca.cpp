@@ -1,9 +1,9 @@
 #include "shell/ui/TfrmBiblioteca.h"
 
-#include "shell/ui/KeyNavigation.h"
-#include "shell/ui/KeyPreview.h"
 #include "shell/TextRoutines.h"
 #include "shell/UpperCaseValidator.h"
+#include "shell/ui/KeyNavigation.h"
+#include "shell/ui/KeyPreview.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -28,10 +28,9 @@ constexpr int buttonHeight = 30;
 constexpr int buttonBand = 70;
 constexpr int labelSpacing = 3;
 
-bool isEditOrGrid(const QWidget* widget)
-{
-    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
-        || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget);
+bool isEditOrGrid(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget);
 }
 
 } // namespace
@@ -39,8 +38,7 @@ bool isEditOrGrid(const QWidget* widget)
 TfrmBiblioteca::TfrmBiblioteca(QWidget* parent, const ScreenArea& screen)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), screen_(screen), pnlAux_(new QFrame(this)),
       btnConfirmar_(new QPushButton(QStringLiteral("&Confirmar"), this)),
-      btnCancelar_(new QPushButton(QStringLiteral("Ca&ncelar"), this))
-{
+      btnCancelar_(new QPushButton(QStringLiteral("Ca&ncelar"), this)) {
     setObjectName(QStringLiteral("frmBiblioteca"));
     setWindowTitle(QStringLiteral("Biblioteca"));
     QPalette white = palette();
@@ -64,8 +62,7 @@ TfrmBiblioteca::TfrmBiblioteca(QWidget* parent, const ScreenArea& screen)
 
 int TfrmBiblioteca::MostraDialogo(const QString& caption, int height, int width, WindowStyle style,
                                   bool confirmEnabled, bool cancelEnabled, const QString& confirmCaption,
-                                  const QString& cancelCaption)
-{
+                                  const QString& cancelCaption) {
     setWindowTitle(caption);
     btnConfirmar_->setText(confirmCaption);
     btnCancelar_->setText(cancelCaption);
@@ -93,8 +90,7 @@ int TfrmBiblioteca::MostraDialogo(const QString& caption, int height, int width,
     return result;
 }
 
-void TfrmBiblioteca::placeButtons(int width, int top)
-{
+void TfrmBiblioteca::placeButtons(int width, int top) {
     if (btnCancelar_->isHidden()) {
         btnConfirmar_->move((width - buttonWidth) / 2, top);
         return;
@@ -104,8 +100,7 @@ void TfrmBiblioteca::placeButtons(int width, int top)
     btnCancelar_->move(width - (confirmLeft + buttonWidth), top);
 }
 
-void TfrmBiblioteca::EncaixaPainel(QWidget* panel, int mode, QWidget* owner)
-{
+void TfrmBiblioteca::EncaixaPainel(QWidget* panel, int mode, QWidget* owner) {
     if (mode == 1) {
         pnlAux_->layout()->addWidget(panel);
         if (auto* frame = qobject_cast<QFrame*>(panel))
@@ -119,8 +114,8 @@ void TfrmBiblioteca::EncaixaPainel(QWidget* panel, int mode, QWidget* owner)
     panel->setParent(owner);
 }
 
-QLineEdit* TfrmBiblioteca::CriaCampoDialogo(int top, int left, int width, const QString& caption, int maxLength)
-{
+QLineEdit* TfrmBiblioteca::CriaCampoDialogo(int top, int left, int width, const QString& caption,
+                                            int maxLength) {
     static const QRegularExpression blanks(QStringLiteral("\\s"));
     const QString name = RemoveAcentos(caption).remove(blanks);
     if (auto* existing = findChild<QLineEdit*>(QStringLiteral("edt") + name))
@@ -148,10 +143,10 @@ QLineEdit* TfrmBiblioteca::CriaCampoDialogo(int top, int left, int width, const 
 
 // Controls added to pnlAux come after the buttons in the tab order; put the buttons
 // back at its end, so that Enter walks the fields and then reaches "&Confirmar".
-void TfrmBiblioteca::keepButtonsLastInTabOrder()
-{
+void TfrmBiblioteca::keepButtonsLastInTabOrder() {
     QWidget* last = previousInFocusChain();
-    while (last != this && (last->focusPolicy() == Qt::NoFocus || last == btnConfirmar_ || last == btnCancelar_))
+    while (last != this &&
+           (last->focusPolicy() == Qt::NoFocus || last == btnConfirmar_ || last == btnCancelar_))
         last = last->previousInFocusChain();
     if (last == this)
         return;
@@ -159,16 +154,14 @@ void TfrmBiblioteca::keepButtonsLastInTabOrder()
     QWidget::setTabOrder(btnConfirmar_, btnCancelar_);
 }
 
-void TfrmBiblioteca::showEvent(QShowEvent* event)
-{
+void TfrmBiblioteca::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     focusFirstControl();
 }
 
 // The first control of pnlAux in the tab order; inside a borrowed panel, its first
 // edit or grid.
-void TfrmBiblioteca::focusFirstControl()
-{
+void TfrmBiblioteca::focusFirstControl() {
     for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
         if (!takesTabFocus(widget, pnlAux_))
             continue;
@@ -179,14 +172,12 @@ void TfrmBiblioteca::focusFirstControl()
     }
 }
 
-void TfrmBiblioteca::contextMenuEvent(QContextMenuEvent* event)
-{
+void TfrmBiblioteca::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
     Q_EMIT contextMenuRequested(mapToGlobal(rect().center()));
 }
 
-bool TfrmBiblioteca::previewKey(QKeyEvent* key)
-{
+bool TfrmBiblioteca::previewKey(QKeyEvent* key) {
     if (key->key() == Qt::Key_Escape) {
         reject();
         return true;
@@ -202,8 +193,7 @@ bool TfrmBiblioteca::previewKey(QKeyEvent* key)
 
 // The focus moves to the button first, so that the field being left validates what
 // was typed; a field that refuses keeps the focus and the dialog stays open.
-void TfrmBiblioteca::confirm()
-{
+void TfrmBiblioteca::confirm() {
     btnConfirmar_->setFocus(Qt::OtherFocusReason);
     if (focusWidget() == btnConfirmar_)
         accept();

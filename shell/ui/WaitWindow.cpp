@@ -1,7 +1,7 @@
 #include "shell/ui/WaitWindow.h"
 
-#include "shell/ui/MessageLabel.h"
 #include "shell/ScreenArea.h"
+#include "shell/ui/MessageLabel.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,8 +17,7 @@ QPointer<WaitWindow> openWindow;
 
 // Long operations run on the interface thread: let the pending paint events run so
 // that the operator sees the window, without taking clicks or keys meanwhile.
-void repaintNow(QWidget* window)
-{
+void repaintNow(QWidget* window) {
     window->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -26,8 +25,7 @@ void repaintNow(QWidget* window)
 } // namespace
 
 WaitWindow::WaitWindow(const QString& message, int maximum)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), text_(new QLabel(message))
-{
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), text_(new QLabel(message)) {
     setObjectName(QStringLiteral("frmAguarde"));
     setFixedSize(500, 100);
     auto* panel = new QFrame;
@@ -53,18 +51,15 @@ WaitWindow::WaitWindow(const QString& message, int maximum)
     move(screen.center() - rect().center());
 }
 
-QString WaitWindow::message() const
-{
+QString WaitWindow::message() const {
     return text_->text();
 }
 
-void WaitWindow::setMessage(const QString& message)
-{
+void WaitWindow::setMessage(const QString& message) {
     text_->setText(message);
 }
 
-void MostraAguarde(const QString& mensagem, int maximo)
-{
+void MostraAguarde(const QString& mensagem, int maximo) {
     FechaAguarde();
     openWindow = new WaitWindow(mensagem, maximo);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -72,16 +67,14 @@ void MostraAguarde(const QString& mensagem, int maximo)
     repaintNow(openWindow);
 }
 
-void AtualizaAguarde(const QString& mensagem)
-{
+void AtualizaAguarde(const QString& mensagem) {
     if (!openWindow)
         return;
     openWindow->setMessage(mensagem);
     repaintNow(openWindow);
 }
 
-void AvancaAguarde(int passos)
-{
+void AvancaAguarde(int passos) {
     if (!openWindow || !openWindow->progressBar())
         return;
     QProgressBar* progress = openWindow->progressBar();
@@ -89,16 +82,14 @@ void AvancaAguarde(int passos)
     repaintNow(openWindow);
 }
 
-void FechaAguarde()
-{
+void FechaAguarde() {
     if (!openWindow)
         return;
     delete openWindow.data();
     QApplication::restoreOverrideCursor();
 }
 
-WaitWindow* AguardeAberto()
-{
+WaitWindow* AguardeAberto() {
     return openWindow;
 }
 

@@ -10,15 +10,14 @@ constexpr int agua = 15;
 
 class Cancelamento : public CupomFiscalTest {
 protected:
-    double reservaDe(int codPro)
-    {
-        return umValor(QStringLiteral("SELECT Reserva FROM Produtos WHERE CodPro = :p"), {{QStringLiteral("p"), codPro}})
+    double reservaDe(int codPro) {
+        return umValor(QStringLiteral("SELECT Reserva FROM Produtos WHERE CodPro = :p"),
+                       {{QStringLiteral("p"), codPro}})
             .toDouble();
     }
 };
 
-TEST_F(Cancelamento, CancellingACouponMadeFromADavRevertsTheDavAndItsReserve)
-{
+TEST_F(Cancelamento, CancellingACouponMadeFromADavRevertsTheDavAndItsReserve) {
     abreTela();
     abreCupom();
     vendeItem(refrigerante, QStringLiteral("2"));
@@ -29,8 +28,9 @@ TEST_F(Cancelamento, CancellingACouponMadeFromADavRevertsTheDavAndItsReserve)
     const int coo = impressora->NumCupom();
     db::Connection& c = banco.connection();
     c.execute(QStringLiteral("UPDATE PDVCupomFiscal SET Status = 'P', CodPed = 5"));
-    c.execute(QStringLiteral("INSERT INTO PDVPedVenda (CodPed, CodCliente, CodUsuario, Data, Status, CodCupom, COO) "
-                             "VALUES (5, 0, 1, '2026-12-15', 'P', :pCupom, :pCOO)"),
+    c.execute(QStringLiteral(
+                  "INSERT INTO PDVPedVenda (CodPed, CodCliente, CodUsuario, Data, Status, CodCupom, COO) "
+                  "VALUES (5, 0, 1, '2026-12-15', 'P', :pCupom, :pCOO)"),
               {{QStringLiteral("pCupom"), codCupom()}, {QStringLiteral("pCOO"), coo}});
     c.execute(QStringLiteral("INSERT INTO PDVPedVendaItens (CodPed, Item, CodPro, Qtd, Cancelado) "
                              "VALUES (5, 1, 15, 4.5, 'N')"));
@@ -43,7 +43,8 @@ TEST_F(Cancelamento, CancellingACouponMadeFromADavRevertsTheDavAndItsReserve)
     const db::Record cupom = c.select(QStringLiteral("SELECT Status, CodPed FROM PDVCupomFiscal")).first();
     EXPECT_EQ(cupom.text(QStringLiteral("Status")), "C");
     EXPECT_TRUE(cupom.isNull(QStringLiteral("CodPed")));
-    const db::Record dav = c.select(QStringLiteral("SELECT Status, CodCupom FROM PDVPedVenda WHERE CodPed = 5")).first();
+    const db::Record dav =
+        c.select(QStringLiteral("SELECT Status, CodCupom FROM PDVPedVenda WHERE CodPed = 5")).first();
     EXPECT_EQ(dav.text(QStringLiteral("Status")), "C");
     EXPECT_TRUE(dav.isNull(QStringLiteral("CodCupom")));
     EXPECT_TRUE(umValor(QStringLiteral("SELECT CodPedEcf FROM Pedidos WHERE CodPedido = 77")).isNull());
@@ -66,9 +67,9 @@ TEST_F(Cancelamento, CancellingACouponMadeFromADavRevertsTheDavAndItsReserve)
 }
 
 // What the coupon's items took from the stock comes back; no reserve moves.
-TEST_F(Cancelamento, CancellingAManualCouponGivesBackItsStock)
-{
-    const double estoque = umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 15")).toDouble();
+TEST_F(Cancelamento, CancellingAManualCouponGivesBackItsStock) {
+    const double estoque =
+        umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 15")).toDouble();
     abreTela();
     abreCupom();
     vendeItem(agua, QStringLiteral("2"));
@@ -77,12 +78,15 @@ TEST_F(Cancelamento, CancellingAManualCouponGivesBackItsStock)
     EXPECT_EQ(impressora->Estado(), estLivre);
     EXPECT_EQ(umValor(QStringLiteral("SELECT Status FROM PDVCupomFiscal")).toString(), "C");
     EXPECT_DOUBLE_EQ(reservaDe(agua), 0);
-    EXPECT_DOUBLE_EQ(umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 15")).toDouble(), estoque);
-    EXPECT_EQ(umValor(QStringLiteral("SELECT COUNT(*) FROM ProdutosMov WHERE Historico STARTING WITH 'CANC.'")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 15")).toDouble(),
+                     estoque);
+    EXPECT_EQ(
+        umValor(QStringLiteral("SELECT COUNT(*) FROM ProdutosMov WHERE Historico STARTING WITH 'CANC.'"))
+            .toInt(),
+        1);
 }
 
-TEST_F(Cancelamento, DecliningTheQuestionKeepsTheCoupon)
-{
+TEST_F(Cancelamento, DecliningTheQuestionKeepsTheCoupon) {
     abreTela();
     abreCupom();
     sistema.messages.answer(false);
@@ -91,22 +95,24 @@ TEST_F(Cancelamento, DecliningTheQuestionKeepsTheCoupon)
     EXPECT_EQ(umValor(QStringLiteral("SELECT Status FROM PDVCupomFiscal")).toString(), "O");
 }
 
-TEST_F(Cancelamento, StockMovementsGoToTheStockOrTheReserveWithTheirSign)
-{
+TEST_F(Cancelamento, StockMovementsGoToTheStockOrTheReserveWithTheirSign) {
     TfrmCupomFiscal& t = abreTela();
     db::Connection& c = banco.connection();
-    const double estoque = umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 14")).toDouble();
+    const double estoque =
+        umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 14")).toDouble();
     const auto q = [](double qtd) { return money::Quantity::fromDouble(qtd); };
     EstoqueCupom& e = t.venda().estoque();
     // quantities have three decimals
-    e.MovimentaEstoqueItens(QStringLiteral("EMISSAO"), 321, false, {{refrigerante, q(1.23456)}, {refrigerante, q(1)}});
+    e.MovimentaEstoqueItens(QStringLiteral("EMISSAO"), 321, false,
+                            {{refrigerante, q(1.23456)}, {refrigerante, q(1)}});
     e.MovimentaEstoqueItens(QStringLiteral("CANC."), 321, true, {{refrigerante, q(2)}});
     EXPECT_NEAR(umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 14")).toDouble(),
                 estoque - 2.235, 1e-9);
     EXPECT_DOUBLE_EQ(reservaDe(refrigerante), 2);
-    const db::ResultSet movimentos = c.select(QStringLiteral(
-        "SELECT CodMov, Historico, QtdMov, QtdAnterior, QtdAtual, ReservaMov FROM ProdutosMov WHERE CodPro = 14 "
-        "ORDER BY CodMov"));
+    const db::ResultSet movimentos =
+        c.select(QStringLiteral("SELECT CodMov, Historico, QtdMov, QtdAnterior, QtdAtual, ReservaMov FROM "
+                                "ProdutosMov WHERE CodPro = 14 "
+                                "ORDER BY CodMov"));
     ASSERT_EQ(movimentos.size(), 3);
     EXPECT_EQ(movimentos.at(0).integer(QStringLiteral("CodMov")), 1);
     EXPECT_EQ(movimentos.at(2).integer(QStringLiteral("CodMov")), 3);
@@ -123,7 +129,8 @@ TEST_F(Cancelamento, StockMovementsGoToTheStockOrTheReserveWithTheirSign)
     // a store that does not control stock moves nothing
     controlaEstoque(false);
     delete tela.data();
-    abreTela().venda().estoque().MovimentaEstoqueItens(QStringLiteral("EMISSAO"), 322, false, {{refrigerante, q(1)}});
+    abreTela().venda().estoque().MovimentaEstoqueItens(QStringLiteral("EMISSAO"), 322, false,
+                                                       {{refrigerante, q(1)}});
     EXPECT_EQ(umValor(QStringLiteral("SELECT COUNT(*) FROM ProdutosMov")).toInt(), 3);
 }
 

@@ -3,8 +3,8 @@
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
 #include "ecf/EcfXml.h"
-#include "ecfconfig/EstacaoDemo.h"
 #include "ecf/RotinasECF.h"
+#include "ecfconfig/EstacaoDemo.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "registration/ModalDriver.h"
 #include "registration/ui/PesquisaProduto.h"
@@ -28,13 +28,11 @@
 #include <ostream>
 
 // Texts as the failures print them.
-inline void PrintTo(const QString& texto, std::ostream* saida)
-{
+inline void PrintTo(const QString& texto, std::ostream* saida) {
     *saida << '"' << texto.toStdString() << '"';
 }
 
-inline void PrintTo(const QStringList& textos, std::ostream* saida)
-{
+inline void PrintTo(const QStringList& textos, std::ostream* saida) {
     *saida << '[' << textos.join(QStringLiteral("] [")).toStdString() << ']';
 }
 
@@ -53,12 +51,12 @@ public:
 
     void VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota, double qtd,
                    double valorUnitario, double valorDesconto, const QString& unidade,
-                   const QString& tipoDescontoAcrescimo, const QString& descontoAcrescimo, int codDepartamento) override
-    {
+                   const QString& tipoDescontoAcrescimo, const QString& descontoAcrescimo,
+                   int codDepartamento) override {
         vendidos.append({codigo, descricao, aliquota, qtd, valorUnitario, valorDesconto, unidade,
                          tipoDescontoAcrescimo, descontoAcrescimo});
-        VirtualFiscalPrinter::VendeItem(codigo, descricao, aliquota, qtd, valorUnitario, valorDesconto, unidade,
-                                        tipoDescontoAcrescimo, descontoAcrescimo, codDepartamento);
+        VirtualFiscalPrinter::VendeItem(codigo, descricao, aliquota, qtd, valorUnitario, valorDesconto,
+                                        unidade, tipoDescontoAcrescimo, descontoAcrescimo, codDepartamento);
     }
 
     QList<ItemVendido> vendidos;
@@ -69,40 +67,37 @@ public:
 // driven as the operator does.
 class CupomFiscalTest : public ::testing::Test {
 protected:
-    CupomFiscalTest()
-    {
+    CupomFiscalTest() {
         sessao.UsuarioLogado = QStringLiteral("CAIXA");
         contexto.services = sistema.services();
         contexto.connection = &banco.connection();
         contexto.session = &sessao;
-        impressora = std::make_unique<ImpressoraGravada>(sistema.clock, pasta.filePath(QStringLiteral("ecf.mem")),
-                                                         pasta.filePath(QStringLiteral("ecf.bobina.txt")));
+        impressora =
+            std::make_unique<ImpressoraGravada>(sistema.clock, pasta.filePath(QStringLiteral("ecf.mem")),
+                                                pasta.filePath(QStringLiteral("ecf.bobina.txt")));
         impressora->Ativar();
         rotinas = std::make_unique<TfrmRotinasECF>(contexto, *impressora);
-        sessao.CodECFAtual = EstacaoDemo::prepara(banco.connection(), *impressora,
-                                                  sistema.environment.programFolder(), sistema.environment.computerName());
+        sessao.CodECFAtual =
+            EstacaoDemo::prepara(banco.connection(), *impressora, sistema.environment.programFolder(),
+                                 sistema.environment.computerName());
         configuracao = {{QStringLiteral("NOMECLI"), QStringLiteral("CONSUMIDOR FINAL")},
                         {QStringLiteral("CODCLIENTE"), 0},
                         {QStringLiteral("CF"), QStringLiteral("N")}};
     }
 
-    ~CupomFiscalTest() override
-    {
+    ~CupomFiscalTest() override {
         if (tela)
             delete tela.data();
     }
 
-    LigacoesCupomFiscal ligacoes()
-    {
+    LigacoesCupomFiscal ligacoes() {
         return {[this](const QString& campo) { return configuracao.value(campo.toUpper()); },
-                [this](bool visivel) { menuReducaoZVisivel = visivel; },
-                [this] { ++menuFiscalDesabilitado; },
+                [this](bool visivel) { menuReducaoZVisivel = visivel; }, [this] { ++menuFiscalDesabilitado; },
                 [this] { ++botaoCupomDesabilitado; }};
     }
 
     // A new coupon window, shown and active, as the main window opens it.
-    TfrmCupomFiscal& abreTela()
-    {
+    TfrmCupomFiscal& abreTela() {
         tela = new TfrmCupomFiscal(contexto, *rotinas, ligacoes());
         tela->show();
         ativaTela();
@@ -110,15 +105,13 @@ protected:
     }
 
     // F4 answered with Yes.
-    void abreCupom()
-    {
+    void abreCupom() {
         sistema.messages.answer(true);
         tela->btnNovoCupom->click();
     }
 
     // F3, picking the product in the product search by its internal code.
-    void incluiItem(int codPro)
-    {
+    void incluiItem(int codPro) {
         ModalDriver driver([codPro](QWidget* janela) {
             auto* pesquisa = qobject_cast<registration::TfrmPesquisaProduto*>(janela);
             ASSERT_NE(pesquisa, nullptr);
@@ -133,8 +126,7 @@ protected:
     }
 
     // The screen active again, as after a dialog over it closed.
-    void ativaTela()
-    {
+    void ativaTela() {
         if (!tela || !tela->isVisible())
             return;
         QApplication::setActiveWindow(tela);
@@ -143,23 +135,20 @@ protected:
     }
 
     // A key pressed on the screen: it reaches the control with the focus.
-    void tecla(int tecla)
-    {
+    void tecla(int tecla) {
         QWidget* alvo = tela->focusWidget() ? tela->focusWidget() : tela.data();
         QTest::keyClick(alvo, Qt::Key(tecla), Qt::NoModifier);
     }
 
     // Types into a box of the screen as the operator does.
-    static void digita(QLineEdit* caixa, const QString& texto)
-    {
+    static void digita(QLineEdit* caixa, const QString& texto) {
         caixa->setFocus();
         caixa->selectAll();
         QTest::keyClicks(caixa, texto);
     }
 
     // F3, quantity and discount typed, F6.
-    void vendeItem(int codPro, const QString& qtd = {}, const QString& desconto = {})
-    {
+    void vendeItem(int codPro, const QString& qtd = {}, const QString& desconto = {}) {
         incluiItem(codPro);
         if (!qtd.isEmpty())
             digita(tela->edtQtd, qtd);
@@ -168,29 +157,27 @@ protected:
         tela->btnSalvarItem->click();
     }
 
-    QVariant umValor(const QString& sql, const db::Params& params = {})
-    {
+    QVariant umValor(const QString& sql, const db::Params& params = {}) {
         return banco.connection().scalar(sql, params);
     }
 
     int codCupom() const { return int(tela->cdsCupomFiscal().integer(QStringLiteral("CODCUPOM"))); }
 
-    void controlaEstoque(bool sim)
-    {
+    void controlaEstoque(bool sim) {
         banco.connection().execute(QStringLiteral("UPDATE Config SET HabEstoqueF = :p"),
                                    {{QStringLiteral("p"), sim ? QStringLiteral("S") : QStringLiteral("N")}});
     }
 
     // From now on the database refuses every row inserted into the table with the
     // message, as a trigger of the back office would.
-    void recusaInsercoes(const QString& tabela, const QString& mensagem)
-    {
-        banco.connection().executeScript(QStringLiteral("CREATE EXCEPTION E_RECUSA_%1 '%2';\n"
-                                                        "SET TERM ^ ;\n"
-                                                        "CREATE TRIGGER %1_Recusa FOR %1 ACTIVE BEFORE INSERT POSITION 5 AS\n"
-                                                        "BEGIN EXCEPTION E_RECUSA_%1; END^\n"
-                                                        "SET TERM ; ^\n")
-                                             .arg(tabela, mensagem));
+    void recusaInsercoes(const QString& tabela, const QString& mensagem) {
+        banco.connection().executeScript(
+            QStringLiteral("CREATE EXCEPTION E_RECUSA_%1 '%2';\n"
+                           "SET TERM ^ ;\n"
+                           "CREATE TRIGGER %1_Recusa FOR %1 ACTIVE BEFORE INSERT POSITION 5 AS\n"
+                           "BEGIN EXCEPTION E_RECUSA_%1; END^\n"
+                           "SET TERM ; ^\n")
+                .arg(tabela, mensagem));
     }
 
     // Releases a closed window now, as the event loop would.

@@ -10,8 +10,7 @@ namespace {
 
 using Tela = CupomFiscalTest;
 
-TEST_F(Tela, IsBuiltWithItsControlsHintsAndTheIdleState)
-{
+TEST_F(Tela, IsBuiltWithItsControlsHintsAndTheIdleState) {
     QFile cheque(QDir(sistema.environment.programFolder()).filePath(QStringLiteral("IMPRIMECHEQUE.TXT")));
     ASSERT_TRUE(cheque.open(QIODevice::WriteOnly));
     cheque.close();
@@ -25,13 +24,20 @@ TEST_F(Tela, IsBuiltWithItsControlsHintsAndTheIdleState)
         const char* nome;
         const char* dica;
     } botoes[] = {
-        {"btnCupomOrc", "Emitir cupom a partir do orçamento"}, {"btnCupomPreVenda", "Emitir cupom a partir da pré-venda"},
-        {"btnIncluirItem", "Incluir item"},                    {"btnNovoCupom", "Emitir novo cupom"},
-        {"btnCancelarCupom", "F5-Cancelar último cupom"},      {"btnSalvarItem", "Salvar item"},
-        {"btnCancelarItem", "Cancelar inclusão do item"},      {"btnFecharCupom", "F8-Fechar cupom"},
-        {"btnOutrasFuncoes", "Outras funções"},                {"btnSuprimento", "Suprimento"},
-        {"btnSangria", "Sangria"},                             {"btnReducaoZ", "Redução Z"},
-        {"btnSair", "Fechar tela de cupom fiscal"},            {"btnExcluirItem", "Excluir item"},
+        {"btnCupomOrc", "Emitir cupom a partir do orçamento"},
+        {"btnCupomPreVenda", "Emitir cupom a partir da pré-venda"},
+        {"btnIncluirItem", "Incluir item"},
+        {"btnNovoCupom", "Emitir novo cupom"},
+        {"btnCancelarCupom", "F5-Cancelar último cupom"},
+        {"btnSalvarItem", "Salvar item"},
+        {"btnCancelarItem", "Cancelar inclusão do item"},
+        {"btnFecharCupom", "F8-Fechar cupom"},
+        {"btnOutrasFuncoes", "Outras funções"},
+        {"btnSuprimento", "Suprimento"},
+        {"btnSangria", "Sangria"},
+        {"btnReducaoZ", "Redução Z"},
+        {"btnSair", "Fechar tela de cupom fiscal"},
+        {"btnExcluirItem", "Excluir item"},
     };
     for (const auto& b : botoes) {
         auto* botao = t.findChild<QPushButton*>(QString::fromLatin1(b.nome));
@@ -41,9 +47,10 @@ TEST_F(Tela, IsBuiltWithItsControlsHintsAndTheIdleState)
     EXPECT_EQ(t.btnCupomPreVenda->text(), " PV ");
     EXPECT_EQ(t.btnReducaoZ->text(), "RZ");
     EXPECT_EQ(t.btnExcluirItem->text(), "F5");
-    for (const char* nome : {"edtCodPed", "edtNumCupom", "edtCodCliente", "dbleNomeCli", "edtValItens", "edtAcrescimo",
-                             "edtDesconto", "edtTotal", "edtCodPro", "edtCodProFabr", "edtNomeDescricao",
-                             "edtDescMarca", "edtEstoque", "edtPreVenda", "edtQtd", "edtDescontoItem", "edtTotalItem"})
+    for (const char* nome :
+         {"edtCodPed", "edtNumCupom", "edtCodCliente", "dbleNomeCli", "edtValItens", "edtAcrescimo",
+          "edtDesconto", "edtTotal", "edtCodPro", "edtCodProFabr", "edtNomeDescricao", "edtDescMarca",
+          "edtEstoque", "edtPreVenda", "edtQtd", "edtDescontoItem", "edtTotalItem"})
         EXPECT_NE(t.findChild<QLineEdit*>(QString::fromLatin1(nome)), nullptr) << nome;
     EXPECT_NE(t.findChild<QLabel*>(QStringLiteral("pnlStatus")), nullptr);
     EXPECT_NE(t.findChild<QWidget*>(QStringLiteral("dbgItens")), nullptr);
@@ -51,10 +58,11 @@ TEST_F(Tela, IsBuiltWithItsControlsHintsAndTheIdleState)
     EXPECT_FALSE(t.tmrSair->isActive());
 
     // idle
-    for (QPushButton* b : {t.btnCupomOrc, t.btnNovoCupom, t.btnCupomPreVenda, t.btnOutrasFuncoes, t.btnSuprimento,
-                           t.btnSangria, t.btnReducaoZ, t.btnSair, t.btnCancelarCupom})
+    for (QPushButton* b : {t.btnCupomOrc, t.btnNovoCupom, t.btnCupomPreVenda, t.btnOutrasFuncoes,
+                           t.btnSuprimento, t.btnSangria, t.btnReducaoZ, t.btnSair, t.btnCancelarCupom})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    for (QPushButton* b : {t.btnFecharCupom, t.btnIncluirItem, t.btnExcluirItem, t.btnSalvarItem, t.btnCancelarItem})
+    for (QPushButton* b :
+         {t.btnFecharCupom, t.btnIncluirItem, t.btnExcluirItem, t.btnSalvarItem, t.btnCancelarItem})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_FALSE(t.pnlBotoesItens->isVisible());
     EXPECT_FALSE(t.edtDesconto->isEnabled());
@@ -62,8 +70,7 @@ TEST_F(Tela, IsBuiltWithItsControlsHintsAndTheIdleState)
     EXPECT_TRUE(sistema.messages.shown().isEmpty());
 }
 
-TEST_F(Tela, F4OpensACouponOnThePrinterAndStoresItOpen)
-{
+TEST_F(Tela, F4OpensACouponOnThePrinterAndStoresItOpen) {
     TfrmCupomFiscal& t = abreTela();
     sistema.messages.answer(false);
     tecla(Qt::Key_F4);
@@ -96,22 +103,23 @@ TEST_F(Tela, F4OpensACouponOnThePrinterAndStoresItOpen)
     EXPECT_EQ(t.dbleNomeCli->text(), "CONSUMIDOR FINAL");
     EXPECT_EQ(t.edtNumCupom->text(), QString::number(impressora->NumCupom()));
     // the daily stock stamp moved to today
-    EXPECT_EQ(umValor(QStringLiteral("SELECT Data FROM PDVAtualizaEstoque")).toDateTime(), sistema.clock.now());
+    EXPECT_EQ(umValor(QStringLiteral("SELECT Data FROM PDVAtualizaEstoque")).toDateTime(),
+              sistema.clock.now());
 
     // coupon in progress
     EXPECT_TRUE(t.pnlBotoesItens->isVisible());
     EXPECT_TRUE(t.btnIncluirItem->isEnabled());
     EXPECT_TRUE(t.btnCancelarCupom->isEnabled());
-    for (QPushButton* b : {t.btnCupomOrc, t.btnNovoCupom, t.btnCupomPreVenda, t.btnOutrasFuncoes, t.btnSuprimento,
-                           t.btnSangria, t.btnReducaoZ, t.btnSair, t.btnFecharCupom, t.btnExcluirItem})
+    for (QPushButton* b :
+         {t.btnCupomOrc, t.btnNovoCupom, t.btnCupomPreVenda, t.btnOutrasFuncoes, t.btnSuprimento,
+          t.btnSangria, t.btnReducaoZ, t.btnSair, t.btnFecharCupom, t.btnExcluirItem})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(t.edtDesconto->isEnabled());
     EXPECT_EQ(t.pnlStatus->text(), "");
     EXPECT_EQ(sistema.messages.texts(), QStringList{"Deseja abrir um novo cupom?"});
 }
 
-TEST_F(Tela, OpeningWhileThePrinterHoldsACouponReusesIt)
-{
+TEST_F(Tela, OpeningWhileThePrinterHoldsACouponReusesIt) {
     abreTela();
     impressora->AbreCupom();
     const int coo = impressora->NumCupom();
@@ -122,8 +130,7 @@ TEST_F(Tela, OpeningWhileThePrinterHoldsACouponReusesIt)
     EXPECT_EQ(sistema.messages.texts(), QStringList{"Deseja abrir um novo cupom?"});
 }
 
-TEST_F(Tela, APrinterOfAnotherSerialClosesTheScreenAndLocksTheFiscalEntries)
-{
+TEST_F(Tela, APrinterOfAnotherSerialClosesTheScreenAndLocksTheFiscalEntries) {
     const QString ecfXml = QDir(sistema.environment.programFolder()).filePath(EcfXml::fileName());
     EcfXmlRow estado = EcfXml::load(ecfXml);
     estado.SERIE = Cifra(QStringLiteral("OUTRA"));
@@ -139,15 +146,13 @@ TEST_F(Tela, APrinterOfAnotherSerialClosesTheScreenAndLocksTheFiscalEntries)
     EXPECT_EQ(TfrmCupomFiscal::instancia(), nullptr);
 }
 
-TEST_F(Tela, AFunctionOfLaterWorkSaysItIsNotAvailable)
-{
+TEST_F(Tela, AFunctionOfLaterWorkSaysItIsNotAvailable) {
     TfrmCupomFiscal& t = abreTela();
     t.btnCupomPreVenda->click();
     EXPECT_EQ(sistema.messages.texts(), QStringList({"Função não disponível nesta versão!"}));
 }
 
-TEST_F(Tela, FunctionKeysActOnlyThroughEnabledButtons)
-{
+TEST_F(Tela, FunctionKeysActOnlyThroughEnabledButtons) {
     TfrmCupomFiscal& t = abreTela();
     QStringList chamados;
     t.suprimento = [&] { chamados << "F11"; };
@@ -168,15 +173,15 @@ TEST_F(Tela, FunctionKeysActOnlyThroughEnabledButtons)
     EXPECT_TRUE(chamados.isEmpty());
 }
 
-TEST_F(Tela, ClosingWithACouponOpenAsksBeforeCancellingIt)
-{
+TEST_F(Tela, ClosingWithACouponOpenAsksBeforeCancellingIt) {
     TfrmCupomFiscal& t = abreTela();
     abreCupom();
     sistema.messages.clear();
 
     sistema.messages.answer(false);
     tecla(Qt::Key_Escape);
-    EXPECT_EQ(sistema.messages.texts(), QStringList{"Existe um cupom aberto! Deseja sair e cancelar o cupom?"});
+    EXPECT_EQ(sistema.messages.texts(),
+              QStringList{"Existe um cupom aberto! Deseja sair e cancelar o cupom?"});
     EXPECT_TRUE(t.isVisible());
     EXPECT_EQ(impressora->Estado(), estVenda);
 
@@ -189,8 +194,7 @@ TEST_F(Tela, ClosingWithACouponOpenAsksBeforeCancellingIt)
     EXPECT_FALSE(menuReducaoZVisivel);
 }
 
-TEST_F(Tela, ClosingWithoutACouponAsksNothing)
-{
+TEST_F(Tela, ClosingWithoutACouponAsksNothing) {
     abreTela();
     tela->btnSair->click();
     liberaJanelasFechadas();
@@ -198,8 +202,7 @@ TEST_F(Tela, ClosingWithoutACouponAsksNothing)
     EXPECT_TRUE(sistema.messages.shown().isEmpty());
 }
 
-TEST_F(Tela, ShowingTheScreenCancelsACouponLeftOpenOnThePrinter)
-{
+TEST_F(Tela, ShowingTheScreenCancelsACouponLeftOpenOnThePrinter) {
     impressora->AbreCupom();
     abreTela();
     EXPECT_EQ(sistema.messages.texts(), QStringList{"Existe um cupom aberto que será cancelado!"});
@@ -207,8 +210,7 @@ TEST_F(Tela, ShowingTheScreenCancelsACouponLeftOpenOnThePrinter)
     EXPECT_FALSE(tela->btnCancelarCupom->isEnabled());
 }
 
-TEST_F(Tela, RequiredHeaderFieldsAreNamedAndAbandonTheOperation)
-{
+TEST_F(Tela, RequiredHeaderFieldsAreNamedAndAbandonTheOperation) {
     TfrmCupomFiscal& t = abreTela();
     abreCupom();
     EXPECT_NO_THROW(t.ConfereObrigatorios());
@@ -229,13 +231,13 @@ TEST_F(Tela, RequiredHeaderFieldsAreNamedAndAbandonTheOperation)
     EXPECT_TRUE(t.cdsItensAux().isEmpty());
 }
 
-TEST_F(Tela, ARefusedHeaderLosesTheHeadingOfTheDatabaseException)
-{
+TEST_F(Tela, ARefusedHeaderLosesTheHeadingOfTheDatabaseException) {
     recusaInsercoes(QStringLiteral("PDVCupomFiscal"), QStringLiteral("Cupom recusado pela retaguarda"));
     QString recusa;
     try {
-        banco.connection().execute(QStringLiteral("INSERT INTO PDVCupomFiscal (CodCupom, CodCliente, ValItens, "
-                                                  "Desconto, Acrescimo, Total) VALUES (999, 0, 0, 0, 0, 0)"));
+        banco.connection().execute(
+            QStringLiteral("INSERT INTO PDVCupomFiscal (CodCupom, CodCliente, ValItens, "
+                           "Desconto, Acrescimo, Total) VALUES (999, 0, 0, 0, 0, 0)"));
     } catch (const db::DatabaseError& erro) {
         recusa = erro.message();
     }

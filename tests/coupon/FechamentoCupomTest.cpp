@@ -28,24 +28,21 @@ struct LinhaPagamento {
     bool operator==(const LinhaPagamento&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& saida, const LinhaPagamento& linha)
-{
+std::ostream& operator<<(std::ostream& saida, const LinhaPagamento& linha) {
     return saida << "(" << linha.codigo << ", " << linha.valor << ")";
 }
 
 class FechamentoCupomTest : public ::testing::Test {
 protected:
     // Arroz 24,90 and two of flour at 5,49: 35,88.
-    void vendeDoisItens()
-    {
+    void vendeDoisItens() {
         tela.abreCupom();
         tela.vendeItem(1, 1);
         tela.vendeItem(2, 2);
     }
 
     // F8 with these payments typed in the dialog, answering Yes to closing.
-    void fecha(std::vector<Pagamento> pagamentos)
-    {
+    void fecha(std::vector<Pagamento> pagamentos) {
         tela.sistema.messages.answer(true);
         tela.noDialogo([pagamentos](TfrmPagamentoCupom& dialogo) {
             for (const Pagamento& pagamento : pagamentos)
@@ -54,27 +51,27 @@ protected:
         FechamentoCupom(tela).executa();
     }
 
-    std::vector<LinhaPagamento> linhasPagamento()
-    {
+    std::vector<LinhaPagamento> linhasPagamento() {
         std::vector<LinhaPagamento> linhas;
-        const db::ResultSet resultado = tela.banco.connection().select(
-            QStringLiteral("Select CodFormaPag, Valor From PDVCupomFiscalFP Where CodCupom = :pCodCupom Order By RDB$DB_KEY"),
-            {{QStringLiteral("pCodCupom"), tela.codCupom()}});
+        const db::ResultSet resultado =
+            tela.banco.connection().select(QStringLiteral("Select CodFormaPag, Valor From PDVCupomFiscalFP "
+                                                          "Where CodCupom = :pCodCupom Order By RDB$DB_KEY"),
+                                           {{QStringLiteral("pCodCupom"), tela.codCupom()}});
         for (const db::Record& linha : resultado)
-            linhas.push_back({int(linha.integer(QStringLiteral("CodFormaPag"))), linha.number(QStringLiteral("Valor"))});
+            linhas.push_back(
+                {int(linha.integer(QStringLiteral("CodFormaPag"))), linha.number(QStringLiteral("Valor"))});
         return linhas;
     }
 
-    double estoque(int codPro)
-    {
+    double estoque(int codPro) {
         return tela.banco.connection()
-            .scalar(QStringLiteral("Select Estoque From Produtos Where CodPro = :p"), {{QStringLiteral("p"), codPro}})
+            .scalar(QStringLiteral("Select Estoque From Produtos Where CodPro = :p"),
+                    {{QStringLiteral("p"), codPro}})
             .toDouble();
     }
 
     // Nothing of the closing reached the printer or the database; the coupon is still in progress.
-    void esperaCupomEmAndamento(double subtotal)
-    {
+    void esperaCupomEmAndamento(double subtotal) {
         EXPECT_EQ(tela.impressora->Estado(), estVenda);
         EXPECT_NEAR(tela.impressora->Subtotal(), subtotal, 0.001);
         EXPECT_EQ(tela.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("O"));
@@ -86,8 +83,7 @@ protected:
     TelaCupomFalsa tela;
 };
 
-TEST_F(FechamentoCupomTest, DinheiroEChequeComTroco)
-{
+TEST_F(FechamentoCupomTest, DinheiroEChequeComTroco) {
     const double grandeTotalAntes = tela.impressora->GrandeTotal();
     vendeDoisItens();
     const int coo = tela.impressora->NumCupom();
@@ -128,10 +124,11 @@ TEST_F(FechamentoCupomTest, DinheiroEChequeComTroco)
     EXPECT_TRUE(bobina.contains(QStringLiteral("Cliente : CONSUMIDOR FINAL"))) << bobina.toStdString();
 }
 
-TEST_F(FechamentoCupomTest, PagamentosNaOrdemDaImpressoraELinhasNaOrdemDosCodigos)
-{
+TEST_F(FechamentoCupomTest, PagamentosNaOrdemDaImpressoraELinhasNaOrdemDosCodigos) {
     vendeDoisItens();
-    fecha({{RegrasPagamento::Cartao, "5,5"}, {RegrasPagamento::APrazo, "10,004"}, {RegrasPagamento::Cheque, "12,345"},
+    fecha({{RegrasPagamento::Cartao, "5,5"},
+           {RegrasPagamento::APrazo, "10,004"},
+           {RegrasPagamento::Cheque, "12,345"},
            {RegrasPagamento::Dinheiro, "8,03"}});
 
     EXPECT_EQ(tela.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("P"));
@@ -143,11 +140,11 @@ TEST_F(FechamentoCupomTest, PagamentosNaOrdemDaImpressoraELinhasNaOrdemDosCodigo
     const qsizetype aPrazo = bobina.indexOf(QStringLiteral("A PRAZO"));
     const qsizetype cheque = bobina.indexOf(QStringLiteral("CHEQUE"));
     const qsizetype cartao = bobina.indexOf(QStringLiteral("CARTAO"));
-    EXPECT_TRUE(dinheiro >= 0 && dinheiro < aPrazo && aPrazo < cheque && cheque < cartao) << bobina.toStdString();
+    EXPECT_TRUE(dinheiro >= 0 && dinheiro < aPrazo && aPrazo < cheque && cheque < cartao)
+        << bobina.toStdString();
 }
 
-TEST_F(FechamentoCupomTest, AjusteDoCupomNoSubtotal)
-{
+TEST_F(FechamentoCupomTest, AjusteDoCupomNoSubtotal) {
     const struct {
         double desconto;
         double acrescimo;
@@ -166,20 +163,23 @@ TEST_F(FechamentoCupomTest, AjusteDoCupomNoSubtotal)
         outra.defineAjuste(caso.desconto, caso.acrescimo);
 
         outra.sistema.messages.answer(true);
-        outra.noDialogo([](TfrmPagamentoCupom& dialogo) { TelaCupomFalsa::paga(dialogo, RegrasPagamento::Dinheiro, "30"); });
+        outra.noDialogo([](TfrmPagamentoCupom& dialogo) {
+            TelaCupomFalsa::paga(dialogo, RegrasPagamento::Dinheiro, "30");
+        });
         FechamentoCupom(outra).executa();
 
         const DadosReducaoZClass dia = outra.impressora->DadosReducaoZ();
         EXPECT_EQ(outra.impressora->Estado(), estLivre) << caso.desconto << "/" << caso.acrescimo;
-        EXPECT_NEAR(dia.DescontoICMS, caso.descontoNaImpressora, 0.001) << caso.desconto << "/" << caso.acrescimo;
-        EXPECT_NEAR(dia.AcrescimoICMS, caso.acrescimoNaImpressora, 0.001) << caso.desconto << "/" << caso.acrescimo;
+        EXPECT_NEAR(dia.DescontoICMS, caso.descontoNaImpressora, 0.001)
+            << caso.desconto << "/" << caso.acrescimo;
+        EXPECT_NEAR(dia.AcrescimoICMS, caso.acrescimoNaImpressora, 0.001)
+            << caso.desconto << "/" << caso.acrescimo;
     }
 }
 
 // The stock is taken once: item by item when the sale controls stock (HabEstoqueF),
 // at closing when only CF asks for it; a cancelled item takes nothing.
-TEST_F(FechamentoCupomTest, BaixaDeEstoqueUmaSoVezDosItensNaoCancelados)
-{
+TEST_F(FechamentoCupomTest, BaixaDeEstoqueUmaSoVezDosItensNaoCancelados) {
     for (const char* habEstoque : {"S", "N"}) {
         for (const char* cf : {"S", "N"}) {
             TelaCupomFalsa outra;
@@ -199,12 +199,15 @@ TEST_F(FechamentoCupomTest, BaixaDeEstoqueUmaSoVezDosItensNaoCancelados)
             outra.cancelaItem(3);
 
             outra.sistema.messages.answer(true);
-            outra.noDialogo(
-                [](TfrmPagamentoCupom& dialogo) { TelaCupomFalsa::paga(dialogo, RegrasPagamento::Dinheiro, "40"); });
+            outra.noDialogo([](TfrmPagamentoCupom& dialogo) {
+                TelaCupomFalsa::paga(dialogo, RegrasPagamento::Dinheiro, "40");
+            });
             FechamentoCupom(outra).executa();
 
-            const bool baixa = QLatin1String(habEstoque) == QLatin1String("S") || QLatin1String(cf) == QLatin1String("S");
-            const QString caso = QStringLiteral("HabEstoqueF %1, CF %2").arg(QLatin1String(habEstoque), QLatin1String(cf));
+            const bool baixa =
+                QLatin1String(habEstoque) == QLatin1String("S") || QLatin1String(cf) == QLatin1String("S");
+            const QString caso =
+                QStringLiteral("HabEstoqueF %1, CF %2").arg(QLatin1String(habEstoque), QLatin1String(cf));
             EXPECT_DOUBLE_EQ(estoqueDe(1), antes[0] - (baixa ? 1 : 0)) << caso.toStdString();
             EXPECT_DOUBLE_EQ(estoqueDe(2), antes[1] - (baixa ? 2.5 : 0)) << caso.toStdString();
             EXPECT_DOUBLE_EQ(estoqueDe(3), antes[2]) << caso.toStdString();
@@ -212,12 +215,11 @@ TEST_F(FechamentoCupomTest, BaixaDeEstoqueUmaSoVezDosItensNaoCancelados)
     }
 }
 
-TEST_F(FechamentoCupomTest, DocumentoDeOrigemRecebeCOOECCF)
-{
-    tela.banco.connection().execute(QStringLiteral(
-        "Insert Into PDVPedVenda (CodPed, CodCliente, CodUsuario, Data, Status) Values (900, 0, 1, '2026-12-15', 'P')"));
-    tela.banco.connection().execute(QStringLiteral(
-        "Insert Into PDVPreVenda (CodPreVenda, CodCliente, Status) Values (700, 0, 'C')"));
+TEST_F(FechamentoCupomTest, DocumentoDeOrigemRecebeCOOECCF) {
+    tela.banco.connection().execute(QStringLiteral("Insert Into PDVPedVenda (CodPed, CodCliente, CodUsuario, "
+                                                   "Data, Status) Values (900, 0, 1, '2026-12-15', 'P')"));
+    tela.banco.connection().execute(
+        QStringLiteral("Insert Into PDVPreVenda (CodPreVenda, CodCliente, Status) Values (700, 0, 'C')"));
     vendeDoisItens();
     tela.venda().cabecalho().codPed = 900;
     tela.venda().cabecalho().codPreVenda = 700;
@@ -228,9 +230,10 @@ TEST_F(FechamentoCupomTest, DocumentoDeOrigemRecebeCOOECCF)
     fecha({{RegrasPagamento::Dinheiro, "40"}});
 
     // The budget wins over the pre-sale.
-    const db::Record pedido = tela.banco.connection()
-                                  .select(QStringLiteral("Select COO, CCF, CodCupom From PDVPedVenda Where CodPed = 900"))
-                                  .first();
+    const db::Record pedido =
+        tela.banco.connection()
+            .select(QStringLiteral("Select COO, CCF, CodCupom From PDVPedVenda Where CodPed = 900"))
+            .first();
     EXPECT_EQ(pedido.integer(QStringLiteral("COO")), coo);
     EXPECT_EQ(pedido.integer(QStringLiteral("CCF")), ccf);
     EXPECT_EQ(pedido.integer(QStringLiteral("CodCupom")), tela.codCupom());
@@ -239,10 +242,9 @@ TEST_F(FechamentoCupomTest, DocumentoDeOrigemRecebeCOOECCF)
                     .isNull());
 }
 
-TEST_F(FechamentoCupomTest, PreVendaRecebeCOOECCF)
-{
-    tela.banco.connection().execute(QStringLiteral(
-        "Insert Into PDVPreVenda (CodPreVenda, CodCliente, Status) Values (700, 0, 'C')"));
+TEST_F(FechamentoCupomTest, PreVendaRecebeCOOECCF) {
+    tela.banco.connection().execute(
+        QStringLiteral("Insert Into PDVPreVenda (CodPreVenda, CodCliente, Status) Values (700, 0, 'C')"));
     vendeDoisItens();
     tela.venda().cabecalho().codPreVenda = 700;
     tela.mostraVenda();
@@ -258,13 +260,14 @@ TEST_F(FechamentoCupomTest, PreVendaRecebeCOOECCF)
 
     EXPECT_EQ(tela.sistema.messages.texts(), QStringList{perguntaFechar});
     const db::Record preVenda =
-        tela.banco.connection().select(QStringLiteral("Select COO, CodCupom From PDVPreVenda Where CodPreVenda = 700")).first();
+        tela.banco.connection()
+            .select(QStringLiteral("Select COO, CodCupom From PDVPreVenda Where CodPreVenda = 700"))
+            .first();
     EXPECT_EQ(preVenda.integer(QStringLiteral("COO")), coo);
     EXPECT_EQ(preVenda.integer(QStringLiteral("CodCupom")), tela.codCupom());
 }
 
-TEST_F(FechamentoCupomTest, ConsumidorDigitadoGravaDocumento)
-{
+TEST_F(FechamentoCupomTest, ConsumidorDigitadoGravaDocumento) {
     const struct {
         const char* nome;
         const char* cpf;
@@ -279,26 +282,30 @@ TEST_F(FechamentoCupomTest, ConsumidorDigitadoGravaDocumento)
         outra.vendeItem(2, 1);
         outra.sistema.messages.answer(true);
         outra.noDialogo([&caso](TfrmPagamentoCupom& dialogo) {
-            dialogo.findChild<QLineEdit*>(QStringLiteral("edtNomeCliente"))->setText(QString::fromLatin1(caso.nome));
+            dialogo.findChild<QLineEdit*>(QStringLiteral("edtNomeCliente"))
+                ->setText(QString::fromLatin1(caso.nome));
             dialogo.findChild<QLineEdit*>(QStringLiteral("edtCPF"))->setText(QString::fromLatin1(caso.cpf));
             dialogo.findChild<QLineEdit*>(QStringLiteral("edtCNPJ"))->setText(QString::fromLatin1(caso.cnpj));
             TelaCupomFalsa::paga(dialogo, RegrasPagamento::Dinheiro, "10");
         });
         FechamentoCupom(outra).executa();
 
-        EXPECT_EQ(outra.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("P")) << caso.nome;
-        EXPECT_EQ(outra.colunaCabecalho(QStringLiteral("CPFCNPJ")).toString(), QString::fromLatin1(caso.cpfcnpjGravado))
+        EXPECT_EQ(outra.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("P"))
+            << caso.nome;
+        EXPECT_EQ(outra.colunaCabecalho(QStringLiteral("CPFCNPJ")).toString(),
+                  QString::fromLatin1(caso.cpfcnpjGravado))
             << caso.nome;
         // The name is kept in memory only.
         EXPECT_TRUE(outra.colunaCabecalho(QStringLiteral("NomeCliente")).isNull()) << caso.nome;
-        EXPECT_TRUE(outra.venda().dadosConsumidor.startsWith(QStringLiteral("Cliente : ") + QString::fromLatin1(caso.nome)));
+        EXPECT_TRUE(outra.venda().dadosConsumidor.startsWith(QStringLiteral("Cliente : ") +
+                                                             QString::fromLatin1(caso.nome)));
         const QString documento = QString::fromLatin1(*caso.cpf ? caso.cpf : caso.cnpj);
-        EXPECT_TRUE(outra.bobina().contains(QStringLiteral("CPF/CNPJ : ") + documento)) << outra.bobina().toStdString();
+        EXPECT_TRUE(outra.bobina().contains(QStringLiteral("CPF/CNPJ : ") + documento))
+            << outra.bobina().toStdString();
     }
 }
 
-TEST_F(FechamentoCupomTest, ClienteCadastradoPreencheOsDocumentos)
-{
+TEST_F(FechamentoCupomTest, ClienteCadastradoPreencheOsDocumentos) {
     // Client 6 has a CNPJ and an address; the consumer boxes stay closed.
     tela.configuracaoAlterada.insert(QStringLiteral("CODCLIENTE"), 6);
     tela.configuracaoAlterada.insert(QStringLiteral("NOMECLI"), QStringLiteral("PADARIA PAO DOURADO LTDA"));
@@ -313,20 +320,22 @@ TEST_F(FechamentoCupomTest, ClienteCadastradoPreencheOsDocumentos)
     });
     FechamentoCupom(tela).executa();
 
-    const QString cnpj = tela.banco.connection().scalar(QStringLiteral("Select CNPJCli From Clientes Where CodCli = 6")).toString();
+    const QString cnpj = tela.banco.connection()
+                             .scalar(QStringLiteral("Select CNPJCli From Clientes Where CodCli = 6"))
+                             .toString();
     EXPECT_EQ(cnpjNoDialogo, cnpj);
     EXPECT_FALSE(nomeAberto);
     EXPECT_EQ(tela.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("P"));
     EXPECT_TRUE(tela.colunaCabecalho(QStringLiteral("CPFCNPJ")).isNull());
     EXPECT_TRUE(tela.venda().dadosConsumidor.contains(QStringLiteral("CPF/CNPJ : ") + cnpj + u'|'));
-    EXPECT_TRUE(tela.venda().dadosConsumidor.contains(QStringLiteral("Endereço : RUA VOLUNTARIOS DA PATRIA 202 \n")))
+    EXPECT_TRUE(
+        tela.venda().dadosConsumidor.contains(QStringLiteral("Endereço : RUA VOLUNTARIOS DA PATRIA 202 \n")))
         << tela.venda().dadosConsumidor.toStdString();
     EXPECT_TRUE(tela.venda().dadosConsumidor.endsWith(QStringLiteral("SANTANA 02011000 SAO PAULO SP\n")))
         << tela.venda().dadosConsumidor.toStdString();
 }
 
-TEST_F(FechamentoCupomTest, ClienteCadastradoSemDocumentoNaoFecha)
-{
+TEST_F(FechamentoCupomTest, ClienteCadastradoSemDocumentoNaoFecha) {
     tela.configuracaoAlterada.insert(QStringLiteral("CODCLIENTE"), 10);
     vendeDoisItens();
     tela.sistema.messages.answer(true);
@@ -340,8 +349,7 @@ TEST_F(FechamentoCupomTest, ClienteCadastradoSemDocumentoNaoFecha)
     esperaCupomEmAndamento(35.88);
 }
 
-TEST_F(FechamentoCupomTest, ConferenciasAntesDoDialogo)
-{
+TEST_F(FechamentoCupomTest, ConferenciasAntesDoDialogo) {
     struct Caso {
         const char* descricao;
         std::function<void(TelaCupomFalsa&)> prepara;
@@ -350,7 +358,11 @@ TEST_F(FechamentoCupomTest, ConferenciasAntesDoDialogo)
         MessageKind tipoUltima;
     };
     const Caso casos[] = {
-        {"sem itens", [](TelaCupomFalsa&) {}, {}, {QStringLiteral("Valor total inválido!")}, MessageKind::Warning},
+        {"sem itens",
+         [](TelaCupomFalsa&) {},
+         {},
+         {QStringLiteral("Valor total inválido!")},
+         MessageKind::Warning},
         {"todos os itens cancelados",
          [](TelaCupomFalsa& t) {
              t.vendeItem(1, 1);
@@ -363,7 +375,10 @@ TEST_F(FechamentoCupomTest, ConferenciasAntesDoDialogo)
          {},
          {QStringLiteral("Cupom fiscal não possui nenhum item!")},
          MessageKind::Error},
-        {"operador desiste", [](TelaCupomFalsa& t) { t.vendeItem(1, 1); }, {false}, {perguntaFechar},
+        {"operador desiste",
+         [](TelaCupomFalsa& t) { t.vendeItem(1, 1); },
+         {false},
+         {perguntaFechar},
          MessageKind::Confirmation},
         {"impressora desligada e operador desiste",
          [](TelaCupomFalsa& t) {
@@ -386,16 +401,17 @@ TEST_F(FechamentoCupomTest, ConferenciasAntesDoDialogo)
 
         EXPECT_EQ(outra.sistema.messages.texts(), caso.mensagens) << caso.descricao;
         EXPECT_EQ(outra.sistema.messages.shown().last().kind, caso.tipoUltima) << caso.descricao;
-        EXPECT_EQ(outra.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("O")) << caso.descricao;
+        EXPECT_EQ(outra.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("O"))
+            << caso.descricao;
         EXPECT_EQ(outra.vezesConfiguraTelaOcioso, 0) << caso.descricao;
     }
 }
 
-TEST_F(FechamentoCupomTest, FluxoDeDocumentoPulaAPerguntaUmaVez)
-{
+TEST_F(FechamentoCupomTest, FluxoDeDocumentoPulaAPerguntaUmaVez) {
     vendeDoisItens();
     tela.pulaPerguntaFechamento() = true;
-    tela.noDialogo([](TfrmPagamentoCupom& dialogo) { TelaCupomFalsa::paga(dialogo, RegrasPagamento::Dinheiro, "40"); });
+    tela.noDialogo(
+        [](TfrmPagamentoCupom& dialogo) { TelaCupomFalsa::paga(dialogo, RegrasPagamento::Dinheiro, "40"); });
 
     FechamentoCupom(tela).executa();
 
@@ -404,8 +420,7 @@ TEST_F(FechamentoCupomTest, FluxoDeDocumentoPulaAPerguntaUmaVez)
     EXPECT_EQ(tela.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("P"));
 }
 
-TEST_F(FechamentoCupomTest, RecusaDaImpressoraNoSubtotalOuNoPagamentoInterrompe)
-{
+TEST_F(FechamentoCupomTest, RecusaDaImpressoraNoSubtotalOuNoPagamentoInterrompe) {
     const struct {
         const char* descricao;
         std::function<void(VirtualFiscalPrinter&)> falha;
@@ -413,10 +428,12 @@ TEST_F(FechamentoCupomTest, RecusaDaImpressoraNoSubtotalOuNoPagamentoInterrompe)
         bool semPapel;
         Estado estadoDepois;
     } casos[] = {
-        {"subtotal recusado", [](VirtualFiscalPrinter& ecf) { ecf.recusaProximoComando(QStringLiteral("COMANDO INVALIDO")); },
+        {"subtotal recusado",
+         [](VirtualFiscalPrinter& ecf) { ecf.recusaProximoComando(QStringLiteral("COMANDO INVALIDO")); },
          QStringLiteral("Erro ao subtotalizar! Erro: \rCOMANDO INVALIDO"), false, estVenda},
         {"subtotal sem papel", [](VirtualFiscalPrinter& ecf) { ecf.simulaFimDePapel(1); },
-         QStringLiteral("Erro ao subtotalizar! Erro: \rECF SEM PAPEL: coloque uma nova bobina"), true, estVenda},
+         QStringLiteral("Erro ao subtotalizar! Erro: \rECF SEM PAPEL: coloque uma nova bobina"), true,
+         estVenda},
         {"pagamento sem papel", [](VirtualFiscalPrinter& ecf) { ecf.simulaFimDePapel(2); },
          QStringLiteral("Erro ao registrar pagamento! Erro: \rECF SEM PAPEL: coloque uma nova bobina"), true,
          estPagamento},
@@ -433,18 +450,19 @@ TEST_F(FechamentoCupomTest, RecusaDaImpressoraNoSubtotalOuNoPagamentoInterrompe)
 
         FechamentoCupom(outra).executa();
 
-        EXPECT_EQ(outra.sistema.messages.texts(), (QStringList{perguntaFechar, caso.mensagem})) << caso.descricao;
+        EXPECT_EQ(outra.sistema.messages.texts(), (QStringList{perguntaFechar, caso.mensagem}))
+            << caso.descricao;
         EXPECT_EQ(outra.sistema.messages.shown().last().kind, MessageKind::Plain) << caso.descricao;
         EXPECT_EQ(outra.fechadaSemPapel, caso.semPapel) << caso.descricao;
         outra.impressora->repoePapel();
         EXPECT_EQ(outra.impressora->Estado(), caso.estadoDepois) << caso.descricao;
-        EXPECT_EQ(outra.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("O")) << caso.descricao;
+        EXPECT_EQ(outra.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("O"))
+            << caso.descricao;
         EXPECT_EQ(outra.vezesConfiguraTelaOcioso, 0) << caso.descricao;
     }
 }
 
-TEST_F(FechamentoCupomTest, FalhaAoFecharNaImpressoraDeixaCupomPago)
-{
+TEST_F(FechamentoCupomTest, FalhaAoFecharNaImpressoraDeixaCupomPago) {
     vendeDoisItens();
     tela.sistema.messages.answer(true);
     tela.noDialogo([this](TfrmPagamentoCupom& dialogo) {
@@ -455,9 +473,11 @@ TEST_F(FechamentoCupomTest, FalhaAoFecharNaImpressoraDeixaCupomPago)
     FechamentoCupom(tela).executa();
 
     EXPECT_EQ(tela.sistema.messages.texts(),
-              (QStringList{perguntaFechar,
-                           QStringLiteral("Erro ao realizar fechamento do cupom! Erro: \rECF SEM PAPEL: coloque uma nova bobina"),
-                           operacaoNaoConcluida}));
+              (QStringList{
+                  perguntaFechar,
+                  QStringLiteral(
+                      "Erro ao realizar fechamento do cupom! Erro: \rECF SEM PAPEL: coloque uma nova bobina"),
+                  operacaoNaoConcluida}));
     EXPECT_EQ(tela.sistema.messages.shown().last().kind, MessageKind::Warning);
     EXPECT_TRUE(tela.fechadaSemPapel);
     EXPECT_EQ(tela.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("P"));
@@ -467,8 +487,7 @@ TEST_F(FechamentoCupomTest, FalhaAoFecharNaImpressoraDeixaCupomPago)
     EXPECT_EQ(tela.impressora->Estado(), estPagamento);
 }
 
-TEST_F(FechamentoCupomTest, ErroDoBancoDesfazTudo)
-{
+TEST_F(FechamentoCupomTest, ErroDoBancoDesfazTudo) {
     tela.configuracaoAlterada.insert(QStringLiteral("CF"), QStringLiteral("S"));
     vendeDoisItens();
     const double estoqueAntes = estoque(1);
@@ -490,8 +509,7 @@ TEST_F(FechamentoCupomTest, ErroDoBancoDesfazTudo)
     EXPECT_EQ(tela.vezesConfiguraTelaOcioso, 1);
 }
 
-TEST_F(FechamentoCupomTest, ImpressoraDesligadaDepoisDoDialogoNadaFaz)
-{
+TEST_F(FechamentoCupomTest, ImpressoraDesligadaDepoisDoDialogoNadaFaz) {
     vendeDoisItens();
     tela.sistema.messages.answer({true, false});
     tela.noDialogo([this](TfrmPagamentoCupom& dialogo) {
@@ -502,13 +520,14 @@ TEST_F(FechamentoCupomTest, ImpressoraDesligadaDepoisDoDialogoNadaFaz)
     FechamentoCupom(tela).executa();
 
     EXPECT_EQ(tela.sistema.messages.texts(),
-              (QStringList{perguntaFechar, QStringLiteral("Impressora desligada, sem papel ou sem comunicação! Tentar novamente?")}));
+              (QStringList{
+                  perguntaFechar,
+                  QStringLiteral("Impressora desligada, sem papel ou sem comunicação! Tentar novamente?")}));
     tela.impressora->simulaDesligada(false);
     esperaCupomEmAndamento(35.88);
 }
 
-TEST_F(FechamentoCupomTest, TEFIndisponivelRecusaCartaoOuChequeSemNadaFazer)
-{
+TEST_F(FechamentoCupomTest, TEFIndisponivelRecusaCartaoOuChequeSemNadaFazer) {
     const struct {
         const char* descricao;
         std::vector<Pagamento> pagamentos;
@@ -533,22 +552,24 @@ TEST_F(FechamentoCupomTest, TEFIndisponivelRecusaCartaoOuChequeSemNadaFazer)
         FechamentoCupom(outra).executa();
 
         if (caso.recusado) {
-            EXPECT_EQ(outra.sistema.messages.texts(), (QStringList{perguntaFechar, VendaCupom::mensagemTEFIndisponivel}))
+            EXPECT_EQ(outra.sistema.messages.texts(),
+                      (QStringList{perguntaFechar, VendaCupom::mensagemTEFIndisponivel}))
                 << caso.descricao;
             EXPECT_EQ(outra.sistema.messages.shown().last().kind, MessageKind::Warning);
             EXPECT_EQ(outra.impressora->Estado(), estVenda) << caso.descricao;
-            EXPECT_EQ(outra.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("O")) << caso.descricao;
+            EXPECT_EQ(outra.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("O"))
+                << caso.descricao;
             EXPECT_EQ(outra.vezesConfiguraTelaOcioso, 0) << caso.descricao;
             EXPECT_FALSE(outra.cabecalho.isEmpty()) << caso.descricao;
         } else {
             EXPECT_EQ(outra.sistema.messages.texts(), QStringList{perguntaFechar}) << caso.descricao;
-            EXPECT_EQ(outra.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("P")) << caso.descricao;
+            EXPECT_EQ(outra.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("P"))
+                << caso.descricao;
         }
     }
 }
 
-TEST_F(FechamentoCupomTest, RodapeComProgramaEstadualETributos)
-{
+TEST_F(FechamentoCupomTest, RodapeComProgramaEstadualETributos) {
     tela.configuracaoAlterada.insert(QStringLiteral("UF"), QStringLiteral("MG"));
     tela.configuracaoAlterada.insert(QStringLiteral("DATA"), QDateTime(QDate(2026, 12, 15), QTime(8, 0)));
     tela.abreCupom();
@@ -559,11 +580,13 @@ TEST_F(FechamentoCupomTest, RodapeComProgramaEstadualETributos)
     fecha({{RegrasPagamento::Dinheiro, "20"}});
 
     const QString cnpj = tela.configuracao(QStringLiteral("CNPJ")).toString();
-    EXPECT_EQ(tela.venda().mensagemPrograma, QStringLiteral("\nMINAS LEGAL:") + cnpj + QStringLiteral(" 15122026 1590\n"));
+    EXPECT_EQ(tela.venda().mensagemPrograma,
+              QStringLiteral("\nMINAS LEGAL:") + cnpj + QStringLiteral(" 15122026 1590\n"));
     const QString bobina = tela.bobina();
     EXPECT_TRUE(bobina.contains(QStringLiteral("MINAS LEGAL:") + cnpj)) << bobina.toStdString();
     // The cancelled rice pays no tax: 15,90 × 34,11 % = 5,42.
-    EXPECT_TRUE(bobina.contains(QStringLiteral("Vlr.aprox.tributos: R$ 5,42(34,11%) Fonte: IBPT"))) << bobina.toStdString();
+    EXPECT_TRUE(bobina.contains(QStringLiteral("Vlr.aprox.tributos: R$ 5,42(34,11%) Fonte: IBPT")))
+        << bobina.toStdString();
 }
 
 } // namespace

@@ -12,8 +12,7 @@
 
 namespace mirovex::testing {
 
-TelaCupomFalsa::TelaCupomFalsa()
-{
+TelaCupomFalsa::TelaCupomFalsa() {
     sessao.MD5Relacao = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
     rotinas->fechaTelaCupomSemPapel = [this] { fechadaSemPapel = true; };
     rotinas->ConfereSerieECF();
@@ -26,29 +25,26 @@ TelaCupomFalsa::TelaCupomFalsa()
             .first();
     controlaEstoque(banco.connection().scalar(QStringLiteral("Select HabEstoqueF From Config")).toString() ==
                     QLatin1String("S"));
-    for (const db::FieldDef& campo :
-         {db::FieldDef::of(QStringLiteral("CODCUPOM"), QMetaType::Int),
-          db::FieldDef::of(QStringLiteral("CODCLIENTE"), QMetaType::Int),
-          db::FieldDef::of(QStringLiteral("NOMECLI"), QMetaType::QString, 70),
-          db::FieldDef::of(QStringLiteral("CODPREVENDA"), QMetaType::Int),
-          db::FieldDef::of(QStringLiteral("TOTAL"), QMetaType::Double),
-          db::FieldDef::of(QStringLiteral("Troco"), QMetaType::Double)})
+    for (const db::FieldDef& campo : {db::FieldDef::of(QStringLiteral("CODCUPOM"), QMetaType::Int),
+                                      db::FieldDef::of(QStringLiteral("CODCLIENTE"), QMetaType::Int),
+                                      db::FieldDef::of(QStringLiteral("NOMECLI"), QMetaType::QString, 70),
+                                      db::FieldDef::of(QStringLiteral("CODPREVENDA"), QMetaType::Int),
+                                      db::FieldDef::of(QStringLiteral("TOTAL"), QMetaType::Double),
+                                      db::FieldDef::of(QStringLiteral("Troco"), QMetaType::Double)})
         cabecalho.defineField(campo);
     cabecalho.createTable();
 }
 
 TelaCupomFalsa::~TelaCupomFalsa() = default;
 
-void TelaCupomFalsa::controlaEstoque(bool sim)
-{
+void TelaCupomFalsa::controlaEstoque(bool sim) {
     banco.connection().execute(QStringLiteral("Update Config Set HabEstoqueF = :p"),
                                {{QStringLiteral("p"), sim ? QStringLiteral("S") : QStringLiteral("N")}});
     venda_ = std::make_unique<VendaCupom>(estacao.context, *rotinas,
                                           [this](const QString& campo) { return configuracao(campo); });
 }
 
-void TelaCupomFalsa::mostraVenda()
-{
+void TelaCupomFalsa::mostraVenda() {
     const CabecalhoCupom& c = venda_->cabecalho();
     if (cabecalho.isEmpty())
         cabecalho.append();
@@ -62,15 +58,13 @@ void TelaCupomFalsa::mostraVenda()
     cabecalho.post();
 }
 
-void TelaCupomFalsa::abreCupom()
-{
+void TelaCupomFalsa::abreCupom() {
     ASSERT_EQ(venda_->abre(venda_->novoCabecalho()), VendaCupom::Abertura::Aberto);
     codCupom_ = venda_->cabecalho().codCupom;
     mostraVenda();
 }
 
-void TelaCupomFalsa::vendeItem(int codPro, double qtd, double desconto)
-{
+void TelaCupomFalsa::vendeItem(int codPro, double qtd, double desconto) {
     std::optional<ItemCupom> produto = venda_->itemDoProduto(codPro);
     ASSERT_TRUE(produto);
     ItemCupom item = *produto;
@@ -80,22 +74,19 @@ void TelaCupomFalsa::vendeItem(int codPro, double qtd, double desconto)
     mostraVenda();
 }
 
-void TelaCupomFalsa::cancelaItem(int item)
-{
+void TelaCupomFalsa::cancelaItem(int item) {
     sistema.messages.answer(true); // "Deseja excluir esse item do cupom fiscal?"
     ASSERT_TRUE(venda_->cancelaItem(item));
     mostraVenda();
 }
 
-void TelaCupomFalsa::defineAjuste(double desconto, double acrescimo)
-{
+void TelaCupomFalsa::defineAjuste(double desconto, double acrescimo) {
     venda_->cabecalho().desconto = money::Amount::fromDouble(desconto);
     venda_->cabecalho().acrescimo = money::Amount::fromDouble(acrescimo);
     mostraVenda();
 }
 
-void TelaCupomFalsa::noDialogo(std::function<void(TfrmPagamentoCupom&)> acao)
-{
+void TelaCupomFalsa::noDialogo(std::function<void(TfrmPagamentoCupom&)> acao) {
     QTimer::singleShot(0, &temporizador_, [this, acao] {
         auto* dialogo = qobject_cast<TfrmPagamentoCupom*>(QApplication::activeModalWidget());
         if (!dialogo) {
@@ -117,33 +108,29 @@ void TelaCupomFalsa::noDialogo(std::function<void(TfrmPagamentoCupom&)> acao)
     });
 }
 
-void TelaCupomFalsa::paga(TfrmPagamentoCupom& dialogo, RegrasPagamento::Caixa caixa, const QString& valor)
-{
+void TelaCupomFalsa::paga(TfrmPagamentoCupom& dialogo, RegrasPagamento::Caixa caixa, const QString& valor) {
     dialogo.caixa(caixa)->setText(valor);
     dialogo.edtDinheiroExit(caixa);
 }
 
-QVariant TelaCupomFalsa::colunaCabecalho(const QString& coluna)
-{
-    return banco.connection().scalar(QStringLiteral("Select %1 From PDVCupomFiscal Where CodCupom = :pCodCupom").arg(coluna),
-                                     {{QStringLiteral("pCodCupom"), codCupom_}});
+QVariant TelaCupomFalsa::colunaCabecalho(const QString& coluna) {
+    return banco.connection().scalar(
+        QStringLiteral("Select %1 From PDVCupomFiscal Where CodCupom = :pCodCupom").arg(coluna),
+        {{QStringLiteral("pCodCupom"), codCupom_}});
 }
 
-QString TelaCupomFalsa::bobina() const
-{
+QString TelaCupomFalsa::bobina() const {
     return estacao.bobina();
 }
 
-QVariant TelaCupomFalsa::configuracao(const QString& campo) const
-{
+QVariant TelaCupomFalsa::configuracao(const QString& campo) const {
     const QString chave = campo.toUpper();
     if (configuracaoAlterada.contains(chave))
         return configuracaoAlterada.value(chave);
     return configuracaoLoja_.value(campo);
 }
 
-void TelaCupomFalsa::ConfiguraTela(bool emAndamento)
-{
+void TelaCupomFalsa::ConfiguraTela(bool emAndamento) {
     if (emAndamento)
         return;
     ++vezesConfiguraTelaOcioso;
@@ -152,11 +139,11 @@ void TelaCupomFalsa::ConfiguraTela(bool emAndamento)
     venda_->encerra();
 }
 
-void TelaCupomFalsa::ConfereObrigatorios()
-{
+void TelaCupomFalsa::ConfereObrigatorios() {
     for (const QString& campo : {QStringLiteral("CODCLIENTE"), QStringLiteral("TOTAL")}) {
         if (cabecalho.isNull(campo)) {
-            sistema.messages.warning(QStringLiteral("O campo ") + campo + QStringLiteral(" deve ser informado!"));
+            sistema.messages.warning(QStringLiteral("O campo ") + campo +
+                                     QStringLiteral(" deve ser informado!"));
             throw Abort();
         }
     }

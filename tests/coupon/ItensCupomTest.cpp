@@ -18,15 +18,13 @@ constexpr int arroz = 1;
 
 class Itens : public CupomFiscalTest {
 protected:
-    Itens()
-    {
+    Itens() {
         abreTela();
         abreCupom();
         sistema.messages.clear();
     }
 
-    void alteraProduto(int codPro, const QString& atribuicoes, const db::Params& params = {})
-    {
+    void alteraProduto(int codPro, const QString& atribuicoes, const db::Params& params = {}) {
         db::Params todos = params;
         todos.insert(QStringLiteral("pCodPro"), codPro);
         banco.connection().execute(QStringLiteral("UPDATE Produtos SET ") + atribuicoes +
@@ -34,35 +32,30 @@ protected:
                                    todos);
     }
 
-    db::ResultSet linhasDoCupom()
-    {
+    db::ResultSet linhasDoCupom() {
         return banco.connection().select(
             QStringLiteral("SELECT * FROM PDVCupomFiscalItens WHERE CodCupom = :p ORDER BY Item"),
             {{QStringLiteral("p"), codCupom()}});
     }
 
-    db::ResultSet razao(int codPro)
-    {
+    db::ResultSet razao(int codPro) {
         return banco.connection().select(QStringLiteral("SELECT Tipo, QtdMov, Historico FROM ProdutosMov2 "
                                                         "WHERE CodPro = :p AND Tipo = 2 ORDER BY CodMov"),
                                          {{QStringLiteral("p"), codPro}});
     }
 
-    void selecionaItem(int posicao)
-    {
+    void selecionaItem(int posicao) {
         tela->cdsItensAux().moveTo(posicao);
         tela->dbgItens->setFocus();
     }
 
-    QString bobina() const
-    {
+    QString bobina() const {
         QFile arquivo(impressora->caminhoBobina());
         return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
     }
 };
 
-TEST_F(Itens, SavedItemsAreStoredSoldOnThePrinterAndTakenFromTheLedger)
-{
+TEST_F(Itens, SavedItemsAreStoredSoldOnThePrinterAndTakenFromTheLedger) {
     vendeItem(refrigerante, QStringLiteral("2"));
     vendeItem(agua, QStringLiteral("3"), QStringLiteral("0,87"));
     EXPECT_TRUE(sistema.messages.shown().isEmpty()) << sistema.messages.texts().join('|').toStdString();
@@ -99,9 +92,11 @@ TEST_F(Itens, SavedItemsAreStoredSoldOnThePrinterAndTakenFromTheLedger)
     const db::ResultSet movimentos = razao(agua);
     ASSERT_EQ(movimentos.size(), 1);
     EXPECT_DOUBLE_EQ(movimentos.at(0).number(QStringLiteral("QtdMov")), -3);
-    EXPECT_EQ(movimentos.at(0).text(QStringLiteral("Historico")), QStringLiteral("CUPOM FISCAL-COO %1").arg(coo));
+    EXPECT_EQ(movimentos.at(0).text(QStringLiteral("Historico")),
+              QStringLiteral("CUPOM FISCAL-COO %1").arg(coo));
     // the store controls stock: one "EMISSAO" movement per item
-    EXPECT_DOUBLE_EQ(umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 15")).toDouble(), 77);
+    EXPECT_DOUBLE_EQ(umValor(QStringLiteral("SELECT Estoque FROM Produtos WHERE CodPro = 15")).toDouble(),
+                     77);
     EXPECT_EQ(umValor(QStringLiteral("SELECT COUNT(*) FROM ProdutosMov WHERE CodPro = 15 AND Historico = :h"),
                       {{QStringLiteral("h"), QStringLiteral("EMISSAO CUPOM %1").arg(coo)}})
                   .toInt(),
@@ -119,12 +114,12 @@ TEST_F(Itens, SavedItemsAreStoredSoldOnThePrinterAndTakenFromTheLedger)
     EXPECT_EQ(tela->dbgItens->model()->rowCount(), 2);
 }
 
-TEST_F(Itens, TheTaxCodeSentFollowsTheTotalizerRule)
-{
+TEST_F(Itens, TheTaxCodeSentFollowsTheTotalizerRule) {
     const struct {
         const char* sitTribut;
         const char* enviado;
-    } casos[] = {{"01", "01T"}, {"03", "03T"}, {"18,00", "18,00"}, {"7.00", "7,00"}, {"FF", "FF"}, {"II", "II"}};
+    } casos[] = {{"01", "01T"},    {"03", "03T"}, {"18,00", "18,00"},
+                 {"7.00", "7,00"}, {"FF", "FF"},  {"II", "II"}};
     for (const auto& caso : casos) {
         alteraProduto(refrigerante, QStringLiteral("SitTribut = :pSit"),
                       {{QStringLiteral("pSit"), QString::fromLatin1(caso.sitTribut)}});
@@ -139,13 +134,11 @@ TEST_F(Itens, TheTaxCodeSentFollowsTheTotalizerRule)
 
 // The quantity reaches the printer with its three decimals; the row, the coupon and
 // the printer hold the same total (9,49 × 1,255 = 11,90995, rounded as the IAT says).
-TEST_F(Itens, ThePrinterGetsTwentyNineCharactersAndTheQuantityAsTheRowKeepsIt)
-{
+TEST_F(Itens, ThePrinterGetsTwentyNineCharactersAndTheQuantityAsTheRowKeepsIt) {
     const QString descricao = QStringLiteral("REFRIGERANTE DE COLA GARRAFA PET 2 LITRO"); // 40 characters
-    banco.connection().execute(
-        QStringLiteral("UPDATE DescProd SET DescDescPro = :d WHERE CodDescPro = "
-                       "(SELECT CodDescPro FROM Produtos WHERE CodPro = 14)"),
-        {{QStringLiteral("d"), descricao}});
+    banco.connection().execute(QStringLiteral("UPDATE DescProd SET DescDescPro = :d WHERE CodDescPro = "
+                                              "(SELECT CodDescPro FROM Produtos WHERE CodPro = 14)"),
+                               {{QStringLiteral("d"), descricao}});
     vendeItem(refrigerante, QStringLiteral("1,255"));
 
     ASSERT_EQ(impressora->vendidos.size(), 1);
@@ -159,8 +152,7 @@ TEST_F(Itens, ThePrinterGetsTwentyNineCharactersAndTheQuantityAsTheRowKeepsIt)
     EXPECT_DOUBLE_EQ(razao(refrigerante).first().number(QStringLiteral("QtdMov")), -1.255);
 }
 
-TEST_F(Itens, EditingTheQuantityAndDiscountRecalculatesTheItem)
-{
+TEST_F(Itens, EditingTheQuantityAndDiscountRecalculatesTheItem) {
     incluiItem(refrigerante);
     TfrmCupomFiscal& t = *tela;
     EXPECT_EQ(t.pgcItens->currentWidget(), t.tbsItem);
@@ -191,8 +183,7 @@ TEST_F(Itens, EditingTheQuantityAndDiscountRecalculatesTheItem)
     EXPECT_TRUE(sistema.messages.shown().isEmpty());
 }
 
-TEST_F(Itens, F3RefusesProductsTheCouponCannotSell)
-{
+TEST_F(Itens, F3RefusesProductsTheCouponCannotSell) {
     const struct {
         const char* caso;
         const char* atribuicoes;
@@ -207,8 +198,9 @@ TEST_F(Itens, F3RefusesProductsTheCouponCannotSell)
         {"no totalizer", "SitTribut = '  '", "N", "Produto com erro no campo Totalizador Redução Z!"},
     };
     for (const auto& caso : casos) {
-        banco.connection().execute(QStringLiteral("UPDATE Produtos SET Estoque = 43, PreVenda = 9.49, Origem = 0, "
-                                                  "Tributacao = 60, SitTribut = 'FF' WHERE CodPro = 14"));
+        banco.connection().execute(
+            QStringLiteral("UPDATE Produtos SET Estoque = 43, PreVenda = 9.49, Origem = 0, "
+                           "Tributacao = 60, SitTribut = 'FF' WHERE CodPro = 14"));
         alteraProduto(refrigerante, QString::fromLatin1(caso.atribuicoes));
         configuracao[QStringLiteral("CF")] = QString::fromLatin1(caso.cf);
         sistema.messages.clear();
@@ -226,8 +218,7 @@ TEST_F(Itens, F3RefusesProductsTheCouponCannotSell)
     }
 }
 
-TEST_F(Itens, F6ChecksTheItemBeforeSavingIt)
-{
+TEST_F(Itens, F6ChecksTheItemBeforeSavingIt) {
     controlaEstoque(false);
     delete tela.data();
     abreTela();
@@ -246,8 +237,8 @@ TEST_F(Itens, F6ChecksTheItemBeforeSavingIt)
          &TfrmCupomFiscal::edtPreVenda},
         {"more than the stock", "44", "", "", "Produto não possui estoque suficiente!", MessageKind::Warning,
          &TfrmCupomFiscal::edtQtd},
-        {"discount above the item", "1", "9,50", "", "Desconto maior que o valor do ítem!", MessageKind::Error,
-         &TfrmCupomFiscal::edtDescontoItem},
+        {"discount above the item", "1", "9,50", "", "Desconto maior que o valor do ítem!",
+         MessageKind::Error, &TfrmCupomFiscal::edtDescontoItem},
         {"discount of the whole item", "1", "9,49", "", "Valor total inválido!", MessageKind::Warning,
          &TfrmCupomFiscal::edtQtd},
     };
@@ -271,12 +262,12 @@ TEST_F(Itens, F6ChecksTheItemBeforeSavingIt)
     EXPECT_TRUE(razao(refrigerante).size() == 1);
 }
 
-TEST_F(Itens, AStoreControllingStockAsksWhenTheLedgerBalanceIsShort)
-{
+TEST_F(Itens, AStoreControllingStockAsksWhenTheLedgerBalanceIsShort) {
     ASSERT_TRUE(tela->ControlaEstoque());
     // 43 in the ledger; the product row's own stock is not looked at
     alteraProduto(refrigerante, QStringLiteral("Estoque = 1"));
-    const QString pergunta = QStringLiteral("Não há estoque suficiente para o produto! Confirma inclusão?7890000000014");
+    const QString pergunta =
+        QStringLiteral("Não há estoque suficiente para o produto! Confirma inclusão?7890000000014");
 
     sistema.messages.answer(false);
     vendeItem(refrigerante, QStringLiteral("43,001"));
@@ -295,22 +286,21 @@ TEST_F(Itens, AStoreControllingStockAsksWhenTheLedgerBalanceIsShort)
     EXPECT_EQ(linhasDoCupom().size(), 2);
 }
 
-TEST_F(Itens, F7DropsTheItemBeingIncluded)
-{
+TEST_F(Itens, F7DropsTheItemBeingIncluded) {
     incluiItem(refrigerante);
     tecla(Qt::Key_F7);
     EXPECT_TRUE(tela->cdsItensAux().isEmpty());
     EXPECT_EQ(tela->pgcItens->currentWidget(), tela->tbsGrade);
     EXPECT_FALSE(tela->btnSalvarItem->isEnabled());
     EXPECT_FALSE(tela->btnCancelarItem->isEnabled());
-    for (QPushButton* b : {tela->btnIncluirItem, tela->btnExcluirItem, tela->btnFecharCupom, tela->btnCancelarCupom})
+    for (QPushButton* b :
+         {tela->btnIncluirItem, tela->btnExcluirItem, tela->btnFecharCupom, tela->btnCancelarCupom})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(impressora->vendidos.isEmpty());
     EXPECT_TRUE(linhasDoCupom().isEmpty());
 }
 
-TEST_F(Itens, CancellingAnItemMarksItRedStoredAndBackInTheLedger)
-{
+TEST_F(Itens, CancellingAnItemMarksItRedStoredAndBackInTheLedger) {
     vendeItem(refrigerante, QStringLiteral("2"));
     vendeItem(agua, QStringLiteral("3"));
     const int coo = impressora->NumCupom();
@@ -331,7 +321,8 @@ TEST_F(Itens, CancellingAnItemMarksItRedStoredAndBackInTheLedger)
     const db::ResultSet movimentos = razao(refrigerante);
     ASSERT_EQ(movimentos.size(), 2);
     EXPECT_DOUBLE_EQ(movimentos.at(1).number(QStringLiteral("QtdMov")), 2);
-    EXPECT_EQ(movimentos.at(1).text(QStringLiteral("Historico")), QStringLiteral("CANC.ITEM CUPOM-COO %1").arg(coo));
+    EXPECT_EQ(movimentos.at(1).text(QStringLiteral("Historico")),
+              QStringLiteral("CANC.ITEM CUPOM-COO %1").arg(coo));
 
     // the grid paints the cancelled row red, the selected row of the focused grid white
     QAbstractItemModel* modelo = tela->dbgItens->model();
@@ -354,8 +345,7 @@ TEST_F(Itens, CancellingAnItemMarksItRedStoredAndBackInTheLedger)
     EXPECT_EQ(linhasDoCupom().at(2).text(QStringLiteral("CodSitTrib")), "000");
 }
 
-TEST_F(Itens, ACouponOfOneItemCannotLoseItButOneOfTwoCanLoseBoth)
-{
+TEST_F(Itens, ACouponOfOneItemCannotLoseItButOneOfTwoCanLoseBoth) {
     vendeItem(refrigerante);
     selecionaItem(0);
     tela->btnExcluirItem->click();
@@ -374,8 +364,7 @@ TEST_F(Itens, ACouponOfOneItemCannotLoseItButOneOfTwoCanLoseBoth)
     EXPECT_EQ(sistema.messages.pendingAnswers(), 0);
 }
 
-TEST_F(Itens, AnItemTheOperatorDeclinesToCancelStays)
-{
+TEST_F(Itens, AnItemTheOperatorDeclinesToCancelStays) {
     vendeItem(refrigerante);
     vendeItem(agua);
     selecionaItem(1);
@@ -385,8 +374,7 @@ TEST_F(Itens, AnItemTheOperatorDeclinesToCancelStays)
     EXPECT_EQ(tela->edtValItens->text(), "11,78");
 }
 
-TEST_F(Itens, RunningOutOfPaperClosesTheScreenAndTheNextOneCancelsTheCoupon)
-{
+TEST_F(Itens, RunningOutOfPaperClosesTheScreenAndTheNextOneCancelsTheCoupon) {
     vendeItem(refrigerante);
     sistema.messages.clear();
     impressora->simulaFimDePapel(1);
@@ -409,8 +397,7 @@ TEST_F(Itens, RunningOutOfPaperClosesTheScreenAndTheNextOneCancelsTheCoupon)
     EXPECT_EQ(umValor(QStringLiteral("SELECT Status FROM PDVCupomFiscal")).toString(), "C");
 }
 
-TEST_F(Itens, AProductWithoutOriginOrTaxationFailsTheCstCheck)
-{
+TEST_F(Itens, AProductWithoutOriginOrTaxationFailsTheCstCheck) {
     // a chooser handing over the product's row as stored, empty columns included
     const struct {
         QVariant origem, tributacao;
@@ -440,8 +427,7 @@ TEST_F(Itens, AProductWithoutOriginOrTaxationFailsTheCstCheck)
     }
 }
 
-TEST_F(Itens, ARefusedItemRowLeavesTheListsAsBefore)
-{
+TEST_F(Itens, ARefusedItemRowLeavesTheListsAsBefore) {
     vendeItem(refrigerante);
     recusaInsercoes(QStringLiteral("PDVCupomFiscalItens"), QStringLiteral("Item recusado"));
     sistema.messages.clear();
@@ -457,11 +443,11 @@ TEST_F(Itens, ARefusedItemRowLeavesTheListsAsBefore)
     EXPECT_TRUE(tela->btnIncluirItem->isEnabled());
 }
 
-TEST_F(Itens, ARefusedStockMovementUndoesTheItemsLedgerRowAndGrandTotalRowWithIt)
-{
+TEST_F(Itens, ARefusedStockMovementUndoesTheItemsLedgerRowAndGrandTotalRowWithIt) {
     ASSERT_TRUE(tela->ControlaEstoque());
     vendeItem(refrigerante);
-    const QVariant totalGravado = banco.connection().scalar(QStringLiteral("Select GrandeTotal From PDVConfigECF"));
+    const QVariant totalGravado =
+        banco.connection().scalar(QStringLiteral("Select GrandeTotal From PDVConfigECF"));
     recusaInsercoes(QStringLiteral("ProdutosMov"), QStringLiteral("Movimento recusado"));
     sistema.messages.clear();
     vendeItem(agua);
@@ -472,7 +458,8 @@ TEST_F(Itens, ARefusedStockMovementUndoesTheItemsLedgerRowAndGrandTotalRowWithIt
     EXPECT_EQ(impressora->vendidos.size(), 2);
     EXPECT_EQ(linhasDoCupom().size(), 1);
     EXPECT_TRUE(razao(agua).isEmpty());
-    EXPECT_EQ(banco.connection().scalar(QStringLiteral("Select GrandeTotal From PDVConfigECF")), totalGravado);
+    EXPECT_EQ(banco.connection().scalar(QStringLiteral("Select GrandeTotal From PDVConfigECF")),
+              totalGravado);
     EXPECT_EQ(tela->cdsItensAux().recordCount(), 2);
     EXPECT_DOUBLE_EQ(tela->cdsCupomFiscal().number(QStringLiteral("VALITENS")), impressora->Subtotal());
 }

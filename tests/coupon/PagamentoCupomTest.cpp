@@ -18,13 +18,13 @@ using Caixa = RegrasPagamento::Caixa;
 // The closing dialog over a header in memory: client 0, total 10,00.
 class PagamentoCupomTest : public ::testing::Test {
 protected:
-    PagamentoCupomTest()
-    {
-        for (const db::FieldDef& campo : {db::FieldDef::of(QStringLiteral("CODCLIENTE"), QMetaType::Int),
-                                          db::FieldDef::of(QStringLiteral("NOMECLI"), QMetaType::QString, 70),
-                                          db::FieldDef::of(QStringLiteral("CODPREVENDA"), QMetaType::Int),
-                                          db::FieldDef::of(QStringLiteral("TOTAL"), QMetaType::Double),
-                                          db::FieldDef::of(QStringLiteral("Troco"), QMetaType::Double).calculated()})
+    PagamentoCupomTest() {
+        for (const db::FieldDef& campo :
+             {db::FieldDef::of(QStringLiteral("CODCLIENTE"), QMetaType::Int),
+              db::FieldDef::of(QStringLiteral("NOMECLI"), QMetaType::QString, 70),
+              db::FieldDef::of(QStringLiteral("CODPREVENDA"), QMetaType::Int),
+              db::FieldDef::of(QStringLiteral("TOTAL"), QMetaType::Double),
+              db::FieldDef::of(QStringLiteral("Troco"), QMetaType::Double).calculated()})
             cabecalho.defineField(campo);
         cabecalho.createTable();
         cabecalho.append();
@@ -34,17 +34,14 @@ protected:
         cabecalho.post();
     }
 
-    template <typename T>
-    T* controle(const char* nome)
-    {
+    template <typename T> T* controle(const char* nome) {
         T* achado = dialogo.findChild<T*>(QLatin1String(nome));
         EXPECT_NE(achado, nullptr) << nome;
         return achado;
     }
 
     // Shown and active, so that the focus moves as the operator moves it.
-    void mostra()
-    {
+    void mostra() {
         dialogo.preparaCaixas(money::Amount::whole(10));
         dialogo.show();
         dialogo.activateWindow();
@@ -52,8 +49,7 @@ protected:
     }
 
     // Types text that may hold accented letters, one key at a time.
-    static void digita(QWidget* controle, const QString& texto)
-    {
+    static void digita(QWidget* controle, const QString& texto) {
         for (const QChar caractere : texto)
             QTest::sendKeyEvent(QTest::Click, controle, Qt::Key_unknown, QString(caractere), Qt::NoModifier);
     }
@@ -66,8 +62,7 @@ protected:
     TfrmPagamentoCupom dialogo{messages, cabecalho};
 };
 
-TEST_F(PagamentoCupomTest, JanelaEControles)
-{
+TEST_F(PagamentoCupomTest, JanelaEControles) {
     EXPECT_EQ(dialogo.windowTitle(), QStringLiteral("Fechamento do cupom"));
     EXPECT_EQ(dialogo.size(), QSize(630, 450));
     EXPECT_TRUE(dialogo.isModal());
@@ -77,9 +72,15 @@ TEST_F(PagamentoCupomTest, JanelaEControles)
     const struct {
         const char* rotulo;
         const char* texto;
-    } rotulos[] = {{"lblNomeCliente", "Nome do cliente"}, {"lblCPF", "CPF"},         {"lblCNPJ", "CNPJ"},
-                   {"lblEndereco", "Endereço"},           {"lblDinheiro", "Dinheiro"}, {"lblAPrazo", "A Prazo"},
-                   {"lblCheque", "Cheque"},               {"lblCartao", "Cartão"},     {"lblResto", "Faltando"}};
+    } rotulos[] = {{"lblNomeCliente", "Nome do cliente"},
+                   {"lblCPF", "CPF"},
+                   {"lblCNPJ", "CNPJ"},
+                   {"lblEndereco", "Endereço"},
+                   {"lblDinheiro", "Dinheiro"},
+                   {"lblAPrazo", "A Prazo"},
+                   {"lblCheque", "Cheque"},
+                   {"lblCartao", "Cartão"},
+                   {"lblResto", "Faltando"}};
     for (const auto& r : rotulos)
         EXPECT_EQ(controle<QLabel>(r.rotulo)->text(), QString::fromUtf8(r.texto));
 
@@ -96,23 +97,23 @@ TEST_F(PagamentoCupomTest, JanelaEControles)
     EXPECT_FALSE(fechar->isEnabled());
 }
 
-TEST_F(PagamentoCupomTest, ConsumidorAbertoSomenteParaOClientePadrao)
-{
+TEST_F(PagamentoCupomTest, ConsumidorAbertoSomenteParaOClientePadrao) {
     for (const int cliente : {0, 6}) {
         cabecalho.edit();
         cabecalho.setValue(QStringLiteral("CODCLIENTE"), cliente);
         cabecalho.setValue(QStringLiteral("NOMECLI"), QStringLiteral("CLIENTE %1").arg(cliente));
         cabecalho.post();
         dialogo.PreparaFechamento();
-        for (const char* nome : {"edtNomeCliente", "edtCPF", "edtCNPJ", "lblNomeCliente", "lblCPF", "lblCNPJ", "memEndereco"})
+        for (const char* nome :
+             {"edtNomeCliente", "edtCPF", "edtCNPJ", "lblNomeCliente", "lblCPF", "lblCNPJ", "memEndereco"})
             EXPECT_EQ(controle<QWidget>(nome)->isEnabled(), cliente == 0) << nome << " cliente " << cliente;
         EXPECT_EQ(dialogo.nomeCliente(), QStringLiteral("CLIENTE %1").arg(cliente));
     }
 }
 
-TEST_F(PagamentoCupomTest, PreparaCaixasMostraOQueFalta)
-{
-    dialogo.preencheCliente(QStringLiteral("529.982.247-25"), {}, {QStringLiteral("RUA A"), QStringLiteral("BAIRRO B")});
+TEST_F(PagamentoCupomTest, PreparaCaixasMostraOQueFalta) {
+    dialogo.preencheCliente(QStringLiteral("529.982.247-25"), {},
+                            {QStringLiteral("RUA A"), QStringLiteral("BAIRRO B")});
     dialogo.caixa(RegrasPagamento::Cheque)->setText(QStringLiteral("5,00"));
     dialogo.caixa(RegrasPagamento::Cheque)->setEnabled(false);
 
@@ -126,17 +127,16 @@ TEST_F(PagamentoCupomTest, PreparaCaixasMostraOQueFalta)
     EXPECT_EQ(dialogo.endereco(), QString());
 }
 
-TEST_F(PagamentoCupomTest, ClienteCadastradoPreencheDocumentosEEndereco)
-{
-    dialogo.preencheCliente(QStringLiteral("52998224725"), QString(), {QStringLiteral("RUA AUGUSTA 117 "), QStringLiteral("CONSOLACAO")});
+TEST_F(PagamentoCupomTest, ClienteCadastradoPreencheDocumentosEEndereco) {
+    dialogo.preencheCliente(QStringLiteral("52998224725"), QString(),
+                            {QStringLiteral("RUA AUGUSTA 117 "), QStringLiteral("CONSOLACAO")});
     EXPECT_EQ(dialogo.cpf(), QStringLiteral("52998224725"));
     EXPECT_EQ(controle<QLineEdit>("edtCPF")->text(), QStringLiteral("529.982.247-25"));
     EXPECT_EQ(dialogo.cnpj(), QString());
     EXPECT_EQ(dialogo.endereco(), QStringLiteral("RUA AUGUSTA 117 \nCONSOLACAO"));
 }
 
-TEST_F(PagamentoCupomTest, DigitandoPagamentoComTeclado)
-{
+TEST_F(PagamentoCupomTest, DigitandoPagamentoComTeclado) {
     mostra();
     auto* dinheiro = dialogo.caixa(RegrasPagamento::Dinheiro);
     ASSERT_TRUE(dinheiro->hasFocus());
@@ -176,8 +176,7 @@ TEST_F(PagamentoCupomTest, DigitandoPagamentoComTeclado)
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
-TEST_F(PagamentoCupomTest, FecharSoComPagamentoCoberto)
-{
+TEST_F(PagamentoCupomTest, FecharSoComPagamentoCoberto) {
     mostra();
     auto* dinheiro = dialogo.caixa(RegrasPagamento::Dinheiro);
     dinheiro->setText(QStringLiteral("12"));
@@ -209,8 +208,7 @@ TEST_F(PagamentoCupomTest, FecharSoComPagamentoCoberto)
 
 // "&Fechar" clicked right after a box whose exit stops the operation: the dialog stays
 // open, cannot be closed on those boxes, and the focus is where the rule put it.
-TEST_F(PagamentoCupomTest, SaidaQueInterrompeNaoDeixaFechar)
-{
+TEST_F(PagamentoCupomTest, SaidaQueInterrompeNaoDeixaFechar) {
     const struct {
         const char* caso;
         const char* nome;
@@ -239,7 +237,8 @@ TEST_F(PagamentoCupomTest, SaidaQueInterrompeNaoDeixaFechar)
 
         dinheiro->setFocus(); // the box the Tab went to is left as it was
         assenta();
-        janela.findChild<QLineEdit*>(QStringLiteral("edtNomeCliente"))->setText(QString::fromLatin1(caso.nome));
+        janela.findChild<QLineEdit*>(QStringLiteral("edtNomeCliente"))
+            ->setText(QString::fromLatin1(caso.nome));
         dinheiro->setText(QString::fromLatin1(caso.dinheiro));
         for (const bool resposta : caso.respostas)
             messages.answer(resposta);
@@ -257,8 +256,7 @@ TEST_F(PagamentoCupomTest, SaidaQueInterrompeNaoDeixaFechar)
     }
 }
 
-TEST_F(PagamentoCupomTest, DocumentoValidoLimpaOOutro)
-{
+TEST_F(PagamentoCupomTest, DocumentoValidoLimpaOOutro) {
     auto* cpf = controle<QLineEdit>("edtCPF");
     auto* cnpj = controle<QLineEdit>("edtCNPJ");
 
@@ -286,8 +284,7 @@ TEST_F(PagamentoCupomTest, DocumentoValidoLimpaOOutro)
     EXPECT_EQ(messages.last(), QStringLiteral("Cnpj não confere!"));
 }
 
-TEST_F(PagamentoCupomTest, EnderecoEmMaiusculas)
-{
+TEST_F(PagamentoCupomTest, EnderecoEmMaiusculas) {
     mostra();
     auto* endereco = controle<QPlainTextEdit>("memEndereco");
     endereco->setFocus();
@@ -297,8 +294,7 @@ TEST_F(PagamentoCupomTest, EnderecoEmMaiusculas)
     EXPECT_EQ(dialogo.endereco(), QStringLiteral("RUA SÃO JOÃO, 12\nAÇAÍ"));
 }
 
-TEST_F(PagamentoCupomTest, NomeEmMaiusculas)
-{
+TEST_F(PagamentoCupomTest, NomeEmMaiusculas) {
     mostra();
     auto* nome = controle<QLineEdit>("edtNomeCliente");
     nome->setFocus();

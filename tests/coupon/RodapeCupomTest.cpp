@@ -20,11 +20,10 @@ struct CasoPrograma {
 
 class MensagemProgramaTest : public ::testing::TestWithParam<CasoPrograma> {};
 
-TEST_P(MensagemProgramaTest, TextoDoEstado)
-{
+TEST_P(MensagemProgramaTest, TextoDoEstado) {
     const CasoPrograma& caso = GetParam();
-    EXPECT_EQ(MensagemPrograma(QString::fromUtf8(caso.uf), cnpjLoja, ieLoja, dataConfiguracao, caso.total, caso.coo,
-                               QString::fromUtf8(caso.cpf)),
+    EXPECT_EQ(MensagemPrograma(QString::fromUtf8(caso.uf), cnpjLoja, ieLoja, dataConfiguracao, caso.total,
+                               caso.coo, QString::fromUtf8(caso.cpf)),
               QString::fromUtf8(caso.esperado));
 }
 
@@ -37,13 +36,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPrograma{"MG", 0.29, 81, "", "\nMINAS LEGAL:12345678000195 07032026 29\n"},
         CasoPrograma{"MG", 19.999, 81, "", "\nMINAS LEGAL:12345678000195 07032026 1999\n"},
         CasoPrograma{"MG", 1234.5, 81, "52998224725", "\nMINAS LEGAL:12345678000195 07032026 123450\n"},
-        CasoPrograma{"RJ", 10.0, 81, "", "\nCUPOM MANIA, CONCORRA A PRÊMIOS\nENVIE SMS P/6789:11004249070326000081001"},
-        CasoPrograma{"RJ", 10.0, 1234567, "", "\nCUPOM MANIA, CONCORRA A PRÊMIOS\nENVIE SMS P/6789:110042490703261234567001"},
-        CasoPrograma{"PB", 4.56, 81, "", "\nPARAÍBA LEGAL - RECEITA CIDADÃ\nTORPEDO PREMIADO:12345678000195 07032026 456"},
-        CasoPrograma{"PB", 4.56, 81, "52998224725",
-                     "\nPARAÍBA LEGAL - RECEITA CIDADÃ\nTORPEDO PREMIADO:12345678000195 07032026 456 52998224725"},
-        CasoPrograma{"SP", 12.345, 81, "52998224725", " "},
-        CasoPrograma{"", 12.345, 81, "", " "}));
+        CasoPrograma{"RJ", 10.0, 81, "",
+                     "\nCUPOM MANIA, CONCORRA A PRÊMIOS\nENVIE SMS P/6789:11004249070326000081001"},
+        CasoPrograma{"RJ", 10.0, 1234567, "",
+                     "\nCUPOM MANIA, CONCORRA A PRÊMIOS\nENVIE SMS P/6789:110042490703261234567001"},
+        CasoPrograma{"PB", 4.56, 81, "",
+                     "\nPARAÍBA LEGAL - RECEITA CIDADÃ\nTORPEDO PREMIADO:12345678000195 07032026 456"},
+        CasoPrograma{
+            "PB", 4.56, 81, "52998224725",
+            "\nPARAÍBA LEGAL - RECEITA CIDADÃ\nTORPEDO PREMIADO:12345678000195 07032026 456 52998224725"},
+        CasoPrograma{"SP", 12.345, 81, "52998224725", " "}, CasoPrograma{"", 12.345, 81, "", " "}));
 
 struct CasoConsumidor {
     const char* nome;
@@ -55,11 +57,10 @@ struct CasoConsumidor {
 
 class DadosConsumidorTest : public ::testing::TestWithParam<CasoConsumidor> {};
 
-TEST_P(DadosConsumidorTest, LinhasDoConsumidor)
-{
+TEST_P(DadosConsumidorTest, LinhasDoConsumidor) {
     const CasoConsumidor& caso = GetParam();
-    EXPECT_EQ(DadosConsumidor(QString::fromUtf8(caso.nome), QString::fromUtf8(caso.cpf), QString::fromUtf8(caso.cnpj),
-                              QString::fromUtf8(caso.endereco)),
+    EXPECT_EQ(DadosConsumidor(QString::fromUtf8(caso.nome), QString::fromUtf8(caso.cpf),
+                              QString::fromUtf8(caso.cnpj), QString::fromUtf8(caso.endereco)),
               QString::fromUtf8(caso.esperado));
 }
 
@@ -77,13 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Each line is cut to 40 characters; a final line feed starts no further line.
         CasoConsumidor{"JOAO", "", "", "AVENIDA DOUTOR ENEAS DE CARVALHO AGUIAR 1234567\nCENTRO\n",
                        "Cliente : JOAO|Endereço : AVENIDA DOUTOR ENEAS DE CARVALHO AGUIAR \nCENTRO\n"},
-        CasoConsumidor{"JOAO", "", "", "RUA A\r\n\r\nBAIRRO B", "Cliente : JOAO|Endereço : RUA A\n\nBAIRRO B\n"}));
+        CasoConsumidor{"JOAO", "", "", "RUA A\r\n\r\nBAIRRO B",
+                       "Cliente : JOAO|Endereço : RUA A\n\nBAIRRO B\n"}));
 
-TEST(TextoRodapeTest, PartesNaOrdemDaImpressora)
-{
+TEST(TextoRodapeTest, PartesNaOrdemDaImpressora) {
     EXPECT_EQ(TextoRodape(QStringLiteral("ABC123"), QStringLiteral("|DAV: 0000000012"), QStringLiteral(" "),
-                          QStringLiteral("Cliente : JOAO|"), QStringLiteral("\rVlr.aprox.tributos: R$ 1,00(10,00%) Fonte: IBPT")),
-              QStringLiteral("MD-5: ABC123|DAV: 0000000012 \rCliente : JOAO|\rVlr.aprox.tributos: R$ 1,00(10,00%) Fonte: IBPT"));
+                          QStringLiteral("Cliente : JOAO|"),
+                          QStringLiteral("\rVlr.aprox.tributos: R$ 1,00(10,00%) Fonte: IBPT")),
+              QStringLiteral("MD-5: ABC123|DAV: 0000000012 \rCliente : JOAO|\rVlr.aprox.tributos: R$ "
+                             "1,00(10,00%) Fonte: IBPT"));
 }
 
 // The demo store's rates: "3402" 34,11 and "34022000" 40,00; "190590" 16,20; "22030000"
@@ -93,36 +96,39 @@ protected:
     testing::TestDatabase banco{testing::TestDatabase::Content::DemoStore};
 };
 
-TEST_F(TributosIBPTTest, PrefixoMaisCurtoEncontradoDefineAAliquota)
-{
+TEST_F(TributosIBPTTest, PrefixoMaisCurtoEncontradoDefineAAliquota) {
     // A rate under the first 6 characters too: the 4-character one still wins.
-    banco.connection().execute(QStringLiteral("Insert Into ImpostoPorNCM (NCM, Aliquota) Values ('340220', 20)"));
+    banco.connection().execute(
+        QStringLiteral("Insert Into ImpostoPorNCM (NCM, Aliquota) Values ('340220', 20)"));
 
     const struct {
         const char* ncm;
         double aliquota;
-    } casos[] = {{"34022000", 34.11}, {"19059010", 16.20}, {"22030000", 42.69}, {"33061000", 38.53}, {"73239000", 0}};
+    } casos[] = {
+        {"34022000", 34.11}, {"19059010", 16.20}, {"22030000", 42.69}, {"33061000", 38.53}, {"73239000", 0}};
     for (const auto& caso : casos) {
         const double total = 100;
-        const QString texto = TextoTributosIBPT(banco.connection(), {{QString::fromLatin1(caso.ncm), total}}, total);
+        const QString texto =
+            TextoTributosIBPT(banco.connection(), {{QString::fromLatin1(caso.ncm), total}}, total);
         const QString esperado = caso.aliquota > 0
-            ? QStringLiteral("\rVlr.aprox.tributos: R$ %1(%1%) Fonte: IBPT").arg(QString::number(caso.aliquota, 'f', 2).replace('.', ','))
-            : QString();
+                                     ? QStringLiteral("\rVlr.aprox.tributos: R$ %1(%1%) Fonte: IBPT")
+                                           .arg(QString::number(caso.aliquota, 'f', 2).replace('.', ','))
+                                     : QString();
         EXPECT_EQ(texto, esperado) << caso.ncm;
     }
 }
 
-TEST_F(TributosIBPTTest, SomaDosItensEPercentualSobreOsItens)
-{
+TEST_F(TributosIBPTTest, SomaDosItensEPercentualSobreOsItens) {
     // 10,00 × 34,11 % + 5,55 × 16,20 % = 3,411 + 0,8991 = 4,3101; over 15,55: 27,72 %.
-    const QString texto = TextoTributosIBPT(
-        banco.connection(), {{QStringLiteral("34022000"), 10.00}, {QStringLiteral("19059010"), 5.55}, {QStringLiteral("73239000"), 3.00}},
-        15.55);
+    const QString texto = TextoTributosIBPT(banco.connection(),
+                                            {{QStringLiteral("34022000"), 10.00},
+                                             {QStringLiteral("19059010"), 5.55},
+                                             {QStringLiteral("73239000"), 3.00}},
+                                            15.55);
     EXPECT_EQ(texto, QStringLiteral("\rVlr.aprox.tributos: R$ 4,31(27,72%) Fonte: IBPT"));
 }
 
-TEST_F(TributosIBPTTest, CupomComMuitosNCMs)
-{
+TEST_F(TributosIBPTTest, CupomComMuitosNCMs) {
     // 1600 NCMs unknown to the table: more prefixes than the database takes in one list.
     QList<ItemTributavel> itens;
     for (int i = 0; i < 1600; ++i)
@@ -132,10 +138,11 @@ TEST_F(TributosIBPTTest, CupomComMuitosNCMs)
               QStringLiteral("\rVlr.aprox.tributos: R$ 34,11(3,41%) Fonte: IBPT"));
 }
 
-TEST_F(TributosIBPTTest, SemTributosNaoHaTexto)
-{
+TEST_F(TributosIBPTTest, SemTributosNaoHaTexto) {
     EXPECT_EQ(TextoTributosIBPT(banco.connection(), {}, 0), QString());
-    EXPECT_EQ(TextoTributosIBPT(banco.connection(), {{QStringLiteral("73239000"), 12.0}, {QString(), 3.0}}, 15.0), QString());
+    EXPECT_EQ(
+        TextoTributosIBPT(banco.connection(), {{QStringLiteral("73239000"), 12.0}, {QString(), 3.0}}, 15.0),
+        QString());
 }
 
 } // namespace

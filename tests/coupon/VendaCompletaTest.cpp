@@ -19,23 +19,20 @@ constexpr int agua = 15;
 
 class VendaCompleta : public CupomFiscalTest {
 protected:
-    VendaCompleta()
-    {
+    VendaCompleta() {
         configuracao.insert(QStringLiteral("UF"), QStringLiteral("SP"));
         sessao.MD5Relacao = QStringLiteral("5F4DCC3B5AA765D61D8327DEB882CF99");
         abreTela();
     }
 
-    db::ResultSet linhas(const QString& sql)
-    {
+    db::ResultSet linhas(const QString& sql) {
         return banco.connection().select(sql, {{QStringLiteral("p"), codCupom}});
     }
 
     int codCupom = 0;
 };
 
-TEST_F(VendaCompleta, DaAberturaAoFechamentoComDinheiroEChequeComTroco)
-{
+TEST_F(VendaCompleta, DaAberturaAoFechamentoComDinheiroEChequeComTroco) {
     const double grandeTotalAntes = impressora->GrandeTotal();
 
     sistema.messages.answer(true);
@@ -63,7 +60,8 @@ TEST_F(VendaCompleta, DaAberturaAoFechamentoComDinheiroEChequeComTroco)
     ModalDriver dialogo([&](QWidget* janela) {
         auto* pagamento = qobject_cast<TfrmPagamentoCupom*>(janela);
         ASSERT_NE(pagamento, nullptr);
-        for (const auto& [caixa, valor] : {std::pair{RegrasPagamento::Cheque, "20"}, std::pair{RegrasPagamento::Dinheiro, "30"}}) {
+        for (const auto& [caixa, valor] :
+             {std::pair{RegrasPagamento::Cheque, "20"}, std::pair{RegrasPagamento::Dinheiro, "30"}}) {
             QLineEdit* edit = pagamento->caixa(caixa);
             edit->setFocus();
             edit->selectAll();
@@ -83,9 +81,10 @@ TEST_F(VendaCompleta, DaAberturaAoFechamentoComDinheiroEChequeComTroco)
     EXPECT_EQ(sistema.messages.pendingAnswers(), 0);
 
     // The coupon row: paid, with the printer's counters and the total of the items sold.
-    const db::Record cupom = linhas(QStringLiteral("Select Status, COO, CCF, ValItens, Total From PDVCupomFiscal "
-                                                   "Where CodCupom = :p"))
-                                 .first();
+    const db::Record cupom =
+        linhas(QStringLiteral("Select Status, COO, CCF, ValItens, Total From PDVCupomFiscal "
+                              "Where CodCupom = :p"))
+            .first();
     EXPECT_EQ(cupom.text(QStringLiteral("Status")), QStringLiteral("P"));
     EXPECT_EQ(cupom.integer(QStringLiteral("COO")), coo);
     EXPECT_EQ(cupom.integer(QStringLiteral("CCF")), ccf);
@@ -95,7 +94,8 @@ TEST_F(VendaCompleta, DaAberturaAoFechamentoComDinheiroEChequeComTroco)
     // The item rows, the cancelled one marked.
     QStringList itens;
     for (const db::Record& linha :
-         linhas(QStringLiteral("Select Item, CodPro, Qtd, Cancelado From PDVCupomFiscalItens Where CodCupom = :p Order By Item")))
+         linhas(QStringLiteral("Select Item, CodPro, Qtd, Cancelado From PDVCupomFiscalItens Where CodCupom "
+                               "= :p Order By Item")))
         itens << QStringLiteral("%1 %2 %3 %4")
                      .arg(linha.integer(QStringLiteral("Item")))
                      .arg(linha.integer(QStringLiteral("CodPro")))
@@ -105,9 +105,12 @@ TEST_F(VendaCompleta, DaAberturaAoFechamentoComDinheiroEChequeComTroco)
 
     // Two payment rows in the order of their codes, with the boxes' values.
     QStringList pagamentos;
-    for (const db::Record& linha : linhas(QStringLiteral("Select CodFormaPag, Valor, Serie, COO, CCF From PDVCupomFiscalFP "
-                                                         "Where CodCupom = :p Order By RDB$DB_KEY"))) {
-        pagamentos << QStringLiteral("%1 %2").arg(linha.integer(QStringLiteral("CodFormaPag"))).arg(money::format(linha.number(QStringLiteral("Valor")), 4));
+    for (const db::Record& linha :
+         linhas(QStringLiteral("Select CodFormaPag, Valor, Serie, COO, CCF From PDVCupomFiscalFP "
+                               "Where CodCupom = :p Order By RDB$DB_KEY"))) {
+        pagamentos << QStringLiteral("%1 %2")
+                          .arg(linha.integer(QStringLiteral("CodFormaPag")))
+                          .arg(money::format(linha.number(QStringLiteral("Valor")), 4));
         EXPECT_EQ(linha.text(QStringLiteral("Serie")), impressora->NumSerie());
         EXPECT_EQ(linha.integer(QStringLiteral("COO")), coo);
         EXPECT_EQ(linha.integer(QStringLiteral("CCF")), ccf);
@@ -116,8 +119,8 @@ TEST_F(VendaCompleta, DaAberturaAoFechamentoComDinheiroEChequeComTroco)
 
     // The stock ledger: each item out when sold, the cancelled one back in.
     QStringList razao;
-    for (const db::Record& linha : banco.connection().select(
-             QStringLiteral("Select CodPro, QtdMov, Historico From ProdutosMov2 Where Tipo = 2 Order By CodMov")))
+    for (const db::Record& linha : banco.connection().select(QStringLiteral(
+             "Select CodPro, QtdMov, Historico From ProdutosMov2 Where Tipo = 2 Order By CodMov")))
         razao << QStringLiteral("%1 %2 %3")
                      .arg(linha.integer(QStringLiteral("CodPro")))
                      .arg(linha.number(QStringLiteral("QtdMov")))
@@ -136,8 +139,9 @@ TEST_F(VendaCompleta, DaAberturaAoFechamentoComDinheiroEChequeComTroco)
     for (const QString& trecho :
          {QStringLiteral("ARROZ AGULHINHA TIPO 1 5KG"), QStringLiteral("REFRIGERANTE COLA 2L"),
           QStringLiteral("AGUA MINERAL 500ML"), QStringLiteral("CANCELAMENTO ITEM 003"),
-          QStringLiteral("TOTAL R$"), QStringLiteral("DINHEIRO"), QStringLiteral("CHEQUE"), QStringLiteral("TROCO R$"),
-          QStringLiteral("MD-5: ") + sessao.MD5Relacao, QStringLiteral("Cliente : CONSUMIDOR FINAL")}) {
+          QStringLiteral("TOTAL R$"), QStringLiteral("DINHEIRO"), QStringLiteral("CHEQUE"),
+          QStringLiteral("TROCO R$"), QStringLiteral("MD-5: ") + sessao.MD5Relacao,
+          QStringLiteral("Cliente : CONSUMIDOR FINAL")}) {
         const qsizetype achado = bobina.indexOf(trecho, posicao);
         EXPECT_GE(achado, 0) << trecho.toStdString() << "\n" << bobina.toStdString();
         if (achado >= 0)

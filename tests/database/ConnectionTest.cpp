@@ -14,8 +14,7 @@ namespace {
 
 class ConnectionTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         db.connection().executeScript(QStringLiteral(
             "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30), SIGLA CHAR(10),"
             " VALOR NUMERIC(15,2), PRECISO NUMERIC(18,4), QTD DOUBLE PRECISION, DIA DATE, HORA TIME,"
@@ -26,8 +25,7 @@ protected:
 
 } // namespace
 
-TEST_F(ConnectionTest, BindsParametersByNameAndReadsThemBack)
-{
+TEST_F(ConnectionTest, BindsParametersByNameAndReadsThemBack) {
     Connection& c = db.connection();
     EXPECT_EQ(c.execute("INSERT INTO T (ID, NOME, QTD) VALUES (:pID, :pNome, :pQtd)",
                         {{"pId", 1}, {"PNOME", "O'Brien; DROP TABLE T"}, {"pQtd", 2.5}}),
@@ -45,14 +43,20 @@ TEST_F(ConnectionTest, BindsParametersByNameAndReadsThemBack)
     EXPECT_TRUE(c.scalar("SELECT ID FROM T WHERE ID = 99").isNull());
 }
 
-TEST_F(ConnectionTest, KeepsExactNumericsTrimmedCharsTextsDatesAndNulls)
-{
+TEST_F(ConnectionTest, KeepsExactNumericsTrimmedCharsTextsDatesAndNulls) {
     Connection& c = db.connection();
     const QDateTime moment(QDate(2026, 12, 15), QTime(13, 45, 30, 250));
     c.execute("INSERT INTO T (ID, NOME, SIGLA, VALOR, PRECISO, DIA, HORA, MOMENTO, OBS) VALUES "
               "(:ID, :NOME, :SIGLA, :VALOR, :PRECISO, :DIA, :HORA, :MOMENTO, :OBS)",
-              {{"ID", 1}, {"NOME", "Ação à vista"}, {"SIGLA", "AB"}, {"VALOR", 1.005}, {"PRECISO", 1234.5678},
-               {"DIA", moment.date()}, {"HORA", moment.time()}, {"MOMENTO", moment}, {"OBS", "Observação"}});
+              {{"ID", 1},
+               {"NOME", "Ação à vista"},
+               {"SIGLA", "AB"},
+               {"VALOR", 1.005},
+               {"PRECISO", 1234.5678},
+               {"DIA", moment.date()},
+               {"HORA", moment.time()},
+               {"MOMENTO", moment},
+               {"OBS", "Observação"}});
     c.execute("INSERT INTO T (ID, VALOR) VALUES (2, :VALOR)", {{"VALOR", 12}});
     c.execute("INSERT INTO T (ID, VALOR) VALUES (3, :VALOR)", {{"VALOR", QVariant()}});
 
@@ -71,8 +75,7 @@ TEST_F(ConnectionTest, KeepsExactNumericsTrimmedCharsTextsDatesAndNulls)
     EXPECT_EQ(c.scalar("SELECT LPAD(ID, 10, '0') FROM T WHERE ID = 2").toString(), "0000000002");
 }
 
-TEST_F(ConnectionTest, TransactionsCommitTogetherOrRollBack)
-{
+TEST_F(ConnectionTest, TransactionsCommitTogetherOrRollBack) {
     Connection& c = db.connection();
     {
         Transaction t = c.transaction();
@@ -91,8 +94,7 @@ TEST_F(ConnectionTest, TransactionsCommitTogetherOrRollBack)
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T").toInt(), 1);
 }
 
-TEST_F(ConnectionTest, ActionsAfterCommitRunOnlyWhenTheTransactionCommits)
-{
+TEST_F(ConnectionTest, ActionsAfterCommitRunOnlyWhenTheTransactionCommits) {
     Connection& c = db.connection();
     QStringList feito;
     {
@@ -111,8 +113,7 @@ TEST_F(ConnectionTest, ActionsAfterCommitRunOnlyWhenTheTransactionCommits)
     EXPECT_THROW(gravada.onCommit([] {}), DatabaseError);
 }
 
-TEST_F(ConnectionTest, AReadSeesAnotherConnectionsCommitAtOnce)
-{
+TEST_F(ConnectionTest, AReadSeesAnotherConnectionsCommitAtOnce) {
     auto other = db.connectAgain();
     EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM T").toInt(), 0);
     other->execute("INSERT INTO T (ID) VALUES (7)");
@@ -125,8 +126,7 @@ TEST_F(ConnectionTest, AReadSeesAnotherConnectionsCommitAtOnce)
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM T").toInt(), 2);
 }
 
-TEST_F(ConnectionTest, ALockedRowGivesAnErrorAfterTheLockTimeoutInsteadOfWaitingForever)
-{
+TEST_F(ConnectionTest, ALockedRowGivesAnErrorAfterTheLockTimeoutInsteadOfWaitingForever) {
     db.connection().execute("INSERT INTO T (ID, NOME) VALUES (1, 'A')");
     auto other = db.connectAgain();
     Transaction holder = other->transaction();
@@ -141,8 +141,7 @@ TEST_F(ConnectionTest, ALockedRowGivesAnErrorAfterTheLockTimeoutInsteadOfWaiting
     EXPECT_EQ(db.connection().execute("UPDATE T SET NOME = 'C' WHERE ID = 1"), 1);
 }
 
-TEST(ConnectionSettings, ReadsTheFourLinesOfTheIniAndRefusesShortOrMissingFiles)
-{
+TEST(ConnectionSettings, ReadsTheFourLinesOfTheIniAndRefusesShortOrMissingFiles) {
     QTemporaryDir folder;
     const QString path = folder.filePath("MirovexPDV.ini");
     EXPECT_THROW(ConnectionSettings::fromIni(path), Error);
@@ -170,16 +169,14 @@ TEST(ConnectionSettings, ReadsTheFourLinesOfTheIniAndRefusesShortOrMissingFiles)
     EXPECT_EQ(remote.connectionString(), "servidor:/dados/loja.fdb");
 }
 
-TEST(Connection, ARefusedConnectionRaisesTheDatabasesMessage)
-{
+TEST(Connection, ARefusedConnectionRaisesTheDatabasesMessage) {
     QTemporaryDir folder;
     ConnectionSettings settings;
     settings.database = folder.filePath("naoexiste.fdb");
     EXPECT_THROW(Connection::open(settings), DatabaseError);
 }
 
-TEST(SqlText, SplitsScriptsAndFindsNamedParameters)
-{
+TEST(SqlText, SplitsScriptsAndFindsNamedParameters) {
     const QStringList statements = splitScript(
         "SET SQL DIALECT 3;\n-- comment; with a semicolon\nCREATE TABLE A (X INTEGER);\n/* block; */COMMIT;\n"
         "SET TERM ^ ;\nCREATE TRIGGER TA FOR A BEFORE INSERT AS BEGIN NEW.X = 1; END^\nSET TERM ; ^\n"
@@ -190,7 +187,8 @@ TEST(SqlText, SplitsScriptsAndFindsNamedParameters)
     EXPECT_EQ(statements.at(2), "INSERT INTO A VALUES (';')");
     EXPECT_EQ(statements.at(3), "SET GENERATOR G TO 5");
 
-    const PositionalSql sql = toPositional("SELECT ':x', \"A:B\" FROM T -- :c\n WHERE A = :pA AND B = :pB OR A = :pA");
+    const PositionalSql sql =
+        toPositional("SELECT ':x', \"A:B\" FROM T -- :c\n WHERE A = :pA AND B = :pB OR A = :pA");
     EXPECT_EQ(sql.names, QStringList({"pA", "pB", "pA"}));
     EXPECT_EQ(sql.text, "SELECT ':x', \"A:B\" FROM T -- :c\n WHERE A = ? AND B = ? OR A = ?");
 }

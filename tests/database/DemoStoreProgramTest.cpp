@@ -13,10 +13,10 @@ using namespace mirovex::db;
 namespace {
 
 // The programs are built beside the test programs.
-QString demoProgram()
-{
-    const QString folder = qEnvironmentVariableIsSet("MIROVEX_BIN_DIR") ? qEnvironmentVariable("MIROVEX_BIN_DIR")
-                                                                         : QCoreApplication::applicationDirPath();
+QString demoProgram() {
+    const QString folder = qEnvironmentVariableIsSet("MIROVEX_BIN_DIR")
+                               ? qEnvironmentVariable("MIROVEX_BIN_DIR")
+                               : QCoreApplication::applicationDirPath();
     return QDir(folder).filePath("mirovex-demo");
 }
 
@@ -26,8 +26,7 @@ struct DemoRun {
     QString errors;
 };
 
-DemoRun runDemo(const QStringList& arguments)
-{
+DemoRun runDemo(const QStringList& arguments) {
     QProcess process;
     process.start(demoProgram(), arguments);
     EXPECT_TRUE(process.waitForFinished(120000));
@@ -35,16 +34,14 @@ DemoRun runDemo(const QStringList& arguments)
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-QByteArray contentsOf(const QString& path)
-{
+QByteArray contentsOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
 
-TEST(DemoStoreProgram, PreparesAFolderOnceAndLeavesItAloneAfterwards)
-{
+TEST(DemoStoreProgram, PreparesAFolderOnceAndLeavesItAloneAfterwards) {
     if (!QFileInfo::exists(demoProgram()))
         GTEST_SKIP() << "mirovex-demo is not built";
     QTemporaryDir folder;
@@ -69,8 +66,7 @@ TEST(DemoStoreProgram, PreparesAFolderOnceAndLeavesItAloneAfterwards)
     EXPECT_EQ(contentsOf(settings.database), databaseBefore);
 }
 
-TEST(DemoStoreProgram, RefusesMissingArgumentsAndALeftoverDatabase)
-{
+TEST(DemoStoreProgram, RefusesMissingArgumentsAndALeftoverDatabase) {
     if (!QFileInfo::exists(demoProgram()))
         GTEST_SKIP() << "mirovex-demo is not built";
     QTemporaryDir folder;

@@ -1,5 +1,5 @@
-#include "database/Connection.h"
 #include "database/DemoStore.h"
+#include "database/Connection.h"
 #include "shell/CheckDigits.h"
 #include "shell/Scrambling.h"
 #include "support/TestDatabase.h"
@@ -14,8 +14,7 @@ using mirovex::testing::TestDatabase;
 namespace {
 
 // A CPF or a CNPJ, told apart by their lengths, with the right check digits.
-bool validDocument(const QString& digits)
-{
+bool validDocument(const QString& digits) {
     return digits.size() == 11 ? CPFConfere(digits) : CNPJConfere(digits);
 }
 
@@ -29,13 +28,14 @@ protected:
 
 } // namespace
 
-TEST_F(DemoStoreTest, TheStoreIsConfiguredForTheCounter)
-{
+TEST_F(DemoStoreTest, TheStoreIsConfiguredForTheCounter) {
     ASSERT_EQ(count("SELECT COUNT(*) FROM PDVConfig"), 1);
     const Record config =
         c().select("Select C.*, CL.NomeCli, CP.DesCondPag, TV.DescTipoVenda, CI.UF From PDVConfig C "
-                   "Inner Join Clientes CL On C.CodCliente = CL.CodCli Inner Join CondPag CP On C.CodCondPagPadrao = "
-                   "CP.CodCondPag Inner Join TipoVenda TV On C.TipoVendaPadrao = TV.CodTipoVenda Inner Join Cidades CI "
+                   "Inner Join Clientes CL On C.CodCliente = CL.CodCli Inner Join CondPag CP On "
+                   "C.CodCondPagPadrao = "
+                   "CP.CodCondPag Inner Join TipoVenda TV On C.TipoVendaPadrao = TV.CodTipoVenda Inner Join "
+                   "Cidades CI "
                    "On C.CodCidade = CI.CodCidade")
             .first();
     EXPECT_EQ(config.text("Empresa"), "MERCADINHO MIROVEX LTDA");
@@ -66,8 +66,7 @@ TEST_F(DemoStoreTest, TheStoreIsConfiguredForTheCounter)
     EXPECT_EQ(count("SELECT COUNT(*) FROM PDVAtualizaEstoque WHERE Data IS NOT NULL"), 1);
 }
 
-TEST_F(DemoStoreTest, PeopleHaveValidDocumentsAndTheFixedTablesTheirRows)
-{
+TEST_F(DemoStoreTest, PeopleHaveValidDocumentsAndTheFixedTablesTheirRows) {
     int withDocument = 0;
     for (const Record& row : c().select("SELECT CodCli, CPFCli, CNPJCli FROM Clientes")) {
         for (const char* column : {"CPFCli", "CNPJCli"}) {
@@ -101,20 +100,22 @@ TEST_F(DemoStoreTest, PeopleHaveValidDocumentsAndTheFixedTablesTheirRows)
     EXPECT_GT(count("SELECT COUNT(*) FROM NatOper WHERE Tipo = 1 AND CodFiscal BETWEEN 6000 AND 6999"), 0);
     // cities of the states whose programmes the coupon prints, with their municipal codes
     for (const char* state : {"SP", "MG", "RJ", "PB"})
-        EXPECT_GT(c().scalar("SELECT COUNT(*) FROM Cidades WHERE UF = :pUF AND CodMun BETWEEN 1000000 AND 9999999",
-                             {{"pUF", state}})
-                      .toInt(),
-                  0)
+        EXPECT_GT(
+            c().scalar("SELECT COUNT(*) FROM Cidades WHERE UF = :pUF AND CodMun BETWEEN 1000000 AND 9999999",
+                       {{"pUF", state}})
+                .toInt(),
+            0)
             << state;
 }
 
-TEST_F(DemoStoreTest, ProductsAreCompleteAndTheirTaxDataAgree)
-{
+TEST_F(DemoStoreTest, ProductsAreCompleteAndTheirTaxDataAgree) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Produtos"), 300);
     // every product reaches its description, maker and unit (the searches join them)
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Produtos P Inner Join DescProd D On P.CodDescPro = D.CodDescPro Inner Join "
-                    "Fabricantes F On P.CodFabr = F.CodFabr Inner Join Unidades U On P.CodUn = U.CodUn"),
-              300);
+    EXPECT_EQ(
+        count(
+            "SELECT COUNT(*) FROM Produtos P Inner Join DescProd D On P.CodDescPro = D.CodDescPro Inner Join "
+            "Fabricantes F On P.CodFabr = F.CodFabr Inner Join Unidades U On P.CodUn = U.CodUn"),
+        300);
 
     struct Taxation {
         int situation;
@@ -144,13 +145,13 @@ TEST_F(DemoStoreTest, ProductsAreCompleteAndTheirTaxDataAgree)
     EXPECT_GT(count("SELECT COUNT(*) FROM Produtos WHERE Origem > 0"), 0);
     // similar products point to products that exist
     EXPECT_GT(count("SELECT COUNT(*) FROM Similares"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Similares S WHERE NOT EXISTS (SELECT 1 FROM Produtos P WHERE P.CodPro = "
-                    "S.CodSim) OR S.CodSim = S.CodPro"),
-              0);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM Similares S WHERE NOT EXISTS (SELECT 1 FROM Produtos P WHERE P.CodPro = "
+              "S.CodSim) OR S.CodSim = S.CodPro"),
+        0);
 }
 
-TEST_F(DemoStoreTest, StockAndLedgerBalanceAgreeForEveryProduct)
-{
+TEST_F(DemoStoreTest, StockAndLedgerBalanceAgreeForEveryProduct) {
     const QString balance = "Select QtdAtual From ProdutosMov2 Where CodPro = :pCodProduto And CodMov = "
                             "(Select Max(CodMov) From ProdutosMov2 Where CodPro = :pCodProduto)";
     int withoutStock = 0;
@@ -167,8 +168,7 @@ TEST_F(DemoStoreTest, StockAndLedgerBalanceAgreeForEveryProduct)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Produtos WHERE Reserva <> 0"), 0);
 }
 
-TEST_F(DemoStoreTest, ApproximateTaxesAreFoundByFourSixOrEightDigits)
-{
+TEST_F(DemoStoreTest, ApproximateTaxesAreFoundByFourSixOrEightDigits) {
     QSet<int> lengths;
     for (const Record& row : c().select("SELECT NCM FROM ImpostoPorNCM"))
         lengths.insert(int(row.text("NCM").size()));
@@ -190,8 +190,7 @@ TEST_F(DemoStoreTest, ApproximateTaxesAreFoundByFourSixOrEightDigits)
     EXPECT_EQ(matchedBy, QSet<int>({0, 4, 6, 8})); // some products have no approximate tax at all
 }
 
-TEST(DemoStore, ALargerCatalogueStartsWithTheSameProducts)
-{
+TEST(DemoStore, ALargerCatalogueStartsWithTheSameProducts) {
     TestDatabase standard(TestDatabase::Content::DemoStore);
     TestDatabase large(TestDatabase::Content::Schema);
     DemoStore::Options options;
@@ -200,7 +199,8 @@ TEST(DemoStore, ALargerCatalogueStartsWithTheSameProducts)
     EXPECT_EQ(large.connection().scalar("SELECT COUNT(*) FROM Produtos").toInt(), 1000);
 
     const QString firstProducts =
-        "SELECT P.CodPro, P.CodProFabr, D.DescDescPro, P.CodFabr, P.PreVenda, P.Estoque, P.SitTribut FROM Produtos P "
+        "SELECT P.CodPro, P.CodProFabr, D.DescDescPro, P.CodFabr, P.PreVenda, P.Estoque, P.SitTribut FROM "
+        "Produtos P "
         "INNER JOIN DescProd D ON P.CodDescPro = D.CodDescPro WHERE P.CodPro <= 300 ORDER BY P.CodPro";
     const ResultSet expected = standard.connection().select(firstProducts);
     const ResultSet actual = large.connection().select(firstProducts);

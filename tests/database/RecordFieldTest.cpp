@@ -9,15 +9,13 @@ using namespace mirovex::db;
 
 namespace {
 
-FieldDef fieldOf(QMetaType::Type type, const QString& format = {})
-{
+FieldDef fieldOf(QMetaType::Type type, const QString& format = {}) {
     return FieldDef::of("CAMPO", type).withLabel("Campo").withFormat(format);
 }
 
 } // namespace
 
-TEST(RecordField, ShowsValuesThroughTheirMasks)
-{
+TEST(RecordField, ShowsValuesThroughTheirMasks) {
     const QDate day(2024, 3, 5);
     struct Case {
         QMetaType::Type type;
@@ -49,12 +47,11 @@ TEST(RecordField, ShowsValuesThroughTheirMasks)
         {QMetaType::QString, "#0.00", "ABC", "ABC"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(fieldOf(c.type, c.format).displayText(c.value), c.shown) << c.format.toStdString() << " "
-                                                                          << c.value.toString().toStdString();
+        EXPECT_EQ(fieldOf(c.type, c.format).displayText(c.value), c.shown)
+            << c.format.toStdString() << " " << c.value.toString().toStdString();
 }
 
-TEST(RecordField, ConvertsTypedTextsAndValuesToTheFieldType)
-{
+TEST(RecordField, ConvertsTypedTextsAndValuesToTheFieldType) {
     const QDate day(2024, 3, 5);
     struct Case {
         QMetaType::Type type;
@@ -88,24 +85,21 @@ TEST(RecordField, ConvertsTypedTextsAndValuesToTheFieldType)
     }
 }
 
-TEST(RecordField, RefusesValuesThatDoNotConvertNamingTheField)
-{
+TEST(RecordField, RefusesValuesThatDoNotConvertNamingTheField) {
     const struct {
         QMetaType::Type type;
         QString text;
     } cases[] = {
-        {QMetaType::LongLong, "abc"},
-        {QMetaType::LongLong, "1,5"},
-        {QMetaType::Double, "12x"},
-        {QMetaType::QDate, "31/02/2024"},
-        {QMetaType::QTime, "25:00"},
+        {QMetaType::LongLong, "abc"},     {QMetaType::LongLong, "1,5"}, {QMetaType::Double, "12x"},
+        {QMetaType::QDate, "31/02/2024"}, {QMetaType::QTime, "25:00"},
     };
     for (const auto& c : cases) {
         try {
             fieldOf(c.type).convert(c.text);
             ADD_FAILURE() << "accepted " << c.text.toStdString();
         } catch (const Error& error) {
-            EXPECT_EQ(error.message(), QStringLiteral("'%1' não é um valor válido para o campo Campo!").arg(c.text));
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("'%1' não é um valor válido para o campo Campo!").arg(c.text));
         }
     }
 }

@@ -10,37 +10,35 @@ using mirovex::testing::TestDatabase;
 
 namespace {
 
-const QString couponsRead = QStringLiteral(
-    "SELECT CF.*, C.NOMECLI\n"
-    "FROM CUPOM CF LEFT JOIN CLIENTE C ON CF.CODCLIENTE = C.CODCLI\n"
-    "WHERE CF.STATUS = :STATUS ORDER BY CF.CODCUPOM");
+const QString couponsRead = QStringLiteral("SELECT CF.*, C.NOMECLI\n"
+                                           "FROM CUPOM CF LEFT JOIN CLIENTE C ON CF.CODCLIENTE = C.CODCLI\n"
+                                           "WHERE CF.STATUS = :STATUS ORDER BY CF.CODCUPOM");
 
 class RecordTableDatabaseTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         db.connection().executeScript(QStringLiteral(
             "CREATE TABLE CLIENTE (CODCLI INTEGER NOT NULL PRIMARY KEY, NOMECLI VARCHAR(50));\n"
             "CREATE TABLE CUPOM (CODCUPOM INTEGER NOT NULL PRIMARY KEY, CODCLIENTE INTEGER, STATUS CHAR(1),"
-            " TOTAL DOUBLE PRECISION, NOMECLIENTE VARCHAR(50), OBS BLOB SUB_TYPE TEXT, CHAVE INTEGER DEFAULT 7);\n"
+            " TOTAL DOUBLE PRECISION, NOMECLIENTE VARCHAR(50), OBS BLOB SUB_TYPE TEXT, CHAVE INTEGER DEFAULT "
+            "7);\n"
             "INSERT INTO CLIENTE VALUES (1, 'CONSUMIDOR FINAL');\n"
             "INSERT INTO CLIENTE VALUES (2, 'MARIA');\n"
-            "INSERT INTO CUPOM (CODCUPOM, CODCLIENTE, STATUS, TOTAL, OBS) VALUES (1, 1, 'O', 10.5, 'primeiro');\n"
+            "INSERT INTO CUPOM (CODCUPOM, CODCLIENTE, STATUS, TOTAL, OBS) VALUES (1, 1, 'O', 10.5, "
+            "'primeiro');\n"
             "INSERT INTO CUPOM (CODCUPOM, CODCLIENTE, STATUS, TOTAL) VALUES (2, 2, 'O', 20);\n"
             "INSERT INTO CUPOM (CODCUPOM, CODCLIENTE, STATUS, TOTAL) VALUES (3, 1, 'C', 30);\n"));
         other = db.connectAgain();
     }
 
     // A coupon row as another workstation sees it.
-    Record stored(int codCupom)
-    {
+    Record stored(int codCupom) {
         return other->select("SELECT * FROM CUPOM WHERE CODCUPOM = :p", {{"p", codCupom}}).first();
     }
 
     qlonglong storedCount() { return other->scalar("SELECT COUNT(*) FROM CUPOM").toLongLong(); }
 
-    void openCoupons(RecordTable& table, const QString& status = "O")
-    {
+    void openCoupons(RecordTable& table, const QString& status = "O") {
         table.setStatement(couponsRead, {{"STATUS", status}});
         table.open();
     }
@@ -51,8 +49,7 @@ protected:
 
 } // namespace
 
-TEST(RecordTableWrittenTable, IsTheFirstWordAfterTheFirstFrom)
-{
+TEST(RecordTableWrittenTable, IsTheFirstWordAfterTheFirstFrom) {
     const struct {
         QString select;
         QString table;
@@ -69,8 +66,7 @@ TEST(RecordTableWrittenTable, IsTheFirstWordAfterTheFirstFrom)
         EXPECT_EQ(writtenTableOf(c.select), c.table) << c.select.toStdString();
 }
 
-TEST_F(RecordTableDatabaseTest, FillsFromAReadWithParametersAndKnowsWhichColumnsItWrites)
-{
+TEST_F(RecordTableDatabaseTest, FillsFromAReadWithParametersAndKnowsWhichColumnsItWrites) {
     RecordTable table(db.connection());
     table.defineField(FieldDef::of("TOTAL").asRequired().withFormat("#0.00").withLabel("Total"));
     table.defineField(FieldDef::of("TROCO", QMetaType::Double).calculated());
@@ -86,9 +82,9 @@ TEST_F(RecordTableDatabaseTest, FillsFromAReadWithParametersAndKnowsWhichColumns
 
     EXPECT_EQ(table.field(0).name, "CODCUPOM");
     EXPECT_EQ(table.fields().last().name, "TROCO"); // fields defined in code only come last
-    EXPECT_TRUE(table.field("CODCUPOM").key); // the table's primary key
+    EXPECT_TRUE(table.field("CODCUPOM").key);       // the table's primary key
     EXPECT_FALSE(table.field("TOTAL").key);
-    EXPECT_TRUE(table.field("TOTAL").required); // the window's settings stay with the column
+    EXPECT_TRUE(table.field("TOTAL").required);              // the window's settings stay with the column
     EXPECT_EQ(table.field("TOTAL").type, QMetaType::Double); // and the type is the column's
     EXPECT_EQ(table.field("STATUS").size, 1);
     EXPECT_TRUE(table.field("OBS").isBlob());
@@ -102,8 +98,7 @@ TEST_F(RecordTableDatabaseTest, FillsFromAReadWithParametersAndKnowsWhichColumns
     EXPECT_EQ(table.integer("CODCUPOM"), 3);
 }
 
-TEST_F(RecordTableDatabaseTest, AppliesInsertionsModificationsAndDeletionsWritingOnlyWhatChanged)
-{
+TEST_F(RecordTableDatabaseTest, AppliesInsertionsModificationsAndDeletionsWritingOnlyWhatChanged) {
     RecordTable table(db.connection());
     openCoupons(table);
 
@@ -143,11 +138,11 @@ TEST_F(RecordTableDatabaseTest, AppliesInsertionsModificationsAndDeletionsWritin
     EXPECT_EQ(storedCount(), 3);
 }
 
-TEST_F(RecordTableDatabaseTest, WritesToTheTableAfterTheFirstFromOfAReadWithASubSelect)
-{
+TEST_F(RecordTableDatabaseTest, WritesToTheTableAfterTheFirstFromOfAReadWithASubSelect) {
     RecordTable table(db.connection());
-    table.setStatement("select * from cupom where codcliente in (select codcli from cliente where nomecli = :NOME)",
-                       {{"NOME", "MARIA"}});
+    table.setStatement(
+        "select * from cupom where codcliente in (select codcli from cliente where nomecli = :NOME)",
+        {{"NOME", "MARIA"}});
     table.open();
     ASSERT_EQ(table.recordCount(), 1);
     table.edit();
@@ -157,8 +152,7 @@ TEST_F(RecordTableDatabaseTest, WritesToTheTableAfterTheFirstFromOfAReadWithASub
     EXPECT_EQ(stored(2).text("STATUS"), "P");
 }
 
-TEST_F(RecordTableDatabaseTest, ARefusedChangeRaisesTheDatabaseMessageAndStaysPendingUntilFixed)
-{
+TEST_F(RecordTableDatabaseTest, ARefusedChangeRaisesTheDatabaseMessageAndStaysPendingUntilFixed) {
     RecordTable table(db.connection());
     openCoupons(table);
     table.append();
@@ -188,8 +182,7 @@ TEST_F(RecordTableDatabaseTest, ARefusedChangeRaisesTheDatabaseMessageAndStaysPe
     EXPECT_EQ(stored(11).integer("CODCUPOM"), 11);
 }
 
-TEST_F(RecordTableDatabaseTest, AChangeToARowAnotherWorkstationDeletedIsRefused)
-{
+TEST_F(RecordTableDatabaseTest, AChangeToARowAnotherWorkstationDeletedIsRefused) {
     RecordTable table(db.connection());
     openCoupons(table);
     other->execute("DELETE FROM CUPOM WHERE CODCUPOM = 1");
@@ -205,8 +198,7 @@ TEST_F(RecordTableDatabaseTest, AChangeToARowAnotherWorkstationDeletedIsRefused)
     EXPECT_TRUE(table.hasChanges());
 }
 
-TEST_F(RecordTableDatabaseTest, DisplayOnlyFieldsAreNeverWritten)
-{
+TEST_F(RecordTableDatabaseTest, DisplayOnlyFieldsAreNeverWritten) {
     RecordTable table(db.connection());
     table.defineField(FieldDef::of("NOMECLIENTE").notWritten()); // a column of the table kept in memory only
     table.defineField(FieldDef::of("TROCO", QMetaType::Double).calculated());
@@ -237,8 +229,7 @@ TEST_F(RecordTableDatabaseTest, DisplayOnlyFieldsAreNeverWritten)
     EXPECT_TRUE(stored(5).isNull("NOMECLIENTE"));
 }
 
-TEST_F(RecordTableDatabaseTest, UsesTheWindowsStatementsWithBareAndOldFieldNames)
-{
+TEST_F(RecordTableDatabaseTest, UsesTheWindowsStatementsWithBareAndOldFieldNames) {
     RecordTable table(db.connection());
     table.setUpdateStatements({
         .insert = "INSERT INTO CUPOM (CODCUPOM, STATUS, TOTAL) VALUES (:CODCUPOM, 'N', :TOTAL * 2)",
@@ -268,8 +259,7 @@ TEST_F(RecordTableDatabaseTest, UsesTheWindowsStatementsWithBareAndOldFieldNames
     EXPECT_DOUBLE_EQ(stored(30).number("TOTAL"), 8);
 }
 
-TEST_F(RecordTableDatabaseTest, AppliesInsideTheCallersTransactionAndKeepsTheLogUntilMerged)
-{
+TEST_F(RecordTableDatabaseTest, AppliesInsideTheCallersTransactionAndKeepsTheLogUntilMerged) {
     RecordTable header(db.connection());
     openCoupons(header);
     header.edit();
@@ -291,8 +281,7 @@ TEST_F(RecordTableDatabaseTest, AppliesInsideTheCallersTransactionAndKeepsTheLog
     EXPECT_FALSE(header.hasChanges());
 }
 
-TEST_F(RecordTableDatabaseTest, RefreshReadsAgainAndStaysOnTheSameRecord)
-{
+TEST_F(RecordTableDatabaseTest, RefreshReadsAgainAndStaysOnTheSameRecord) {
     RecordTable table(db.connection());
     openCoupons(table);
     table.locate("CODCUPOM", 2);
@@ -310,8 +299,7 @@ TEST_F(RecordTableDatabaseTest, RefreshReadsAgainAndStaysOnTheSameRecord)
     EXPECT_DOUBLE_EQ(table.number("TOTAL"), 1);
 }
 
-TEST_F(RecordTableDatabaseTest, GeneratedChangesNeedAKeyAndAWrittenTable)
-{
+TEST_F(RecordTableDatabaseTest, GeneratedChangesNeedAKeyAndAWrittenTable) {
     db.connection().execute("CREATE TABLE SEMCHAVE (A INTEGER, B INTEGER)");
     db.connection().execute("INSERT INTO SEMCHAVE VALUES (1, 2)");
     RecordTable table(db.connection());

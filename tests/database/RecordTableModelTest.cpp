@@ -13,20 +13,20 @@ namespace {
 // The coupon's item lines: cancelled lines are painted red.
 class RecordTableModelTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         table.defineField(FieldDef::of("ITEM", QMetaType::LongLong).withLabel("Item").asRequired());
-        table.defineField(FieldDef::of("CODPRO", QMetaType::LongLong).withLabel("Cód.Prod.").withFormat("0000000000000"));
+        table.defineField(
+            FieldDef::of("CODPRO", QMetaType::LongLong).withLabel("Cód.Prod.").withFormat("0000000000000"));
         table.defineField(FieldDef::of("DESCDESCPRO", QMetaType::QString, 70).withLabel("Descrição"));
-        table.defineField(FieldDef::of("TOTALITEM", QMetaType::Double).withLabel("Total").withFormat("#0.00"));
+        table.defineField(
+            FieldDef::of("TOTALITEM", QMetaType::Double).withLabel("Total").withFormat("#0.00"));
         table.defineField(FieldDef::of("CANCELADO", QMetaType::QString, 1).hidden());
         table.createTable();
         add(1, 789, "ARROZ", 10.005, "N");
         add(2, 790, "FEIJAO", 1234.5, "S");
     }
 
-    void add(int item, int product, const QString& description, double total, const QString& cancelled)
-    {
+    void add(int item, int product, const QString& description, double total, const QString& cancelled) {
         table.append();
         table.setValue("ITEM", item);
         table.setValue("CODPRO", product);
@@ -45,8 +45,7 @@ protected:
 
 } // namespace
 
-TEST_F(RecordTableModelTest, ShowsVisibleFieldsUnderTheirLabelsThroughTheirMasks)
-{
+TEST_F(RecordTableModelTest, ShowsVisibleFieldsUnderTheirLabelsThroughTheirMasks) {
     ASSERT_EQ(model.columnCount(), 4);
     ASSERT_EQ(model.rowCount(), 2);
     QStringList titles;
@@ -57,7 +56,8 @@ TEST_F(RecordTableModelTest, ShowsVisibleFieldsUnderTheirLabelsThroughTheirMasks
     EXPECT_EQ(cell(0, 3), "10,01");
     EXPECT_EQ(cell(1, 3), "1234,50");
     EXPECT_EQ(model.data(model.index(0, 3), Qt::EditRole).toDouble(), 10.005);
-    EXPECT_EQ(model.data(model.index(0, 3), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(model.data(model.index(0, 3), Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(model.fieldAt(2), "DESCDESCPRO");
     EXPECT_EQ(model.columnOf("totalitem"), 3);
     EXPECT_EQ(model.columnOf("CANCELADO"), -1);
@@ -67,8 +67,7 @@ TEST_F(RecordTableModelTest, ShowsVisibleFieldsUnderTheirLabelsThroughTheirMasks
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Descrição");
 }
 
-TEST_F(RecordTableModelTest, PaintsRowsThroughTheColourHook)
-{
+TEST_F(RecordTableModelTest, PaintsRowsThroughTheColourHook) {
     EXPECT_FALSE(model.data(model.index(1, 0), Qt::ForegroundRole).isValid());
     model.setRowColour([](const RecordTable& lines, int position) {
         return lines.valueAt(position, "CANCELADO").toString() == "S" ? QColor(Qt::red) : QColor();
@@ -77,8 +76,7 @@ TEST_F(RecordTableModelTest, PaintsRowsThroughTheColourHook)
     EXPECT_EQ(model.data(model.index(1, 2), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
 }
 
-TEST_F(RecordTableModelTest, FollowsEveryChangeOfTheTable)
-{
+TEST_F(RecordTableModelTest, FollowsEveryChangeOfTheTable) {
     // the tester checks that rows come and go through the proper notifications
     table.addIndex({"DESC", {{"TOTALITEM", true}}});
     table.setIndex("DESC");
@@ -99,8 +97,7 @@ TEST_F(RecordTableModelTest, FollowsEveryChangeOfTheTable)
     EXPECT_EQ(model.columnCount(), 4);
 }
 
-TEST_F(RecordTableModelTest, KeepsTheGridAndTheTableOnTheSameRecord)
-{
+TEST_F(RecordTableModelTest, KeepsTheGridAndTheTableOnTheSameRecord) {
     QTableView view;
     model.attachTo(&view);
     table.last();
@@ -123,8 +120,7 @@ TEST_F(RecordTableModelTest, KeepsTheGridAndTheTableOnTheSameRecord)
     EXPECT_EQ(view.currentIndex().row(), 2);
 }
 
-TEST_F(RecordTableModelTest, EditableCellsPostEachChange)
-{
+TEST_F(RecordTableModelTest, EditableCellsPostEachChange) {
     const QModelIndex total = model.index(1, 3);
     EXPECT_FALSE(model.flags(total) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.setData(total, 5.0));

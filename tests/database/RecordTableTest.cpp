@@ -16,17 +16,16 @@ using Status = RecordTable::UpdateStatus;
 // A local item list like the coupon's working items.
 class RecordTableTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         table.defineField(FieldDef::of("ITEM", QMetaType::LongLong).asKey().asRequired().withLabel("Item"));
-        table.defineField(FieldDef::of("DESCRICAO", QMetaType::QString, 40).asRequired().withLabel("Descrição"));
+        table.defineField(
+            FieldDef::of("DESCRICAO", QMetaType::QString, 40).asRequired().withLabel("Descrição"));
         table.defineField(FieldDef::of("TOTAL", QMetaType::Double).withFormat("#0.00"));
         table.defineField(FieldDef::of("TROCO", QMetaType::Double).calculated());
         table.createTable();
     }
 
-    void add(qlonglong item, const QString& description, double total)
-    {
+    void add(qlonglong item, const QString& description, double total) {
         table.append();
         table.setValue("ITEM", item);
         table.setValue("DESCRICAO", description);
@@ -39,8 +38,7 @@ protected:
 
 } // namespace
 
-TEST_F(RecordTableTest, WalksTheRecordsWithEofAndBofLikeADataset)
-{
+TEST_F(RecordTableTest, WalksTheRecordsWithEofAndBofLikeADataset) {
     EXPECT_TRUE(table.isEmpty());
     EXPECT_TRUE(table.eof());
     EXPECT_TRUE(table.bof());
@@ -70,8 +68,7 @@ TEST_F(RecordTableTest, WalksTheRecordsWithEofAndBofLikeADataset)
     EXPECT_THROW(table.value("NAOEXISTE"), Error);
 }
 
-TEST_F(RecordTableTest, LocatesByOneOrMoreFields)
-{
+TEST_F(RecordTableTest, LocatesByOneOrMoreFields) {
     add(1, "ARROZ", 10);
     add(2, "Feijao preto", 8.5);
     add(3, "FEIJAO", 8.5);
@@ -90,8 +87,7 @@ TEST_F(RecordTableTest, LocatesByOneOrMoreFields)
     EXPECT_THROW(table.locate("NAOEXISTE", 1), Error);
 }
 
-TEST_F(RecordTableTest, InsertsBeforeTheCurrentRecordAndAppendsAtTheEnd)
-{
+TEST_F(RecordTableTest, InsertsBeforeTheCurrentRecordAndAppendsAtTheEnd) {
     add(1, "ARROZ", 10);
     add(2, "CAFE", 12);
     table.first();
@@ -123,8 +119,7 @@ TEST_F(RecordTableTest, InsertsBeforeTheCurrentRecordAndAppendsAtTheEnd)
     EXPECT_EQ(table.recordCount(), 1);
 }
 
-TEST_F(RecordTableTest, PostRefusesAMissingRequiredFieldNamingItsLabel)
-{
+TEST_F(RecordTableTest, PostRefusesAMissingRequiredFieldNamingItsLabel) {
     table.append();
     table.setValue("ITEM", 1);
     table.setValue("DESCRICAO", ""); // an empty text is no value
@@ -142,8 +137,7 @@ TEST_F(RecordTableTest, PostRefusesAMissingRequiredFieldNamingItsLabel)
     EXPECT_EQ(table.recordCount(), 1);
 }
 
-TEST_F(RecordTableTest, CancelPutsBackTheValuesOfTheEditedRecord)
-{
+TEST_F(RecordTableTest, CancelPutsBackTheValuesOfTheEditedRecord) {
     add(1, "ARROZ", 10);
     table.edit();
     table.setValue("DESCRICAO", "ARROZ INTEGRAL");
@@ -156,8 +150,7 @@ TEST_F(RecordTableTest, CancelPutsBackTheValuesOfTheEditedRecord)
     EXPECT_THROW(table.setValue("TOTAL", 1), Error); // not in edit
 }
 
-TEST_F(RecordTableTest, KeepsAChangeLogThatCanBeUndoneOrMerged)
-{
+TEST_F(RecordTableTest, KeepsAChangeLogThatCanBeUndoneOrMerged) {
     add(1, "ARROZ", 10);
     add(2, "FEIJAO", 8.5);
     add(3, "CAFE", 12);
@@ -202,7 +195,8 @@ TEST_F(RecordTableTest, KeepsAChangeLogThatCanBeUndoneOrMerged)
     table.setValue("TOTAL", 99);
     table.post();
     table.cancelUpdates();
-    EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"ARROZ", "FEIJAO", "CAFE"})); // deleted row back in its place
+    EXPECT_EQ(columnTexts(table, "DESCRICAO"),
+              QStringList({"ARROZ", "FEIJAO", "CAFE"})); // deleted row back in its place
     table.first();
     EXPECT_DOUBLE_EQ(table.number("TOTAL"), 10);
     EXPECT_FALSE(table.hasChanges());
@@ -215,8 +209,7 @@ TEST_F(RecordTableTest, KeepsAChangeLogThatCanBeUndoneOrMerged)
     EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"ARROZ", "CAFE"}));
 }
 
-TEST_F(RecordTableTest, SortsByIndexesAndReturnsToTheNaturalOrder)
-{
+TEST_F(RecordTableTest, SortsByIndexesAndReturnsToTheNaturalOrder) {
     add(1, "CAFE", 12);
     add(2, "ARROZ", 8.5);
     add(3, "BANANA", 8.5);
@@ -255,8 +248,7 @@ TEST_F(RecordTableTest, SortsByIndexesAndReturnsToTheNaturalOrder)
     EXPECT_EQ(columnTexts(table, "DESCRICAO"), QStringList({"CAFE", "TRIGO", "BANANA", "SAL"}));
 }
 
-TEST_F(RecordTableTest, TellsListenersWhatChanged)
-{
+TEST_F(RecordTableTest, TellsListenersWhatChanged) {
     QSignalSpy current(&table, &RecordTable::currentChanged);
     QSignalSpy inserted(&table, &RecordTable::rowInserted);
     QSignalSpy removed(&table, &RecordTable::rowRemoved);
@@ -280,8 +272,7 @@ TEST_F(RecordTableTest, TellsListenersWhatChanged)
     EXPECT_EQ(table.text("DESCRICAO"), "CAFE");
 }
 
-TEST_F(RecordTableTest, FieldsAreDefinedOnlyWhileClosedAndKeepTheirSettings)
-{
+TEST_F(RecordTableTest, FieldsAreDefinedOnlyWhileClosedAndKeepTheirSettings) {
     EXPECT_THROW(table.defineField(FieldDef::of("NOVO")), Error);
     table.field("TOTAL").label = "Total";
     table.close();

@@ -1,5 +1,5 @@
-#include "database/Connection.h"
 #include "database/Schema.h"
+#include "database/Connection.h"
 #include "shell/Scrambling.h"
 #include "support/TestDatabase.h"
 
@@ -21,48 +21,60 @@ class SchemaTest : public ::testing::Test {
 protected:
     Connection& c() { return db.connection(); }
 
-    void insertCoupon(int code, const QDate& day, int printer = 1)
-    {
-        c().execute("INSERT INTO PDVCupomFiscal (CodCupom, CodECF, CodCliente, Data, Hora, ValItens, Desconto, "
-                    "Acrescimo, Total, Status) VALUES (:pCodCupom, :pCodECF, 0, :pData, :pHora, 10, 0, 0, 10, 'P')",
-                    {{"pCodCupom", code}, {"pCodECF", printer}, {"pData", QDateTime(day, QTime(0, 0))},
-                     {"pHora", QDateTime(day, QTime(9, 30))}});
+    void insertCoupon(int code, const QDate& day, int printer = 1) {
+        c().execute(
+            "INSERT INTO PDVCupomFiscal (CodCupom, CodECF, CodCliente, Data, Hora, ValItens, Desconto, "
+            "Acrescimo, Total, Status) VALUES (:pCodCupom, :pCodECF, 0, :pData, :pHora, 10, 0, 0, 10, 'P')",
+            {{"pCodCupom", code},
+             {"pCodECF", printer},
+             {"pData", QDateTime(day, QTime(0, 0))},
+             {"pHora", QDateTime(day, QTime(9, 30))}});
     }
 
-    void insertCouponItem(int coupon, int item, int product, double total)
-    {
-        c().execute("INSERT INTO PDVCUPOMFISCALITENS (CODCUPOM, CODPRO, ITEM, ORDEM, QTD, PRECOINF, PREVENDA, DESCONTO, "
-                    "TOTALITEM, PRECUS, CANCELADO, CODSITTRIB, PERCICMS) VALUES (:CODCUPOM, :CODPRO, :ITEM, :ORDEM, "
-                    "1, :TOTAL, :TOTAL, 0, :TOTAL, 1, 'N', '000', 18)",
-                    {{"CODCUPOM", coupon}, {"CODPRO", product}, {"ITEM", item}, {"ORDEM", item}, {"TOTAL", total}});
+    void insertCouponItem(int coupon, int item, int product, double total) {
+        c().execute(
+            "INSERT INTO PDVCUPOMFISCALITENS (CODCUPOM, CODPRO, ITEM, ORDEM, QTD, PRECOINF, PREVENDA, "
+            "DESCONTO, "
+            "TOTALITEM, PRECUS, CANCELADO, CODSITTRIB, PERCICMS) VALUES (:CODCUPOM, :CODPRO, :ITEM, :ORDEM, "
+            "1, :TOTAL, :TOTAL, 0, :TOTAL, 1, 'N', '000', 18)",
+            {{"CODCUPOM", coupon}, {"CODPRO", product}, {"ITEM", item}, {"ORDEM", item}, {"TOTAL", total}});
     }
 
-    void insertReduction(int code, const QDate& day, double gross)
-    {
-        c().execute("Insert Into PDVReducaoZ (CodReducao, CodEcf, Data, Hora, COO, GrandeTotal, CRO, CRZ, DataMovimento, "
-                    "VlrTotal, Serie) Values (:pCodReducao, :pCodEcf, :pData, :pHora, :pCOO, :pGrandeTotal, :pCRO, "
-                    ":pCRZ, :pDataMovimento, :pVlrTotal, :pSerie)",
-                    {{"pCodReducao", code}, {"pCodEcf", 1}, {"pData", day}, {"pHora", QDateTime(day, QTime(23, 0))},
-                     {"pCOO", 100 + code}, {"pGrandeTotal", 12345.67}, {"pCRO", 1}, {"pCRZ", code}, {"pDataMovimento", day},
-                     {"pVlrTotal", gross}, {"pSerie", "BE0910101000"}});
-        c().execute("Insert Into PDVReducaoZItens (CodReducao, TotParcRedZ, Valor) Values (:CodReducao, :TotParcRedZ, :Valor)",
+    void insertReduction(int code, const QDate& day, double gross) {
+        c().execute(
+            "Insert Into PDVReducaoZ (CodReducao, CodEcf, Data, Hora, COO, GrandeTotal, CRO, CRZ, "
+            "DataMovimento, "
+            "VlrTotal, Serie) Values (:pCodReducao, :pCodEcf, :pData, :pHora, :pCOO, :pGrandeTotal, :pCRO, "
+            ":pCRZ, :pDataMovimento, :pVlrTotal, :pSerie)",
+            {{"pCodReducao", code},
+             {"pCodEcf", 1},
+             {"pData", day},
+             {"pHora", QDateTime(day, QTime(23, 0))},
+             {"pCOO", 100 + code},
+             {"pGrandeTotal", 12345.67},
+             {"pCRO", 1},
+             {"pCRZ", code},
+             {"pDataMovimento", day},
+             {"pVlrTotal", gross},
+             {"pSerie", "BE0910101000"}});
+        c().execute("Insert Into PDVReducaoZItens (CodReducao, TotParcRedZ, Valor) Values (:CodReducao, "
+                    ":TotParcRedZ, :Valor)",
                     {{"CodReducao", code}, {"TotParcRedZ", "FF"}, {"Valor", gross}});
     }
 
     TestDatabase db{TestDatabase::Content::Schema};
 };
 
-const QString saldoEstoque = QStringLiteral(
-    "Select QtdAtual From ProdutosMov2 Where CodPro = :pCodProduto And CodMov = "
-    "(Select Max(CodMov) From ProdutosMov2 Where CodPro = :pCodProduto)");
+const QString saldoEstoque =
+    QStringLiteral("Select QtdAtual From ProdutosMov2 Where CodPro = :pCodProduto And CodMov = "
+                   "(Select Max(CodMov) From ProdutosMov2 Where CodPro = :pCodProduto)");
 
-const QString gravaMovimento = QStringLiteral(
-    "Insert Into ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) Values (:pCodPro, :pTipo, :pQtdMov, :pHistorico)");
+const QString gravaMovimento = QStringLiteral("Insert Into ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) "
+                                              "Values (:pCodPro, :pTipo, :pQtdMov, :pHistorico)");
 
 } // namespace
 
-TEST_F(SchemaTest, KeysComeFromTheGeneratorOrAsTheHighestPlusOne)
-{
+TEST_F(SchemaTest, KeysComeFromTheGeneratorOrAsTheHighestPlusOne) {
     const QString nextCoupon = "Select Gen_ID(Gen_CupomFiscal, 1) As Maior From RDB$DATABASE";
     EXPECT_EQ(c().select(nextCoupon).first().integer("Maior"), 1);
     EXPECT_EQ(c().select(nextCoupon).first().integer("Maior"), 2);
@@ -82,19 +94,20 @@ TEST_F(SchemaTest, KeysComeFromTheGeneratorOrAsTheHighestPlusOne)
     EXPECT_TRUE(c().select("Select Max(CodECF) as Ultimo From PDVConfigECF").first().isNull("Ultimo"));
 }
 
-TEST_F(SchemaTest, BudgetCodesAreShownAsTenDigitsAndNumberTheDav)
-{
+TEST_F(SchemaTest, BudgetCodesAreShownAsTenDigitsAndNumberTheDav) {
     c().execute("INSERT INTO PDVPedVenda (CodPed, CodCliente, CodUsuario, Data, Status) "
                 "VALUES (:pCodPed, 0, 1, :pData, 'P')",
                 {{"pCodPed", 42}, {"pData", QDateTime(QDate(2026, 12, 15), QTime(10, 0))}});
-    const Record row = c().select("SELECT lpad(PV.CODPED, 10, '0') CODPED, PV.NUMDAV FROM PDVPEDVENDA PV").first();
+    const Record row =
+        c().select("SELECT lpad(PV.CODPED, 10, '0') CODPED, PV.NUMDAV FROM PDVPEDVENDA PV").first();
     EXPECT_EQ(row.text("CODPED"), "0000000042");
     EXPECT_EQ(row.text("NUMDAV"), "0000000042"); // the number the fiscal files carry
-    EXPECT_EQ(c().select("Select Coalesce(Max(CodPed), 0) CodPed From PDVPedVenda").first().integer("CodPed") + 1, 43);
+    EXPECT_EQ(
+        c().select("Select Coalesce(Max(CodPed), 0) CodPed From PDVPedVenda").first().integer("CodPed") + 1,
+        43);
 }
 
-TEST_F(SchemaTest, TheLedgerFillsNumberMomentAndBalances)
-{
+TEST_F(SchemaTest, TheLedgerFillsNumberMomentAndBalances) {
     struct Movement {
         int product;
         double quantity;
@@ -102,16 +115,17 @@ TEST_F(SchemaTest, TheLedgerFillsNumberMomentAndBalances)
         double after;
     };
     const Movement movements[] = {
-        {7, 2.5, 0.0, 2.5},     // first movement of a product starts from zero
-        {8, 10.0, 0.0, 10.0},   // another product has its own balance
-        {7, -1.25, 2.5, 1.25},  // a sale
-        {7, -3.0, 1.25, -1.75}, // the balance may go below zero
-        {8, 0.0, 10.0, 10.0},
-        {7, 3.75, -1.75, 2.0}, // a cancelled item comes back
+        {7, 2.5, 0.0, 2.5},                            // first movement of a product starts from zero
+        {8, 10.0, 0.0, 10.0},                          // another product has its own balance
+        {7, -1.25, 2.5, 1.25},                         // a sale
+        {7, -3.0, 1.25, -1.75},                        // the balance may go below zero
+        {8, 0.0, 10.0, 10.0},   {7, 3.75, -1.75, 2.0}, // a cancelled item comes back
     };
     const QDateTime before = c().scalar("SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE").toDateTime();
     for (const Movement& movement : movements) {
-        c().execute(gravaMovimento, {{"pCodPro", movement.product}, {"pTipo", 2}, {"pQtdMov", movement.quantity},
+        c().execute(gravaMovimento, {{"pCodPro", movement.product},
+                                     {"pTipo", 2},
+                                     {"pQtdMov", movement.quantity},
                                      {"pHistorico", "CUPOM FISCAL-COO 123"}});
         const Record row = c().select("SELECT FIRST 1 * FROM ProdutosMov2 ORDER BY CodMov DESC").first();
         EXPECT_DOUBLE_EQ(row.number("QtdAnt"), movement.before) << movement.quantity;
@@ -119,7 +133,8 @@ TEST_F(SchemaTest, TheLedgerFillsNumberMomentAndBalances)
         EXPECT_EQ(row.integer("CodPro"), movement.product);
         EXPECT_EQ(row.text("Historico"), "CUPOM FISCAL-COO 123");
         EXPECT_GE(row.value("Data").toDateTime(), before);
-        EXPECT_DOUBLE_EQ(c().scalar(saldoEstoque, {{"pCodProduto", movement.product}}).toDouble(), movement.after);
+        EXPECT_DOUBLE_EQ(c().scalar(saldoEstoque, {{"pCodProduto", movement.product}}).toDouble(),
+                         movement.after);
     }
     // numbers follow the order of the inserts
     const ResultSet numbers = c().select("SELECT CodMov FROM ProdutosMov2 ORDER BY CodMov");
@@ -130,30 +145,37 @@ TEST_F(SchemaTest, TheLedgerFillsNumberMomentAndBalances)
     EXPECT_TRUE(c().scalar(saldoEstoque, {{"pCodProduto", 9}}).isNull());
 }
 
-TEST_F(SchemaTest, TheLedgerIgnoresValuesAnInsertTriesToImpose)
-{
+TEST_F(SchemaTest, TheLedgerIgnoresValuesAnInsertTriesToImpose) {
     c().execute(gravaMovimento, {{"pCodPro", 5}, {"pTipo", 1}, {"pQtdMov", 4.0}, {"pHistorico", "ENTRADA"}});
-    c().execute("INSERT INTO ProdutosMov2 (CodMov, CodPro, Tipo, QtdMov, QtdAnt, QtdAtual) VALUES (1, 5, 1, 1, 100, 100)");
+    c().execute("INSERT INTO ProdutosMov2 (CodMov, CodPro, Tipo, QtdMov, QtdAnt, QtdAtual) VALUES (1, 5, 1, "
+                "1, 100, 100)");
     const Record row = c().select("SELECT * FROM ProdutosMov2 WHERE CodMov = 2").first();
     EXPECT_DOUBLE_EQ(row.number("QtdAnt"), 4.0);
     EXPECT_DOUBLE_EQ(row.number("QtdAtual"), 5.0);
 }
 
-TEST_F(SchemaTest, IntegrityKeysAreFilledOnInsertEvenWhenLeftEmpty)
-{
+TEST_F(SchemaTest, IntegrityKeysAreFilledOnInsertEvenWhenLeftEmpty) {
     insertCoupon(1, QDate(2026, 12, 15));
-    c().execute("INSERT INTO PDVCUPOMFISCALFP (CODFORMAPAG, CODCUPOM, VALOR, CHAVE, SERIE, COO, GNF, CCF) VALUES "
-                "(:CODFORMAPAG, :CODCUPOM, :VALOR, :CHAVE, :SERIE, :COO, :GNF, :CCF)",
-                {{"CODFORMAPAG", 1}, {"CODCUPOM", 1}, {"VALOR", 10.0}, {"CHAVE", QVariant()}, {"SERIE", "X"},
-                 {"COO", 5}, {"GNF", 0}, {"CCF", 3}});
-    c().execute("INSERT INTO PDVPedVenda (CodPed, CodCliente, CodUsuario, Data) VALUES (1, 0, 1, CURRENT_TIMESTAMP)");
+    c().execute(
+        "INSERT INTO PDVCUPOMFISCALFP (CODFORMAPAG, CODCUPOM, VALOR, CHAVE, SERIE, COO, GNF, CCF) VALUES "
+        "(:CODFORMAPAG, :CODCUPOM, :VALOR, :CHAVE, :SERIE, :COO, :GNF, :CCF)",
+        {{"CODFORMAPAG", 1},
+         {"CODCUPOM", 1},
+         {"VALOR", 10.0},
+         {"CHAVE", QVariant()},
+         {"SERIE", "X"},
+         {"COO", 5},
+         {"GNF", 0},
+         {"CCF", 3}});
+    c().execute(
+        "INSERT INTO PDVPedVenda (CodPed, CodCliente, CodUsuario, Data) VALUES (1, 0, 1, CURRENT_TIMESTAMP)");
     c().execute("INSERT INTO PDVPedVendaItens (CodPed, Item, CodPro, Cancelado) VALUES (1, 1, 1, 'N')");
     c().execute("INSERT INTO PDVPreVenda (CodPreVenda, CodCliente, Status) VALUES (1, 0, 'F')");
     c().execute("INSERT INTO PDVPreVendaItens (CodPreVenda, Item, CodPro) VALUES (1, 1, 1)");
     insertReduction(1, QDate(2026, 12, 15), 10);
 
-    const QStringList tables{"PDVCupomFiscal", "PDVCupomFiscalFP",  "PDVPedVenda",     "PDVPedVendaItens",
-                             "PDVPreVendaItens", "PDVReducaoZ", "PDVReducaoZItens"};
+    const QStringList tables{"PDVCupomFiscal",   "PDVCupomFiscalFP", "PDVPedVenda",     "PDVPedVendaItens",
+                             "PDVPreVendaItens", "PDVReducaoZ",      "PDVReducaoZItens"};
     QSet<qlonglong> keys;
     for (const QString& table : tables) {
         const QVariant key = c().scalar(QStringLiteral("SELECT Chave FROM %1").arg(table));
@@ -163,8 +185,7 @@ TEST_F(SchemaTest, IntegrityKeysAreFilledOnInsertEvenWhenLeftEmpty)
     EXPECT_EQ(keys.size(), tables.size()); // each row its own code
 }
 
-TEST_F(SchemaTest, CouponsAndDayClosingsAreServedUnderBothNames)
-{
+TEST_F(SchemaTest, CouponsAndDayClosingsAreServedUnderBothNames) {
     const QDate day(2026, 12, 15);
     c().execute("INSERT INTO Produtos (CodPro, SitTribut) VALUES (1, 'FF')");
     c().execute("INSERT INTO Produtos (CodPro, SitTribut) VALUES (2, '18.00')");
@@ -177,63 +198,69 @@ TEST_F(SchemaTest, CouponsAndDayClosingsAreServedUnderBothNames)
 
     // the manual-invoice check: a coupon issued today
     EXPECT_EQ(c().select("Select Data from CupomFiscal Where Data = :pData", {{"pData", day}}).size(), 1);
-    EXPECT_TRUE(c().select("Select Data from CupomFiscal Where Data = :pData", {{"pData", day.addDays(1)}}).isEmpty());
+    EXPECT_TRUE(c().select("Select Data from CupomFiscal Where Data = :pData", {{"pData", day.addDays(1)}})
+                    .isEmpty());
     // the last-reduction check
-    const Record last =
-        c().select("Select VlrTotal, CRO, CRZ from ReducaoZ Where CodReducao = (Select Max(CodReducao) from ReducaoZ)")
-            .first();
+    const Record last = c().select("Select VlrTotal, CRO, CRZ from ReducaoZ Where CodReducao = (Select "
+                                   "Max(CodReducao) from ReducaoZ)")
+                            .first();
     EXPECT_DOUBLE_EQ(last.number("VlrTotal"), 30.0);
     EXPECT_EQ(last.integer("CRZ"), 2);
-    EXPECT_DOUBLE_EQ(c().scalar("Select Sum(RI.Valor) From ReducaoZItens RI Inner Join ReducaoZ R On RI.CodReducao = "
-                                "R.CodReducao Where RI.CodReducao = :pCodReducao",
-                                {{"pCodReducao", 2}})
-                         .toDouble(),
-                     30.0);
+    EXPECT_DOUBLE_EQ(
+        c().scalar("Select Sum(RI.Valor) From ReducaoZItens RI Inner Join ReducaoZ R On RI.CodReducao = "
+                   "R.CodReducao Where RI.CodReducao = :pCodReducao",
+                   {{"pCodReducao", 2}})
+            .toDouble(),
+        30.0);
     // items keep the product's tax code as their totalizer, so the substitution total is found
-    EXPECT_DOUBLE_EQ(c().scalar("Select Sum(PI.TotalItem) as Valor From CupomFiscalItens PI   Inner Join CupomFiscal C "
-                                "On PI.CodCupom = C.CodCupom  Where C.Data = :pData and PI.totparcredz = :pTotParCredz "
-                                "and C.CodECF = :pECF ",
-                                {{"pData", day}, {"pTotParCredz", "FF"}, {"pECF", 1}})
-                         .toDouble(),
-                     7.5);
+    EXPECT_DOUBLE_EQ(
+        c().scalar("Select Sum(PI.TotalItem) as Valor From CupomFiscalItens PI   Inner Join CupomFiscal C "
+                   "On PI.CodCupom = C.CodCupom  Where C.Data = :pData and PI.totparcredz = :pTotParCredz "
+                   "and C.CodECF = :pECF ",
+                   {{"pData", day}, {"pTotParCredz", "FF"}, {"pECF", 1}})
+            .toDouble(),
+        7.5);
     // the rate is also readable as PerICMS
-    EXPECT_DOUBLE_EQ(c().scalar("Select PI.PerICMS From PDVCupomFiscalItens PI Where PI.CodCupom = 1 And PI.Item = 2")
-                         .toDouble(),
-                     18.0);
+    EXPECT_DOUBLE_EQ(
+        c().scalar("Select PI.PerICMS From PDVCupomFiscalItens PI Where PI.CodCupom = 1 And PI.Item = 2")
+            .toDouble(),
+        18.0);
     // and a change made through the other name reaches the same row
     EXPECT_EQ(c().execute("Update CupomFiscal Set Status = 'C' Where CodCupom = 2"), 1);
     EXPECT_EQ(c().scalar("Select Status From PDVCupomFiscal Where CodCupom = 2").toString(), "C");
 }
 
-TEST_F(SchemaTest, DeletingADayClosingHeaderFirstTakesItsTotalizersAlong)
-{
+TEST_F(SchemaTest, DeletingADayClosingHeaderFirstTakesItsTotalizersAlong) {
     insertReduction(1, QDate(2026, 12, 15), 10);
     c().execute("Delete From PDVReducaoZ  Where CodReducao = :CodReducao", {{"CodReducao", 1}});
     c().execute("Delete From PDVReducaoZItens  Where CodReducao = :CodReducao", {{"CodReducao", 1}});
     EXPECT_EQ(c().scalar("SELECT COUNT(*) FROM PDVReducaoZItens").toInt(), 0);
     // items cannot exist without their document
-    EXPECT_THROW(c().execute("INSERT INTO PDVCupomFiscalItens (CodCupom, Item) VALUES (99, 1)"), DatabaseError);
+    EXPECT_THROW(c().execute("INSERT INTO PDVCupomFiscalItens (CodCupom, Item) VALUES (99, 1)"),
+                 DatabaseError);
 }
 
-TEST_F(SchemaTest, APrinterRowIsFoundOnlyByTheComputerNameScrambledInTheSameCase)
-{
-    c().execute("INSERT INTO PDVConfigECF (CodECF, NomeComp, MarcaECF, ModeloECF, TipoECF, Serie, CodNacional, "
-                "VersaoSB, DataSB, HoraSB, GrandeTotal, NumLaudo, DescontoISS, ImpMatr, CodMD5) VALUES (1, :pNomeComp, "
-                ":pMarca, 'M', 'T', :pSerie, 'C', '01.00.00', CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, 'G', 'L', 'N', 'N', "
-                "'MD5')",
-                {{"pNomeComp", Cifra("Caixa01")}, {"pMarca", Cifra("BEMATECH")}, {"pSerie", Cifra("BE0910101000")}});
+TEST_F(SchemaTest, APrinterRowIsFoundOnlyByTheComputerNameScrambledInTheSameCase) {
+    c().execute(
+        "INSERT INTO PDVConfigECF (CodECF, NomeComp, MarcaECF, ModeloECF, TipoECF, Serie, CodNacional, "
+        "VersaoSB, DataSB, HoraSB, GrandeTotal, NumLaudo, DescontoISS, ImpMatr, CodMD5) VALUES (1, "
+        ":pNomeComp, "
+        ":pMarca, 'M', 'T', :pSerie, 'C', '01.00.00', CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, 'G', 'L', 'N', "
+        "'N', "
+        "'MD5')",
+        {{"pNomeComp", Cifra("Caixa01")}, {"pMarca", Cifra("BEMATECH")}, {"pSerie", Cifra("BE0910101000")}});
     const QString lookup = "Select CodECF, MarcaECF, CodMD5, ImpMatr, Serie, CodNacional From PDVConfigECF "
                            "Where NomeComp = :pNomeComp";
     const ResultSet found = c().select(lookup, {{"pNomeComp", Cifra("Caixa01")}});
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(Decifra(found.first().text("MarcaECF")), "BEMATECH");
     EXPECT_EQ(Decifra(found.first().text("Serie")), "BE0910101000");
-    for (const QString& other : {QStringLiteral("Caixa01"), Cifra("CAIXA01"), Cifra("caixa01"), Cifra("Caixa02")})
+    for (const QString& other :
+         {QStringLiteral("Caixa01"), Cifra("CAIXA01"), Cifra("caixa01"), Cifra("Caixa02")})
         EXPECT_TRUE(c().select(lookup, {{"pNomeComp", other}}).isEmpty()) << other.toStdString();
 }
 
-TEST_F(SchemaTest, RequiredColumnsAreTheOnesTheConfigurationMustFill)
-{
+TEST_F(SchemaTest, RequiredColumnsAreTheOnesTheConfigurationMustFill) {
     const QString sql = "SELECT TRIM(RDB$FIELD_NAME) AS NAME FROM RDB$RELATION_FIELDS "
                         "WHERE RDB$RELATION_NAME = :pTable AND RDB$NULL_FLAG = 1";
     auto required = [&](const QString& table) {
@@ -243,18 +270,17 @@ TEST_F(SchemaTest, RequiredColumnsAreTheOnesTheConfigurationMustFill)
         return names;
     };
     EXPECT_EQ(required("PDVCONFIG"),
-              QSet<QString>({"TIPOEMPRESA", "EMPRESA", "ALIQPIS", "ALIQCOFINS", "ALIQISS", "ALIQCSLL", "ALIQIR",
-                             "ALIQSIMPLES", "CF", "CHAVEPUBLICA", "CHAVEPRIVADA"}));
+              QSet<QString>({"TIPOEMPRESA", "EMPRESA", "ALIQPIS", "ALIQCOFINS", "ALIQISS", "ALIQCSLL",
+                             "ALIQIR", "ALIQSIMPLES", "CF", "CHAVEPUBLICA", "CHAVEPRIVADA"}));
     EXPECT_EQ(required("PDVCONFIGECF"),
               QSet<QString>({"CODECF", "NOMECOMP", "MARCAECF", "MODELOECF", "TIPOECF", "SERIE", "CODNACIONAL",
-                             "VERSAOSB", "DATASB", "HORASB", "GRANDETOTAL", "NUMLAUDO", "DESCONTOISS", "IMPMATR",
-                             "CODMD5"}));
+                             "VERSAOSB", "DATASB", "HORASB", "GRANDETOTAL", "NUMLAUDO", "DESCONTOISS",
+                             "IMPMATR", "CODMD5"}));
 }
 
 // The script must also run under isql-fb, as it does when a store installs the
 // database by hand, and build exactly what the programs' own runner builds.
-TEST(SchemaScript, IsqlBuildsTheSameObjectsAsTheProgramsOwnRunner)
-{
+TEST(SchemaScript, IsqlBuildsTheSameObjectsAsTheProgramsOwnRunner) {
     const QString isql = QStandardPaths::findExecutable("isql-fb");
     if (isql.isEmpty())
         GTEST_SKIP() << "isql-fb is not installed";
@@ -282,11 +308,14 @@ TEST(SchemaScript, IsqlBuildsTheSameObjectsAsTheProgramsOwnRunner)
     runIsql({"-q", "-bail", "-i", scriptPath, databasePath});
 
     const QString objects =
-        "SELECT 'R' || TRIM(RDB$RELATION_NAME) AS NAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+        "SELECT 'R' || TRIM(RDB$RELATION_NAME) AS NAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) "
+        "= 0 "
         "UNION ALL SELECT 'F' || TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) || ':' || "
         "COALESCE(RDB$NULL_FLAG, 0) FROM RDB$RELATION_FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-        "UNION ALL SELECT 'T' || TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-        "UNION ALL SELECT 'G' || TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+        "UNION ALL SELECT 'T' || TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) "
+        "= 0 "
+        "UNION ALL SELECT 'G' || TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
+        "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
         "ORDER BY 1";
     auto namesIn = [&](Connection& connection) {
         QStringList names;

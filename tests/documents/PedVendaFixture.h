@@ -1,13 +1,13 @@
 #pragma once
 
 #include "database/Connection.h"
+#include "database/StoreConfiguration.h"
 #include "documents/ui/TfrmPedVenda.h"
 #include "platform/reports/RelatorioTexto.h"
 #include "registration/ModalDriver.h"
 #include "registration/ui/PesquisaProduto.h"
 #include "shell/AppContext.h"
 #include "shell/Session.h"
-#include "database/StoreConfiguration.h"
 #include "support/FakeSystem.h"
 #include "support/TestDatabase.h"
 

@@ -7,8 +7,7 @@
 
 using namespace mirovex;
 
-TEST(EcfXmlFile, SeesEveryRewriteByAnotherProgramAndItsOwnWrites)
-{
+TEST(EcfXmlFile, SeesEveryRewriteByAnotherProgramAndItsOwnWrites) {
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(EcfXml::fileName());
     EcfXmlRow linha;

@@ -8,8 +8,7 @@
 
 using namespace mirovex;
 
-TEST(EcfXml, WritesADataPacketAndReadsItsFirstRowBack)
-{
+TEST(EcfXml, WritesADataPacketAndReadsItsFirstRowBack) {
     QTemporaryDir folder;
     const QString path = folder.filePath(EcfXml::fileName());
     EcfXmlRow row;
@@ -37,8 +36,7 @@ TEST(EcfXml, WritesADataPacketAndReadsItsFirstRowBack)
     EXPECT_EQ(read.MD5, "ABCDEF");
 }
 
-TEST(EcfXml, AMissingOrEmptyFileRaises)
-{
+TEST(EcfXml, AMissingOrEmptyFileRaises) {
     QTemporaryDir folder;
     EXPECT_THROW(EcfXml::load(folder.filePath("ECF.xml")), Error);
     QFile file(folder.filePath("ECF.xml"));

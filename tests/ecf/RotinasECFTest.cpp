@@ -1,6 +1,6 @@
+#include "ecf/RotinasECF.h"
 #include "database/Connection.h"
 #include "ecf/EcfXml.h"
-#include "ecf/RotinasECF.h"
 #include "shell/Scrambling.h"
 #include "support/EstacaoDeTeste.h"
 
@@ -18,8 +18,7 @@ protected:
     void gravaEcfXml(const EcfXmlRow& linha) { EcfXml::save(estacao.rotinas->caminhoEcfXml(), linha); }
 
     // A coupon of 10,00 sold straight on the printer, as another program would.
-    void vendeForaDoPrograma()
-    {
+    void vendeForaDoPrograma() {
         FiscalPrinter& ecf = *estacao.impressora;
         ecf.AbreCupom();
         ecf.VendeItem("0000000000001", "ARROZ", "FF", 1, 10.0, 0, "UN", "$");
@@ -33,8 +32,7 @@ protected:
     ScriptedMessageService& mensagens = estacao.system.messages;
 };
 
-TEST_F(RotinasECFTest, TheSerialNumberMustMatchExactly)
-{
+TEST_F(RotinasECFTest, TheSerialNumberMustMatchExactly) {
     EXPECT_TRUE(rotinas.ConfereSerieECF());
     EXPECT_EQ(rotinas.SerieLida(), estacao.impressora->NumSerie());
     EXPECT_TRUE(mensagens.shown().isEmpty());
@@ -50,8 +48,7 @@ TEST_F(RotinasECFTest, TheSerialNumberMustMatchExactly)
     }
 }
 
-TEST_F(RotinasECFTest, TheGrandTotalIsComparedAsTextWithTwoDecimals)
-{
+TEST_F(RotinasECFTest, TheGrandTotalIsComparedAsTextWithTwoDecimals) {
     vendeForaDoPrograma(); // grand total 10,00
     EcfXmlRow linha = ecfXml();
     linha.GRANDETOTAL = Cifra("10,00");
@@ -65,13 +62,13 @@ TEST_F(RotinasECFTest, TheGrandTotalIsComparedAsTextWithTwoDecimals)
     EXPECT_TRUE(mensagens.shown().isEmpty());
 }
 
-TEST_F(RotinasECFTest, AChangedGrandTotalIsRecomposedWhenTheLastReductionMatches)
-{
+TEST_F(RotinasECFTest, AChangedGrandTotalIsRecomposedWhenTheLastReductionMatches) {
     vendeForaDoPrograma();
     // the store's last reduction as the printer knows it (none yet)
     estacao.db.connection().execute(
         "Insert Into PDVReducaoZ (CodReducao, CodECF, Data, Hora, COO, GrandeTotal, CRO, CRZ, DataMovimento, "
-        "VlrTotal, Serie) Values (1, 1, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 0, :pCRO, 0, CURRENT_DATE, 0, 'X')",
+        "VlrTotal, Serie) Values (1, 1, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 0, :pCRO, 0, CURRENT_DATE, 0, "
+        "'X')",
         {{"pCRO", estacao.impressora->DadosReducaoZ().CRO}});
     EcfXmlRow linha = ecfXml();
     linha.GRANDETOTAL = Cifra("não é número"); // unreadable: counts as 0
@@ -87,50 +84,52 @@ TEST_F(RotinasECFTest, AChangedGrandTotalIsRecomposedWhenTheLastReductionMatches
               "10,00");
 }
 
-TEST_F(RotinasECFTest, AChangedGrandTotalWithADifferentLastReductionAbandonsAndDisablesTheFiscalMenu)
-{
+TEST_F(RotinasECFTest, AChangedGrandTotalWithADifferentLastReductionAbandonsAndDisablesTheFiscalMenu) {
     int desabilitado = 0;
     rotinas.desabilitaMenuFiscal = [&] { ++desabilitado; };
     vendeForaDoPrograma();
-    estacao.db.connection().execute("Insert Into PDVReducaoZ (CodReducao, CodECF, Data, Hora, COO, GrandeTotal, "
-                                    "CRO, CRZ, DataMovimento, VlrTotal, Serie) Values (1, 1, CURRENT_DATE, "
-                                    "CURRENT_TIMESTAMP, 5, 0, 1, 4, CURRENT_DATE, 99.5, 'X')");
+    estacao.db.connection().execute(
+        "Insert Into PDVReducaoZ (CodReducao, CodECF, Data, Hora, COO, GrandeTotal, "
+        "CRO, CRZ, DataMovimento, VlrTotal, Serie) Values (1, 1, CURRENT_DATE, "
+        "CURRENT_TIMESTAMP, 5, 0, 1, 4, CURRENT_DATE, 99.5, 'X')");
     try {
         rotinas.ConfereGrandeTotal();
         FAIL() << "the check should abandon the action";
     } catch (const Abort&) {
     }
-    EXPECT_EQ(mensagens.texts(), QStringList({"Erro! Grande total, CRO, CRZ ou Venda bruta foram alterados!"}));
+    EXPECT_EQ(mensagens.texts(),
+              QStringList({"Erro! Grande total, CRO, CRZ ou Venda bruta foram alterados!"}));
     EXPECT_EQ(desabilitado, 1);
     EXPECT_EQ(Decifra(ecfXml().GRANDETOTAL), "0,00");
 }
 
-TEST_F(RotinasECFTest, TheLastReductionIsReadFromThePrintersKeyValueLines)
-{
+TEST_F(RotinasECFTest, TheLastReductionIsReadFromThePrintersKeyValueLines) {
     vendeForaDoPrograma();
     estacao.impressora->ReducaoZ();
     const DadosReducaoZClass z = estacao.impressora->DadosReducaoZ();
     estacao.db.connection().execute(
         "Insert Into PDVReducaoZ (CodReducao, CodECF, Data, Hora, COO, GrandeTotal, CRO, CRZ, DataMovimento, "
-        "VlrTotal, Serie) Values (1, 1, CURRENT_DATE, CURRENT_TIMESTAMP, 5, 0, :pCRO, :pCRZ, CURRENT_DATE, 10, 'X')",
+        "VlrTotal, Serie) Values (1, 1, CURRENT_DATE, CURRENT_TIMESTAMP, 5, 0, :pCRO, :pCRZ, CURRENT_DATE, "
+        "10, 'X')",
         {{"pCRO", z.CRO}, {"pCRZ", z.CRZ}});
     EXPECT_TRUE(rotinas.ConfereUltimaReducao());
     estacao.db.connection().execute("Update PDVReducaoZ Set VlrTotal = 10.01");
     EXPECT_FALSE(rotinas.ConfereUltimaReducao());
 }
 
-TEST_F(RotinasECFTest, GravaGrandeTotalWritesEcfXmlAndThisWorkstationsRow)
-{
+TEST_F(RotinasECFTest, GravaGrandeTotalWritesEcfXmlAndThisWorkstationsRow) {
     rotinas.GravaGrandeTotal(1234.5);
     EXPECT_EQ(Decifra(ecfXml().GRANDETOTAL), "1234,50");
     EXPECT_EQ(ecfXml().SERIE, Cifra(estacao.impressora->NumSerie()));
-    EXPECT_EQ(Decifra(estacao.db.connection().scalar("Select GrandeTotal From PDVConfigECF").toString()), "1234,50");
+    EXPECT_EQ(Decifra(estacao.db.connection().scalar("Select GrandeTotal From PDVConfigECF").toString()),
+              "1234,50");
 }
 
-TEST_F(RotinasECFTest, TheSameGrandTotalAgainWritesNothingUnlessItsWritingWasUndone)
-{
+TEST_F(RotinasECFTest, TheSameGrandTotalAgainWritesNothingUnlessItsWritingWasUndone) {
     db::Connection& banco = estacao.db.connection();
-    const auto totalDaLinha = [&] { return Decifra(banco.scalar("Select GrandeTotal From PDVConfigECF").toString()); };
+    const auto totalDaLinha = [&] {
+        return Decifra(banco.scalar("Select GrandeTotal From PDVConfigECF").toString());
+    };
     {
         db::Transaction desfeita = banco.transaction();
         rotinas.GravaGrandeTotal(1234.5, desfeita);
@@ -156,8 +155,7 @@ TEST_F(RotinasECFTest, TheSameGrandTotalAgainWritesNothingUnlessItsWritingWasUnd
     EXPECT_EQ(totalDaLinha(), "1234,51");
 }
 
-TEST_F(RotinasECFTest, AnOfflinePrinterIsRetriedOnlyWhenAskedAndTheOperatorAgrees)
-{
+TEST_F(RotinasECFTest, AnOfflinePrinterIsRetriedOnlyWhenAskedAndTheOperatorAgrees) {
     estacao.impressora->simulaDesligada(true);
     EXPECT_FALSE(rotinas.VerificaImpressora(false));
     EXPECT_TRUE(mensagens.shown().isEmpty());
@@ -179,8 +177,7 @@ TEST_F(RotinasECFTest, AnOfflinePrinterIsRetriedOnlyWhenAskedAndTheOperatorAgree
     EXPECT_TRUE(rotinas.VerificaImpressora(false));
 }
 
-TEST_F(RotinasECFTest, RefusedCommandsShowTheirPrefixAndOutOfPaperClosesTheCouponWindow)
-{
+TEST_F(RotinasECFTest, RefusedCommandsShowTheirPrefixAndOutOfPaperClosesTheCouponWindow) {
     int fechamentos = 0;
     rotinas.fechaTelaCupomSemPapel = [&] { ++fechamentos; };
     estacao.impressora->recusaProximoComando("COMANDO INVALIDO");
@@ -201,8 +198,7 @@ TEST_F(RotinasECFTest, RefusedCommandsShowTheirPrefixAndOutOfPaperClosesTheCoupo
     EXPECT_EQ(fechamentos, 1); // the paper rule belongs to the coupon commands
 }
 
-TEST_F(RotinasECFTest, CupomAbertoWarnsOnlyWhenACouponIsOpen)
-{
+TEST_F(RotinasECFTest, CupomAbertoWarnsOnlyWhenACouponIsOpen) {
     EXPECT_FALSE(rotinas.CupomAberto("Existe um cupom aberto que será cancelado!"));
     EXPECT_TRUE(rotinas.AbreCupomFiscal(""));
     EXPECT_TRUE(rotinas.CupomAberto());
@@ -218,16 +214,14 @@ TEST_F(RotinasECFTest, CupomAbertoWarnsOnlyWhenACouponIsOpen)
 class ImpressoraEspia : public VirtualFiscalPrinter {
 public:
     using VirtualFiscalPrinter::VirtualFiscalPrinter;
-    void LinhaRelatorioGerencial(const QString& linhas) override
-    {
+    void LinhaRelatorioGerencial(const QString& linhas) override {
         blocos.append(linhas);
         VirtualFiscalPrinter::LinhaRelatorioGerencial(linhas);
     }
     QStringList blocos;
 };
 
-TEST(RotinasECFGerencial, SendsTheReportInBlocksOfFourLinesAndFailsSilently)
-{
+TEST(RotinasECFGerencial, SendsTheReportInBlocksOfFourLinesAndFailsSilently) {
     FakeSystem system;
     TestDatabase db{TestDatabase::Content::Schema};
     Session session;

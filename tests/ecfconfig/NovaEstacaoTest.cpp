@@ -1,15 +1,15 @@
 // A new workstation of the demo store set up by the configuration tool alone, with
 // its own folder, computer name and printer: the point of sale starts on it to the
 // login and sells a coupon.
+#include "apps/MirovexPDV/Startup.h"
 #include "coupon/ui/PagamentoCupom.h"
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "ecf/ImpressoraDoPrograma.h"
 #include "ecfconfig/EstacaoDemo.h"
 #include "registration/ModalDriver.h"
 #include "registration/ui/PesquisaProduto.h"
-#include "shell/ui/MainWindow.h"
 #include "shell/Session.h"
-#include "apps/MirovexPDV/Startup.h"
+#include "shell/ui/MainWindow.h"
 #include "support/TestFiles.h"
 #include "tests/ecfconfig/EstacaoConfigFixture.h"
 

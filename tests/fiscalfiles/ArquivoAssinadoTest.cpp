@@ -27,12 +27,11 @@ protected:
 
 TEST_F(ArquivoAssinadoTest, FileAppearsSignedUnderItsName) {
     writeFile(caminho(), "an older file\r\n");
-    fiscalfiles::GravaArquivoAssinado(banco.connection(), caminho(),
-                                      [](fiscalfiles::LinhasArquivo& linhas) {
-                                          const auto saida = linhas.saida();
-                                          saida("10 primeira");
-                                          saida("90 última");
-                                      });
+    fiscalfiles::GravaArquivoAssinado(banco.connection(), caminho(), [](fiscalfiles::LinhasArquivo& linhas) {
+        const auto saida = linhas.saida();
+        saida("10 primeira");
+        saida("90 última");
+    });
     const QByteArray conteudo = readFile(caminho());
     EXPECT_TRUE(conteudo.startsWith("10 primeira\r\n90 \xfaltima\r\nEAD"));
     EXPECT_TRUE(signing::validateFile(caminho(), chaves.publicKey));
@@ -42,7 +41,7 @@ TEST_F(ArquivoAssinadoTest, FileAppearsSignedUnderItsName) {
 TEST_F(ArquivoAssinadoTest, FailedWritingLeavesNoFile) {
     EXPECT_THROW(fiscalfiles::GravaArquivoAssinado(banco.connection(), caminho(),
                                                    [](fiscalfiles::LinhasArquivo& linhas) {
-                                          const auto saida = linhas.saida();
+                                                       const auto saida = linhas.saida();
                                                        saida("10 primeira");
                                                        throw Error("consulta recusada");
                                                    }),
@@ -50,11 +49,12 @@ TEST_F(ArquivoAssinadoTest, FailedWritingLeavesNoFile) {
     EXPECT_TRUE(arquivosDaPasta().isEmpty());
 
     banco.connection().execute("Update PDVConfig Set ChavePrivada = ''");
-    EXPECT_THROW(
-        fiscalfiles::GravaArquivoAssinado(banco.connection(), caminho(),
-                                          [](fiscalfiles::LinhasArquivo& linhas) {
-                                          const auto saida = linhas.saida(); saida("10"); }),
-        Error);
+    EXPECT_THROW(fiscalfiles::GravaArquivoAssinado(banco.connection(), caminho(),
+                                                   [](fiscalfiles::LinhasArquivo& linhas) {
+                                                       const auto saida = linhas.saida();
+                                                       saida("10");
+                                                   }),
+                 Error);
     EXPECT_TRUE(arquivosDaPasta().isEmpty()) << "an unsigned file is not handed over";
 }
 

@@ -1,11 +1,11 @@
+#include "fiscalfiles/RelacaoMD5.h"
 #include "fiscalfiles/AssinaturaEAD.h"
 #include "fiscalfiles/CifraMD5.h"
-#include "fiscalfiles/RelacaoMD5.h"
 #include "platform/signing/EadSigner.h"
-#include "support/TestFiles.h"
 #include "shell/Scrambling.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,23 +14,21 @@
 
 using namespace mirovex;
 using namespace mirovex::fiscalfiles;
+using mirovex::testing::readFile;
 using mirovex::testing::ScriptedMessageService;
 using mirovex::testing::TestDatabase;
-using mirovex::testing::readFile;
 using mirovex::testing::writeFile;
 
 namespace {
 
-const signing::KeyPair& storeKeys()
-{
+const signing::KeyPair& storeKeys() {
     static const signing::KeyPair keys = signing::generateKeyPair();
     return keys;
 }
 
 class RelacaoMD5Test : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         db::Connection& connection = database.connection();
         connection.execute("Update PDVConfig Set CNPJEmpECF = :pCNPJ, IEEmpECF = :pIE, InscMunEmpECF = :pIM, "
                            "EmpresaECF = :pEmpresa, ChavePublica = :pPublica, ChavePrivada = :pPrivada",
@@ -42,9 +40,11 @@ protected:
                             {"pPrivada", storeKeys().privateKey}});
         for (int codECF : {1, 2})
             connection.execute(
-                "Insert Into PDVConfigECF (CodECF, NomeComp, MarcaECF, ModeloECF, TipoECF, Serie, CodNacional, "
+                "Insert Into PDVConfigECF (CodECF, NomeComp, MarcaECF, ModeloECF, TipoECF, Serie, "
+                "CodNacional, "
                 "VersaoSB, DataSB, HoraSB, GrandeTotal, NumLaudo, DescontoISS, ImpMatr, CodMD5) "
-                "Values (:pCodECF, :pNomeComp, '', '', '', '', '', '', Current_Timestamp, Current_Timestamp, '', "
+                "Values (:pCodECF, :pNomeComp, '', '', '', '', '', '', Current_Timestamp, Current_Timestamp, "
+                "'', "
                 ":pNumLaudo, 'N', 'N', :pCodMD5)",
                 {{"pCodECF", codECF},
                  {"pNomeComp", Cifra(QString("CAIXA0%1").arg(codECF))},
@@ -53,8 +53,7 @@ protected:
     }
 
     QString inFolder(const QString& name) const { return QDir(folder.path()).filePath(name); }
-    QString codMD5(int codECF)
-    {
+    QString codMD5(int codECF) {
         return database.connection()
             .scalar("Select CodMD5 From PDVConfigECF Where CodECF = :pCodECF", {{"pCodECF", codECF}})
             .toString();
@@ -67,8 +66,7 @@ protected:
 
 } // namespace
 
-TEST_F(RelacaoMD5Test, WithoutLibrariesTheListHasTwoExecutablesAndEndsSigned)
-{
+TEST_F(RelacaoMD5Test, WithoutLibrariesTheListHasTwoExecutablesAndEndsSigned) {
     writeFile(inFolder("MirovexPDV"), "binario do ponto de venda");
     const QString path = inFolder("RelacaoMD5.txt");
     RelacaoMD5(database.connection(), messages, folder.path(), 1).GeraRelacaoMD5(path);
@@ -77,11 +75,26 @@ TEST_F(RelacaoMD5Test, WithoutLibrariesTheListHasTwoExecutablesAndEndsSigned)
     const QList<QByteArray> lines = bytes.split('\n');
     ASSERT_EQ(lines.size(), 6);
     const QByteArray expected[] = {
-        "N1" "11222333000181" "ISENTO        " "4455          " "MIROVEX INFORM\xC1TICA LTDA" + QByteArray(26, ' '),
-        "N2" "LAUDO0001 " "Mirovex-PDV" + QByteArray(39, ' ') + "3.0       ",
-        "N3" "MIROVEXPDV.EXE" + QByteArray(36, ' ') + signing::md5FromFile(inFolder("MirovexPDV")).toLatin1(),
-        "N3" "DUDIVIDED.EXE" + QByteArray(37, ' ') + QByteArray(32, ' '),
-        "N9" "11222333000181" "ISENTO        " "000002",
+        "N1"
+        "11222333000181"
+        "ISENTO        "
+        "4455          "
+        "MIROVEX INFORM\xC1TICA LTDA" +
+            QByteArray(26, ' '),
+        "N2"
+        "LAUDO0001 "
+        "Mirovex-PDV" +
+            QByteArray(39, ' ') + "3.0       ",
+        "N3"
+        "MIROVEXPDV.EXE" +
+            QByteArray(36, ' ') + signing::md5FromFile(inFolder("MirovexPDV")).toLatin1(),
+        "N3"
+        "DUDIVIDED.EXE" +
+            QByteArray(37, ' ') + QByteArray(32, ' '),
+        "N9"
+        "11222333000181"
+        "ISENTO        "
+        "000002",
     };
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(lines.at(i), expected[i] + "\r") << i;
@@ -96,8 +109,7 @@ TEST_F(RelacaoMD5Test, WithoutLibrariesTheListHasTwoExecutablesAndEndsSigned)
     EXPECT_EQ(codMD5(2), "ANTERIOR");
 }
 
-TEST_F(RelacaoMD5Test, LibrariesFollowTheExecutablesAndASecondRunReplacesTheList)
-{
+TEST_F(RelacaoMD5Test, LibrariesFollowTheExecutablesAndASecondRunReplacesTheList) {
     writeFile(inFolder("MirovexPDV"), "pdv");
     writeFile(inFolder("prevenda"), "pre-venda");
     writeFile(inFolder("libzeta.so"), "z");
@@ -113,9 +125,8 @@ TEST_F(RelacaoMD5Test, LibrariesFollowTheExecutablesAndASecondRunReplacesTheList
     const QStringList names = {"MIROVEXPDV.EXE", "DUDIVIDED.EXE", "LIBALFA.SO.2", "LIBZETA.SO"};
     const QStringList files = {"MirovexPDV", "prevenda", "libalfa.so.2", "libzeta.so"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(lines.at(2 + i),
-                  "N3" + names.at(i).leftJustified(50).toLatin1() + signing::md5FromFile(inFolder(files.at(i))).toLatin1() +
-                      "\r");
+        EXPECT_EQ(lines.at(2 + i), "N3" + names.at(i).leftJustified(50).toLatin1() +
+                                       signing::md5FromFile(inFolder(files.at(i))).toLatin1() + "\r");
     EXPECT_TRUE(lines.at(1).startsWith("N2LAUDO0002"));
     EXPECT_TRUE(lines.at(6).endsWith("000004\r"));
     EXPECT_TRUE(signing::validateFile(path, storeKeys().publicKey));
@@ -123,8 +134,7 @@ TEST_F(RelacaoMD5Test, LibrariesFollowTheExecutablesAndASecondRunReplacesTheList
     EXPECT_EQ(codMD5(1), "ANTERIOR");
 }
 
-TEST_F(RelacaoMD5Test, MissingKeysStopBeforeTheMessageAndTheRegistrationAndLeaveThePreviousList)
-{
+TEST_F(RelacaoMD5Test, MissingKeysStopBeforeTheMessageAndTheRegistrationAndLeaveThePreviousList) {
     const QString path = inFolder("RelacaoMD5.txt");
     RelacaoMD5(database.connection(), messages, folder.path(), 2).GeraRelacaoMD5(path);
     const QByteArray previous = mirovex::testing::readFile(path);
@@ -145,8 +155,7 @@ TEST_F(RelacaoMD5Test, MissingKeysStopBeforeTheMessageAndTheRegistrationAndLeave
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"RelacaoMD5.txt"}));
 }
 
-TEST_F(RelacaoMD5Test, AssinaArquivoEADSignsWithTheStoreKeys)
-{
+TEST_F(RelacaoMD5Test, AssinaArquivoEADSignsWithTheStoreKeys) {
     const QString path = inFolder("arquivo.txt");
     writeFile(path, "P1LOJA\r\nP9000001");
     AssinaArquivoEAD(database.connection(), path);
@@ -161,8 +170,7 @@ TEST_F(RelacaoMD5Test, AssinaArquivoEADSignsWithTheStoreKeys)
     EXPECT_EQ(readFile(path), signedBytes);
 }
 
-TEST(CalculaMD5, GivesTheDigestOrThirtyTwoBlanks)
-{
+TEST(CalculaMD5, GivesTheDigestOrThirtyTwoBlanks) {
     QTemporaryDir folder;
     const QString path = folder.filePath("f.bin");
     writeFile(path, "abc");
@@ -170,8 +178,7 @@ TEST(CalculaMD5, GivesTheDigestOrThirtyTwoBlanks)
     EXPECT_EQ(CalculaMD5(folder.filePath("nao-existe")), QString(32, ' '));
 }
 
-TEST(AssinaArquivoEAD, WithoutTheStoreConfigurationNothingIsSigned)
-{
+TEST(AssinaArquivoEAD, WithoutTheStoreConfigurationNothingIsSigned) {
     TestDatabase database(TestDatabase::Content::Schema);
     QTemporaryDir folder;
     const QString path = folder.filePath("arquivo.txt");

@@ -7,18 +7,17 @@ using namespace mirovex::testing;
 
 namespace {
 
-TEST_F(StockLedgerTest, AProductWithoutLedgerRowsHasNothing)
-{
+TEST_F(StockLedgerTest, AProductWithoutLedgerRowsHasNothing) {
     ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("ENTRADA"), 5);
     EXPECT_EQ(ledger.SaldoEstoque(11), 0.0);
 }
 
-TEST_F(StockLedgerTest, BalanceIsTheLatestRowOfTheProductKeptToFourDecimals)
-{
+TEST_F(StockLedgerTest, BalanceIsTheLatestRowOfTheProductKeptToFourDecimals) {
     const struct {
         double qtdMov;
         double saldo;
-    } steps[] = {{2.5, 2.5}, {-3, -0.5}, {10.1234, 9.6234}, {0.00004, 9.6234}, {0.00006, 9.6235}, {-9.6235, 0}};
+    } steps[] = {{2.5, 2.5},        {-3, -0.5},        {10.1234, 9.6234},
+                 {0.00004, 9.6234}, {0.00006, 9.6235}, {-9.6235, 0}};
     for (const auto& step : steps) {
         ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("MOV"), step.qtdMov);
         ledger.GravaMovimentoEstoque(2, 20, QStringLiteral("OUTRO PRODUTO"), 1000);
@@ -27,12 +26,11 @@ TEST_F(StockLedgerTest, BalanceIsTheLatestRowOfTheProductKeptToFourDecimals)
     EXPECT_DOUBLE_EQ(ledger.SaldoEstoque(20), 6000);
 }
 
-TEST_F(StockLedgerTest, WritesTheRowWithItsKindHistoryAndSignedQuantity)
-{
+TEST_F(StockLedgerTest, WritesTheRowWithItsKindHistoryAndSignedQuantity) {
     ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("CUPOM FISCAL-COO 001234"), -2.5);
     ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("CANC.ITEM CUPOM-COO 'X'; --"), 1.5);
-    const db::ResultSet rows = database.connection().select(
-        QStringLiteral("Select CodPro, Tipo, QtdAnt, QtdMov, QtdAtual, Historico From ProdutosMov2 Order By CodMov"));
+    const db::ResultSet rows = database.connection().select(QStringLiteral(
+        "Select CodPro, Tipo, QtdAnt, QtdMov, QtdAtual, Historico From ProdutosMov2 Order By CodMov"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0).integer("CodPro"), 10);
     EXPECT_EQ(rows.at(0).integer("Tipo"), 2);
@@ -43,8 +41,7 @@ TEST_F(StockLedgerTest, WritesTheRowWithItsKindHistoryAndSignedQuantity)
     EXPECT_EQ(rows.at(1).number("QtdAtual"), -1.0);
 }
 
-TEST_F(StockLedgerTest, AWriteInsideTheCallersTransactionGoesOrStaysWithIt)
-{
+TEST_F(StockLedgerTest, AWriteInsideTheCallersTransactionGoesOrStaysWithIt) {
     {
         db::Transaction transaction = database.connection().transaction();
         StockLedger::GravaMovimentoEstoque(transaction, 2, 10, QStringLiteral("DESFEITO"), 4);
@@ -56,15 +53,13 @@ TEST_F(StockLedgerTest, AWriteInsideTheCallersTransactionGoesOrStaysWithIt)
     EXPECT_EQ(ledger.SaldoEstoque(10), 4.0);
 }
 
-TEST_F(StockLedgerTest, DatabaseErrorsReachTheCaller)
-{
+TEST_F(StockLedgerTest, DatabaseErrorsReachTheCaller) {
     database.connection().execute(QStringLiteral("Drop Table PDVAtualizaEstoque"));
     EXPECT_THROW(ledger.AtualizaDataEstoque(), db::DatabaseError);
     EXPECT_THROW(ledger.GravaMovimentoEstoque(2, 10, QString(51, QLatin1Char('H')), 1), db::DatabaseError);
 }
 
-TEST_F(StockLedgerTest, StampMovesOnTheFirstCallOfEachDayOnly)
-{
+TEST_F(StockLedgerTest, StampMovesOnTheFirstCallOfEachDayOnly) {
     const QDate today(2026, 12, 15);
     stampAt(QDateTime(today.addDays(-1), QTime(23, 59, 59)));
     system.clock.set(QDateTime(today, QTime(8, 30, 0)));
@@ -84,8 +79,7 @@ TEST_F(StockLedgerTest, StampMovesOnTheFirstCallOfEachDayOnly)
     EXPECT_EQ(stamp().integer("CodECF"), 8);
 }
 
-TEST_F(StockLedgerTest, StampEdgesAroundMidnight)
-{
+TEST_F(StockLedgerTest, StampEdgesAroundMidnight) {
     const QDateTime now(QDate(2026, 12, 15), QTime(10, 0, 0));
     const struct {
         const char* why;

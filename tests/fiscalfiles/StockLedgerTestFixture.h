@@ -13,8 +13,7 @@ namespace mirovex::testing {
 
 class StockLedgerTest : public ::testing::Test {
 protected:
-    StockLedgerTest() : context{system.services(), &database.connection(), &session}
-    {
+    StockLedgerTest() : context{system.services(), &database.connection(), &session} {
         // the ledger and the stamp as the store keeps them: the database numbers
         // each row and carries the balance forward
         database.connection().executeScript(QStringLiteral(R"(
@@ -36,15 +35,14 @@ SET TERM ; ^
         session.CodECFAtual = 7;
     }
 
-    void stampAt(const QVariant& data, int codECF = 1)
-    {
+    void stampAt(const QVariant& data, int codECF = 1) {
         database.connection().execute(QStringLiteral("Delete From PDVAtualizaEstoque"));
-        database.connection().execute(QStringLiteral("Insert Into PDVAtualizaEstoque (Data, CodECF) Values (:d, :c)"),
-                                      {{"d", data}, {"c", codECF}});
+        database.connection().execute(
+            QStringLiteral("Insert Into PDVAtualizaEstoque (Data, CodECF) Values (:d, :c)"),
+            {{"d", data}, {"c", codECF}});
     }
 
-    db::Record stamp()
-    {
+    db::Record stamp() {
         return database.connection().select(QStringLiteral("Select * From PDVAtualizaEstoque")).first();
     }
 

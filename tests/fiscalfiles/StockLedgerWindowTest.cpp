@@ -11,16 +11,14 @@ using namespace mirovex::testing;
 
 namespace {
 
-QStringList row(QTableWidget& grid, int index)
-{
+QStringList row(QTableWidget& grid, int index) {
     QStringList cells;
     for (int column = 1; column < grid.columnCount(); ++column)
         cells << grid.item(index, column)->text();
     return cells;
 }
 
-TEST_F(StockLedgerTest, TheLedgerWindowListsOneProductInOrderWithItsBalance)
-{
+TEST_F(StockLedgerTest, TheLedgerWindowListsOneProductInOrderWithItsBalance) {
     ledger.GravaMovimentoEstoque(1, 10, QStringLiteral("ENTRADA"), 12);
     ledger.GravaMovimentoEstoque(2, 20, QStringLiteral("OUTRO"), 99);
     ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("CUPOM FISCAL-COO 000042"), -2.255);
@@ -36,7 +34,8 @@ TEST_F(StockLedgerTest, TheLedgerWindowListsOneProductInOrderWithItsBalance)
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(row(*grid, 0), QStringList({"0,00", "12,00", "12,00", "ENTRADA"}));
     EXPECT_EQ(row(*grid, 1), QStringList({"12,00", "-2,26", "9,75", "CUPOM FISCAL-COO 000042"}));
-    EXPECT_TRUE(QDateTime::fromString(grid->item(0, 0)->text(), QStringLiteral("dd/MM/yyyy HH:mm:ss")).isValid());
+    EXPECT_TRUE(
+        QDateTime::fromString(grid->item(0, 0)->text(), QStringLiteral("dd/MM/yyyy HH:mm:ss")).isValid());
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblEstoqueAtual"))->text(), QStringLiteral("9,75"));
 
     window.show();

@@ -1,5 +1,5 @@
-#include "platform/Error.h"
 #include "platform/signing/EadSigner.h"
+#include "platform/Error.h"
 #include "support/OpenSslEad.h"
 #include "support/TestFiles.h"
 
@@ -27,8 +27,7 @@ const QString PrivateExponent = QStringLiteral(
 class EadSignerTest : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return folder.filePath(name); }
-    QString fileWith(const QByteArray& bytes, const QString& name = QStringLiteral("arquivo.txt"))
-    {
+    QString fileWith(const QByteArray& bytes, const QString& name = QStringLiteral("arquivo.txt")) {
         writeFile(path(name), bytes);
         return path(name);
     }
@@ -41,15 +40,13 @@ struct Signed {
     QByteArray eadLine;
 };
 
-Signed split(const QByteArray& bytes)
-{
+Signed split(const QByteArray& bytes) {
     return {bytes.first(qMax<qsizetype>(0, bytes.size() - 259)), bytes.right(259)};
 }
 
 } // namespace
 
-TEST_F(EadSignerTest, SignatureRecoversWithTheOpenSslCommandLineFromTheModulusAlone)
-{
+TEST_F(EadSignerTest, SignatureRecoversWithTheOpenSslCommandLineFromTheModulusAlone) {
     struct Case {
         QByteArray original;
         QByteArray signedContent;
@@ -75,9 +72,10 @@ TEST_F(EadSignerTest, SignatureRecoversWithTheOpenSslCommandLineFromTheModulusAl
         writeFile(path("assinatura.bin"), QByteArray::fromHex(digits));
         ASSERT_EQ(QByteArray::fromHex(digits).size(), 128);
 
-        ASSERT_EQ(runOpenSsl({"pkeyutl", "-verifyrecover", "-pubin", "-inkey", path("publica.pem"), "-pkeyopt",
-                              "rsa_padding_mode:none", "-in", path("assinatura.bin"), "-out", path("bloco.bin")}),
-                  0);
+        ASSERT_EQ(
+            runOpenSsl({"pkeyutl", "-verifyrecover", "-pubin", "-inkey", path("publica.pem"), "-pkeyopt",
+                        "rsa_padding_mode:none", "-in", path("assinatura.bin"), "-out", path("bloco.bin")}),
+            0);
         ASSERT_EQ(runOpenSsl({"dgst", "-md5", "-binary", "-out", path("md5.bin"), path("conteudo.bin")}), 0);
         const QByteArray block = readFile(path("bloco.bin"));
         const QByteArray digest = readFile(path("md5.bin"));
@@ -90,8 +88,7 @@ TEST_F(EadSignerTest, SignatureRecoversWithTheOpenSslCommandLineFromTheModulusAl
     }
 }
 
-TEST_F(EadSignerTest, AnyChangedByteFailsValidation)
-{
+TEST_F(EadSignerTest, AnyChangedByteFailsValidation) {
     const QString file = fileWith("E01ABC\r\nE02\r\n");
     generateEAD(file, Modulus, PrivateExponent);
     const QByteArray good = readFile(file);
@@ -117,8 +114,7 @@ TEST_F(EadSignerTest, AnyChangedByteFailsValidation)
     }
 }
 
-TEST_F(EadSignerTest, SigningAgainReplacesTheEadLine)
-{
+TEST_F(EadSignerTest, SigningAgainReplacesTheEadLine) {
     const QByteArray content = "N1123\r\nN9456\r\n";
     const QString file = fileWith(content);
     generateEAD(file, Modulus, PrivateExponent);
@@ -143,8 +139,7 @@ TEST_F(EadSignerTest, SigningAgainReplacesTheEadLine)
     EXPECT_FALSE(validateFile(file, Modulus));
 }
 
-TEST_F(EadSignerTest, SignatureWithLeadingZeroBytesKeepsAll256Digits)
-{
+TEST_F(EadSignerTest, SignatureWithLeadingZeroBytesKeepsAll256Digits) {
     // About one signature in 256 starts with a zero byte; the fixed key makes the search repeatable.
     const QString file = path("zeros.txt");
     bool found = false;
@@ -162,8 +157,7 @@ TEST_F(EadSignerTest, SignatureWithLeadingZeroBytesKeepsAll256Digits)
     EXPECT_TRUE(found);
 }
 
-TEST_F(EadSignerTest, MalformedOrMismatchedKeysLeaveTheFileUntouched)
-{
+TEST_F(EadSignerTest, MalformedOrMismatchedKeysLeaveTheFileUntouched) {
     // A private exponent below the modulus that is not this key's: one low digit changed.
     QString otherPrivate = PrivateExponent;
     otherPrivate[200] = otherPrivate[200] == QLatin1Char('1') ? QLatin1Char('2') : QLatin1Char('1');
@@ -206,21 +200,20 @@ TEST_F(EadSignerTest, MalformedOrMismatchedKeysLeaveTheFileUntouched)
     EXPECT_TRUE(validateFile(file, Modulus));
 }
 
-TEST_F(EadSignerTest, MissingFileIsAnErrorAndIsNotCreated)
-{
+TEST_F(EadSignerTest, MissingFileIsAnErrorAndIsNotCreated) {
     const QString missing = path("nao-existe.txt");
     try {
         generateEAD(missing, Modulus, PrivateExponent);
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
-        EXPECT_EQ(error.message(), "Não foi possível abrir o arquivo " + missing + " para a assinatura digital.");
+        EXPECT_EQ(error.message(),
+                  "Não foi possível abrir o arquivo " + missing + " para a assinatura digital.");
     }
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_FALSE(validateFile(missing, Modulus));
 }
 
-TEST_F(EadSignerTest, ValidationNeedsAnExactEadLineAtTheEnd)
-{
+TEST_F(EadSignerTest, ValidationNeedsAnExactEadLineAtTheEnd) {
     const QString file = fileWith("A1\r\nA2\r\n");
     generateEAD(file, Modulus, PrivateExponent);
     const QByteArray good = readFile(file);
@@ -245,15 +238,15 @@ TEST_F(EadSignerTest, ValidationNeedsAnExactEadLineAtTheEnd)
     }
 }
 
-TEST(EadSigner, Md5FromFileGivesUpperCaseDigitsOrNothing)
-{
+TEST(EadSigner, Md5FromFileGivesUpperCaseDigitsOrNothing) {
     QTemporaryDir folder;
     const QString file = folder.filePath("f.txt");
     const QList<std::pair<QByteArray, QString>> cases = {
         {"", "D41D8CD98F00B204E9800998ECF8427E"},
         {"abc", "900150983CD24FB0D6963F7D28E17F72"},
         {"The quick brown fox jumps over the lazy dog", "9E107D9D372BB6826BD81D3542A419D6"},
-        {QByteArray(200000, 'x'), QString::fromLatin1(
+        {QByteArray(200000, 'x'),
+         QString::fromLatin1(
              QCryptographicHash::hash(QByteArray(200000, 'x'), QCryptographicHash::Md5).toHex().toUpper())},
     };
     for (const auto& [bytes, md5] : cases) {
@@ -264,8 +257,7 @@ TEST(EadSigner, Md5FromFileGivesUpperCaseDigitsOrNothing)
     EXPECT_EQ(md5FromFile(folder.path()), QString());
 }
 
-TEST(EadSigner, GeneratedPairsAreFreshAndSign)
-{
+TEST(EadSigner, GeneratedPairsAreFreshAndSign) {
     const KeyPair first = generateKeyPair();
     const KeyPair second = generateKeyPair();
     for (const KeyPair& pair : {first, second}) {

@@ -10,8 +10,7 @@ using namespace mirovex;
 
 namespace {
 
-QByteArray contents(const QString& path)
-{
+QByteArray contents(const QString& path) {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
@@ -19,8 +18,7 @@ QByteArray contents(const QString& path)
 
 } // namespace
 
-TEST(FileReplacement, ReplacesTheContentsKeepingThePermissionsAndLeavesNoOtherFile)
-{
+TEST(FileReplacement, ReplacesTheContentsKeepingThePermissionsAndLeavesNoOtherFile) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("ECF.xml"));
     replaceFile(path, "first");
@@ -34,8 +32,7 @@ TEST(FileReplacement, ReplacesTheContentsKeepingThePermissionsAndLeavesNoOtherFi
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("ECF.xml")});
 }
 
-TEST(FileReplacement, AMissingFolderRaisesWithThePath)
-{
+TEST(FileReplacement, AMissingFolderRaisesWithThePath) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("missing/ECF.xml"));
     try {

@@ -1,8 +1,8 @@
+#include "support/TestFiles.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +16,15 @@ struct ToolRun {
 
 class MirovexEadTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         // The programs are built beside the test programs when ctest does not say where.
-        const QString folder = qEnvironmentVariable("MIROVEX_BIN_DIR", QCoreApplication::applicationDirPath());
+        const QString folder =
+            qEnvironmentVariable("MIROVEX_BIN_DIR", QCoreApplication::applicationDirPath());
         program = folder + "/mirovex-ead";
         ASSERT_TRUE(QFile::exists(program)) << "build mirovex-ead first: " << program.toStdString();
     }
 
-    ToolRun run(const QStringList& arguments) const
-    {
+    ToolRun run(const QStringList& arguments) const {
         QProcess process;
         process.start(program, arguments);
         ToolRun result;
@@ -36,8 +35,7 @@ protected:
         return result;
     }
 
-    QString write(const QString& name, const QByteArray& bytes) const
-    {
+    QString write(const QString& name, const QByteArray& bytes) const {
         mirovex::testing::writeFile(folder.filePath(name), bytes);
         return folder.filePath(name);
     }
@@ -48,8 +46,7 @@ protected:
 
 } // namespace
 
-TEST_F(MirovexEadTest, KeygenSignAndVerify)
-{
+TEST_F(MirovexEadTest, KeygenSignAndVerify) {
     const ToolRun keygen = run({"keygen"});
     ASSERT_EQ(keygen.exitCode, 0) << keygen.err.toStdString();
     const QStringList lines = keygen.out.split('\n', Qt::SkipEmptyParts);
@@ -81,8 +78,7 @@ TEST_F(MirovexEadTest, KeygenSignAndVerify)
     EXPECT_EQ(tampered.err.trimmed(), "Assinatura digital inválida ou ausente no arquivo " + file + ".");
 }
 
-TEST_F(MirovexEadTest, FailuresAndMisuseHaveTheirExitCodes)
-{
+TEST_F(MirovexEadTest, FailuresAndMisuseHaveTheirExitCodes) {
     const QString file = write("arquivo.txt", "linha\r\n");
     const QString modulus = "C" + QString(255, '1');
     struct Case {
@@ -96,13 +92,20 @@ TEST_F(MirovexEadTest, FailuresAndMisuseHaveTheirExitCodes)
         {"unknown command", {"assina", file}, 2, "Uso:"},
         {"keygen with a file", {"keygen", file}, 2, "Uso:"},
         {"sign without the private key", {"sign", file, "--public", modulus}, 2, "Uso:"},
-        {"sign with both private keys", {"sign", file, "--public", modulus, "--private", "1", "--private-file", file}, 2, "Uso:"},
+        {"sign with both private keys",
+         {"sign", file, "--public", modulus, "--private", "1", "--private-file", file},
+         2,
+         "Uso:"},
         {"verify without the key", {"verify", file}, 2, "Uso:"},
         {"option without value", {"verify", file, "--public"}, 2, "Uso:"},
         {"two files", {"verify", file, file, "--public", modulus}, 2, "Uso:"},
-        {"bad public key", {"sign", file, "--public", "XYZ", "--private", "ABC"}, 1,
+        {"bad public key",
+         {"sign", file, "--public", "XYZ", "--private", "ABC"},
+         1,
          "Chave pública da assinatura digital inválida."},
-        {"missing key file", {"sign", file, "--public", modulus, "--private-file", folder.filePath("nada")}, 1,
+        {"missing key file",
+         {"sign", file, "--public", modulus, "--private-file", folder.filePath("nada")},
+         1,
          "Não foi possível ler o arquivo da chave privada " + folder.filePath("nada") + "."},
         {"unsigned file", {"verify", file, "--public", modulus}, 1, "Assinatura digital inválida"},
     };

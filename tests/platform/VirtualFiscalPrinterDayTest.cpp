@@ -13,8 +13,7 @@ struct UltimaReducao {
     int cro = -1;
 };
 
-UltimaReducao leUltimaReducao(const QString& dados)
-{
+UltimaReducao leUltimaReducao(const QString& dados) {
     UltimaReducao lida;
     for (const QString& linha : dados.split(u'\n')) {
         const QString chave = linha.toUpper();
@@ -31,8 +30,7 @@ UltimaReducao leUltimaReducao(const QString& dados)
 
 } // namespace
 
-TEST_F(VirtualPrinterTest, ReductionZClosesTheDayAndBlocksThePrinterUntilMidnight)
-{
+TEST_F(VirtualPrinterTest, ReductionZClosesTheDayAndBlocksThePrinterUntilMidnight) {
     vendaSimples(25.50);
     vendaSimples(10.00);
     relogio.set(momento(15, 22));
@@ -77,8 +75,7 @@ TEST_F(VirtualPrinterTest, ReductionZClosesTheDayAndBlocksThePrinterUntilMidnigh
     EXPECT_EQ(impressora->DataMovimento(), QDate(2026, 12, 16));
 }
 
-TEST_F(VirtualPrinterTest, ADayWithMovementLeftOpenRequiresTheZTheNextDay)
-{
+TEST_F(VirtualPrinterTest, ADayWithMovementLeftOpenRequiresTheZTheNextDay) {
     vendaSimples(10.00);
     relogio.set(momento(16, 8));
     EXPECT_EQ(impressora->Estado(), estRequerZ);
@@ -93,8 +90,7 @@ TEST_F(VirtualPrinterTest, ADayWithMovementLeftOpenRequiresTheZTheNextDay)
     EXPECT_EQ(impressora->DataMovimento(), QDate(2026, 12, 16));
 }
 
-TEST_F(VirtualPrinterTest, OnlyADayWithMovementAsksForTheZ)
-{
+TEST_F(VirtualPrinterTest, OnlyADayWithMovementAsksForTheZ) {
     impressora->LeituraMemoriaFiscal(QDate(2026, 12, 1), QDate(2026, 12, 15));
     EXPECT_EQ(impressora->NumCupom(), 1);
     relogio.set(momento(16, 8));
@@ -112,8 +108,7 @@ TEST_F(VirtualPrinterTest, OnlyADayWithMovementAsksForTheZ)
     EXPECT_EQ(impressora->Estado(), estRequerZ);
 }
 
-TEST_F(VirtualPrinterTest, ReductionZMovesTheClockAtMostFiveMinutes)
-{
+TEST_F(VirtualPrinterTest, ReductionZMovesTheClockAtMostFiveMinutes) {
     struct Caso {
         int segundos;
         bool aceito;
@@ -137,8 +132,7 @@ TEST_F(VirtualPrinterTest, ReductionZMovesTheClockAtMostFiveMinutes)
     }
 }
 
-TEST_F(VirtualPrinterTest, DaylightSavingTimeMovesTheClockAnHourAndLeavesOnlyWithoutMovement)
-{
+TEST_F(VirtualPrinterTest, DaylightSavingTimeMovesTheClockAnHourAndLeavesOnlyWithoutMovement) {
     impressora->MudaHorarioVerao();
     EXPECT_TRUE(impressora->HorarioVerao());
     EXPECT_EQ(impressora->DataHora(), momento(15, 11));
@@ -151,8 +145,7 @@ TEST_F(VirtualPrinterTest, DaylightSavingTimeMovesTheClockAnHourAndLeavesOnlyWit
     EXPECT_EQ(impressora->DataHora(), momento(15, 10));
 }
 
-TEST_F(VirtualPrinterTest, DocumentsCannotBeDatedBeforeTheLastOne)
-{
+TEST_F(VirtualPrinterTest, DocumentsCannotBeDatedBeforeTheLastOne) {
     vendaSimples(5.00);
     relogio.set(momento(15, 9, 59));
     EXPECT_TRUE(recusa([&] { impressora->AbreCupom(); }).contains("anteriores às do último documento"));
@@ -161,8 +154,7 @@ TEST_F(VirtualPrinterTest, DocumentsCannotBeDatedBeforeTheLastOne)
     EXPECT_EQ(impressora->NumCupom(), 2);
 }
 
-TEST_F(VirtualPrinterTest, XReadingPrintsTheDayWithoutClosingIt)
-{
+TEST_F(VirtualPrinterTest, XReadingPrintsTheDayWithoutClosingIt) {
     vendaSimples(12.00);
     impressora->LeituraX();
     EXPECT_EQ(impressora->NumCupom(), 2);
@@ -172,8 +164,7 @@ TEST_F(VirtualPrinterTest, XReadingPrintsTheDayWithoutClosingIt)
     EXPECT_EQ(impressora->Estado(), estLivre);
 }
 
-TEST_F(VirtualPrinterTest, APrinterAskingForTheXReadingRefusesEverythingElseFirst)
-{
+TEST_F(VirtualPrinterTest, APrinterAskingForTheXReadingRefusesEverythingElseFirst) {
     virtualprinter::Identidade identidade = virtualprinter::Identidade::padrao(ecfBematech);
     identidade.exigeLeituraX = true;
     VirtualFiscalPrinter ecf(relogio, pasta.filePath("x.mem"));
@@ -186,8 +177,7 @@ TEST_F(VirtualPrinterTest, APrinterAskingForTheXReadingRefusesEverythingElseFirs
     EXPECT_EQ(ecf.NumCupom(), 1);
 }
 
-TEST_F(VirtualPrinterTest, CorrectingTheStateLeavesOpenDocumentsAndRunsThePendingZWhenAsked)
-{
+TEST_F(VirtualPrinterTest, CorrectingTheStateLeavesOpenDocumentsAndRunsThePendingZWhenAsked) {
     impressora->AbreCupom();
     impressora->VendeItem("1", "ITEM", "FF", 1, 3);
     relogio.set(momento(16, 9));

@@ -3,8 +3,7 @@
 using namespace mirovex;
 using namespace mirovex::testing;
 
-TEST_F(VirtualPrinterTest, PaperRunsOutAtTheNthPrintingCommandAndStaysOutUntilReplaced)
-{
+TEST_F(VirtualPrinterTest, PaperRunsOutAtTheNthPrintingCommandAndStaysOutUntilReplaced) {
     impressora->AbreCupom();
     impressora->simulaFimDePapel(3);
     impressora->VendeItem("1", "ITEM", "FF", 1, 2.00);
@@ -22,8 +21,7 @@ TEST_F(VirtualPrinterTest, PaperRunsOutAtTheNthPrintingCommandAndStaysOutUntilRe
     EXPECT_TRUE(bobina().contains("003 3 ITEM"));
 }
 
-TEST_F(VirtualPrinterTest, AnOfflinePrinterAnswersNothingAndCannotBeActivated)
-{
+TEST_F(VirtualPrinterTest, AnOfflinePrinterAnswersNothingAndCannotBeActivated) {
     impressora->simulaDesligada(true);
     EXPECT_FALSE(impressora->EmLinha(1));
     EXPECT_EQ(impressora->Estado(), estDesconhecido);
@@ -40,8 +38,7 @@ TEST_F(VirtualPrinterTest, AnOfflinePrinterAnswersNothingAndCannotBeActivated)
     EXPECT_EQ(impressora->NumCupom(), 1);
 }
 
-TEST_F(VirtualPrinterTest, ARefusedCommandCarriesTheGivenMessageOnce)
-{
+TEST_F(VirtualPrinterTest, ARefusedCommandCarriesTheGivenMessageOnce) {
     impressora->recusaProximoComando("ERRO 51: comando rejeitado");
     EXPECT_EQ(recusa([&] { impressora->AbreCupom(); }), "ERRO 51: comando rejeitado");
     EXPECT_EQ(impressora->NumCupom(), 0);

@@ -7,15 +7,13 @@ using namespace mirovex::testing;
 
 namespace {
 
-int numeroDoRegistro(const QString& linha)
-{
+int numeroDoRegistro(const QString& linha) {
     bool numero = false;
     const int registro = linha.mid(1, 2).toInt(&numero);
     return numero ? registro : -1;
 }
 
-QList<int> registros(const QStringList& linhas)
-{
+QList<int> registros(const QStringList& linhas) {
     QList<int> numeros;
     for (const QString& linha : linhas)
         numeros.append(numeroDoRegistro(linha));
@@ -27,8 +25,7 @@ QList<int> registros(const QStringList& linhas)
 class VirtualPrinterFilesTest : public VirtualPrinterTest {
 protected:
     // A day of every kind of document, closed by a Z; then a coupon the next day.
-    VirtualPrinterFilesTest()
-    {
+    VirtualPrinterFilesTest() {
         impressora->Suprimento(50.00);                 // COO 1
         impressora->AbreCupom("12345678909", "MARIA"); // COO 2
         impressora->VendeItem("7891", "CAFE", "18,00", 2, 8.50);
@@ -51,8 +48,7 @@ protected:
     QString arquivo = pasta.filePath("saida.txt");
 };
 
-TEST_F(VirtualPrinterFilesTest, MfdFileByDateIsTheFullDownloadNamedTdmWithNumberedRecords)
-{
+TEST_F(VirtualPrinterFilesTest, MfdFileByDateIsTheFullDownloadNamedTdmWithNumberedRecords) {
     impressora->ArquivoMFD_DLL(QDate(2026, 12, 15), QDate(2026, 12, 15), arquivo);
     const QStringList linhas = linhasDoArquivo(arquivo);
     ASSERT_FALSE(linhas.isEmpty());
@@ -90,8 +86,7 @@ TEST_F(VirtualPrinterFilesTest, MfdFileByDateIsTheFullDownloadNamedTdmWithNumber
     EXPECT_EQ(registros(mfd).count(14), 2);
 }
 
-TEST_F(VirtualPrinterFilesTest, MfdFileByCooHoldsTheRangeOnly)
-{
+TEST_F(VirtualPrinterFilesTest, MfdFileByCooHoldsTheRangeOnly) {
     impressora->ArquivoMFD_DLL(2, 3, arquivo);
     const QStringList linhas = linhasDoArquivo(arquivo);
     EXPECT_TRUE(linhas.first().contains("MFD"));
@@ -105,8 +100,7 @@ TEST_F(VirtualPrinterFilesTest, MfdFileByCooHoldsTheRangeOnly)
         EXPECT_FALSE(linha.contains("MARIA") && numeroDoRegistro(linha) != 14);
 }
 
-TEST_F(VirtualPrinterFilesTest, FiscalMemoryKindHoldsTheReductionsOnly)
-{
+TEST_F(VirtualPrinterFilesTest, FiscalMemoryKindHoldsTheReductionsOnly) {
     impressora->ArquivoMFD_DLL(QDate(2026, 12, 1), QDate(2026, 12, 31), arquivo, docTodos, tamMemoriaFiscal);
     const QList<int> numeros = registros(linhasDoArquivo(arquivo));
     EXPECT_EQ(numeros.count(12), 1);
@@ -114,8 +108,7 @@ TEST_F(VirtualPrinterFilesTest, FiscalMemoryKindHoldsTheReductionsOnly)
         EXPECT_FALSE(numeros.contains(documento)) << documento;
 }
 
-TEST_F(VirtualPrinterFilesTest, MirrorHoldsThePrintedDocumentsAndNoFileWhenNoneIsSelected)
-{
+TEST_F(VirtualPrinterFilesTest, MirrorHoldsThePrintedDocumentsAndNoFileWhenNoneIsSelected) {
     impressora->EspelhoMFD_DLL(QDate(2026, 12, 16), QDate(2026, 12, 16), arquivo);
     const QString espelho = linhasDoArquivo(arquivo).join(u'\n');
     EXPECT_TRUE(espelho.contains("ESPELHO DA MEMORIA DE FITA DETALHE"));
@@ -133,8 +126,7 @@ TEST_F(VirtualPrinterFilesTest, MirrorHoldsThePrintedDocumentsAndNoFileWhenNoneI
     EXPECT_TRUE(recusa([&] { impressora->EspelhoMFD_DLL(5, 4, arquivo); }).contains("inválido"));
 }
 
-TEST_F(VirtualPrinterFilesTest, FiscalMemoryReadingsPrintADocumentOrWriteAFile)
-{
+TEST_F(VirtualPrinterFilesTest, FiscalMemoryReadingsPrintADocumentOrWriteAFile) {
     const int coo = impressora->NumCupom();
     impressora->LeituraMemoriaFiscalSerial(1, 1, arquivo);
     EXPECT_EQ(impressora->NumCupom(), coo) << "a file is no document";

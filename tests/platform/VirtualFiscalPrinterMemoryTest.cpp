@@ -5,8 +5,7 @@
 using namespace mirovex;
 using namespace mirovex::testing;
 
-TEST_F(VirtualPrinterTest, ARestartInTheMiddleOfACouponKeepsItOpenWithItsItems)
-{
+TEST_F(VirtualPrinterTest, ARestartInTheMiddleOfACouponKeepsItOpenWithItsItems) {
     impressora->AbreCupom("12345678909");
     impressora->VendeItem("1", "ARROZ", "18,00", 1, 10.00);
     impressora->VendeItem("2", "FEIJAO", "FF", 2, 4.00);
@@ -39,8 +38,7 @@ TEST_F(VirtualPrinterTest, ARestartInTheMiddleOfACouponKeepsItOpenWithItsItems)
     EXPECT_TRUE(conteudo.contains("OLEO"));
 }
 
-TEST_F(VirtualPrinterTest, TheDayAndTheProgrammingSurviveARestart)
-{
+TEST_F(VirtualPrinterTest, TheDayAndTheProgrammingSurviveARestart) {
     vendaSimples(9.90);
     impressora->MudaHorarioVerao();
     impressora->ProgramaRelatorioGerencial("VENDAS DO DIA");
@@ -58,8 +56,7 @@ TEST_F(VirtualPrinterTest, TheDayAndTheProgrammingSurviveARestart)
     EXPECT_TRUE(impressora->DadosUltimaReducaoZ().contains("VendaBruta = 9,90"));
 }
 
-TEST_F(VirtualPrinterTest, ASecondInstanceIsRefusedWhileTheFirstHoldsThePort)
-{
+TEST_F(VirtualPrinterTest, ASecondInstanceIsRefusedWhileTheFirstHoldsThePort) {
     VirtualFiscalPrinter segunda(relogio, pasta.filePath("ecf.mem"));
     EXPECT_TRUE(recusa([&] { segunda.Ativar(); }).contains("em uso"));
     EXPECT_FALSE(segunda.Ativo());
@@ -77,8 +74,7 @@ TEST_F(VirtualPrinterTest, ASecondInstanceIsRefusedWhileTheFirstHoldsThePort)
     EXPECT_TRUE(impressora->EmLinha());
 }
 
-TEST_F(VirtualPrinterTest, TheMemoryIsReplacedWholeAndNothingIsLeftBeside)
-{
+TEST_F(VirtualPrinterTest, TheMemoryIsReplacedWholeAndNothingIsLeftBeside) {
     vendaSimples(1.00);
     impressora->LeituraX();
     const QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files, QDir::Name);
@@ -87,8 +83,7 @@ TEST_F(VirtualPrinterTest, TheMemoryIsReplacedWholeAndNothingIsLeftBeside)
     EXPECT_FALSE(QFile::exists(pasta.filePath("ecf.mem.lock")));
 }
 
-TEST_F(VirtualPrinterTest, ConfigurationChangesOnlyWhileInactiveAndNamesTheBrandOfANewMemory)
-{
+TEST_F(VirtualPrinterTest, ConfigurationChangesOnlyWhileInactiveAndNamesTheBrandOfANewMemory) {
     FiscalPrinterSettings configuracao;
     configuracao.Modelo = ecfBematech;
     EXPECT_TRUE(recusa([&] { impressora->Configura(configuracao); }).contains("impressora ativa"));

@@ -7,16 +7,14 @@ using namespace mirovex::testing;
 
 namespace {
 
-double totalDaAliquota(const DadosReducaoZClass& dados, const QString& indice)
-{
+double totalDaAliquota(const DadosReducaoZClass& dados, const QString& indice) {
     for (const AliquotaECF& aliquota : dados.Aliquotas)
         if (aliquota.Indice == indice)
             return aliquota.Total;
     return -1;
 }
 
-double naoTributado(const DadosReducaoZClass& dados, const QString& codigo)
-{
+double naoTributado(const DadosReducaoZClass& dados, const QString& codigo) {
     for (const TotalizadorNaoTributado& totalizador : dados.TotalizadoresNaoTributados)
         if (totalizador.Codigo == codigo)
             return totalizador.Total;
@@ -25,8 +23,7 @@ double naoTributado(const DadosReducaoZClass& dados, const QString& codigo)
 
 } // namespace
 
-TEST_F(VirtualPrinterTest, ADayOfSalesCountsTotalsAndPrintsTheCoupon)
-{
+TEST_F(VirtualPrinterTest, ADayOfSalesCountsTotalsAndPrintsTheCoupon) {
     impressora->AbreCupom("12345678909", "JOSE DA SILVA", "RUA A, 10");
     EXPECT_EQ(impressora->Estado(), estVenda);
     impressora->VendeItem("1", "ARROZ TIPO 1", "18,00", 2, 10.00);       // 20,00 under 01T18
@@ -81,8 +78,7 @@ TEST_F(VirtualPrinterTest, ADayOfSalesCountsTotalsAndPrintsTheCoupon)
         EXPECT_LE(linha.size(), 48) << linha.toStdString();
 }
 
-TEST_F(VirtualPrinterTest, ItemTotalIsQuantityTimesPriceRoundedOrTruncatedToCents)
-{
+TEST_F(VirtualPrinterTest, ItemTotalIsQuantityTimesPriceRoundedOrTruncatedToCents) {
     struct Caso {
         double quantidade;
         double preco;
@@ -110,8 +106,7 @@ TEST_F(VirtualPrinterTest, ItemTotalIsQuantityTimesPriceRoundedOrTruncatedToCent
     }
 }
 
-TEST(VirtualPrinterTaxCode, NamesTheProgrammedTotalizer)
-{
+TEST(VirtualPrinterTaxCode, NamesTheProgrammedTotalizer) {
     const virtualprinter::EstadoImpressora estado =
         virtualprinter::EstadoImpressora::novo(virtualprinter::Identidade::padrao(ecfSweda));
     struct Caso {
@@ -138,8 +133,7 @@ TEST(VirtualPrinterTaxCode, NamesTheProgrammedTotalizer)
     }
 }
 
-TEST_F(VirtualPrinterTest, CommandsOutOfSequenceAreRefusedAndChangeNothing)
-{
+TEST_F(VirtualPrinterTest, CommandsOutOfSequenceAreRefusedAndChangeNothing) {
     struct Caso {
         const char* nome;
         std::function<void(VirtualFiscalPrinter&)> prepara;
@@ -216,8 +210,7 @@ TEST_F(VirtualPrinterTest, CommandsOutOfSequenceAreRefusedAndChangeNothing)
     }
 }
 
-TEST_F(VirtualPrinterTest, LastCouponIsCancelledByADocumentOfItsOwnOnlyWhileItIsTheLastDocument)
-{
+TEST_F(VirtualPrinterTest, LastCouponIsCancelledByADocumentOfItsOwnOnlyWhileItIsTheLastDocument) {
     vendaSimples(50.00);
     const double grandeTotal = impressora->GrandeTotal();
     impressora->CancelaCupom();
@@ -236,8 +229,7 @@ TEST_F(VirtualPrinterTest, LastCouponIsCancelledByADocumentOfItsOwnOnlyWhileItIs
     EXPECT_TRUE(recusa([&] { impressora->CancelaCupom(); }).contains("não é um cupom fiscal"));
 }
 
-TEST_F(VirtualPrinterTest, OpenCouponIsCancelledWithinItself)
-{
+TEST_F(VirtualPrinterTest, OpenCouponIsCancelledWithinItself) {
     impressora->AbreCupom();
     impressora->VendeItem("1", "ITEM", "01", 1, 12.00);
     impressora->VendeItem("2", "SERVICO", "05S", 1, 8.00);
@@ -254,8 +246,7 @@ TEST_F(VirtualPrinterTest, OpenCouponIsCancelledWithinItself)
     EXPECT_TRUE(bobina().contains("CUPOM FISCAL CANCELADO"));
 }
 
-TEST_F(VirtualPrinterTest, CashSupplyAndWithdrawalAreNonFiscalVouchers)
-{
+TEST_F(VirtualPrinterTest, CashSupplyAndWithdrawalAreNonFiscalVouchers) {
     impressora->Suprimento(100.00, "TROCO DO DIA");
     impressora->Sangria(30.00);
     EXPECT_EQ(impressora->NumCupom(), 2);
@@ -272,8 +263,7 @@ TEST_F(VirtualPrinterTest, CashSupplyAndWithdrawalAreNonFiscalVouchers)
     EXPECT_TRUE(recusa([&] { impressora->Suprimento(0); }).contains("inválido"));
 }
 
-TEST_F(VirtualPrinterTest, CardVoucherFollowsTheCouponPaidByCard)
-{
+TEST_F(VirtualPrinterTest, CardVoucherFollowsTheCouponPaidByCard) {
     impressora->AbreCupom();
     impressora->VendeItem("1", "ITEM", "FF", 1, 80.00);
     impressora->SubtotalizaCupom();
@@ -300,8 +290,7 @@ TEST_F(VirtualPrinterTest, CardVoucherFollowsTheCouponPaidByCard)
         << "the card payment is covered already";
 }
 
-TEST_F(VirtualPrinterTest, ManagementReportCountsAndPrintsItsLines)
-{
+TEST_F(VirtualPrinterTest, ManagementReportCountsAndPrintsItsLines) {
     const auto relatorio = impressora->AchaRGDescricao("identif paf-ecf");
     ASSERT_TRUE(relatorio);
     EXPECT_FALSE(impressora->AchaRGDescricao("IDENTIF PAF"));

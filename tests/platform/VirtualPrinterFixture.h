@@ -17,22 +17,19 @@ class VirtualPrinterTest : public ::testing::Test {
 protected:
     VirtualPrinterTest() { impressora = novaImpressora(); }
 
-    std::unique_ptr<VirtualFiscalPrinter> novaImpressora(const QString& nome = QStringLiteral("ecf"))
-    {
+    std::unique_ptr<VirtualFiscalPrinter> novaImpressora(const QString& nome = QStringLiteral("ecf")) {
         auto nova = std::make_unique<VirtualFiscalPrinter>(relogio, pasta.filePath(nome + ".mem"),
                                                            pasta.filePath(nome + ".bobina.txt"));
         nova->Ativar();
         return nova;
     }
 
-    QString bobina(const QString& nome = QStringLiteral("ecf")) const
-    {
+    QString bobina(const QString& nome = QStringLiteral("ecf")) const {
         QFile arquivo(pasta.filePath(nome + ".bobina.txt"));
         return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
     }
 
-    QStringList linhasDoArquivo(const QString& caminho) const
-    {
+    QStringList linhasDoArquivo(const QString& caminho) const {
         QFile arquivo(caminho);
         if (!arquivo.open(QIODevice::ReadOnly))
             return {};
@@ -43,8 +40,7 @@ protected:
     }
 
     // A coupon of one item under 18 % paid in cash.
-    void vendaSimples(double valor, VirtualFiscalPrinter& ecf)
-    {
+    void vendaSimples(double valor, VirtualFiscalPrinter& ecf) {
         ecf.AbreCupom();
         ecf.VendeItem("1", "PRODUTO", "18,00", 1, valor);
         ecf.SubtotalizaCupom();
@@ -53,8 +49,7 @@ protected:
     }
     void vendaSimples(double valor) { vendaSimples(valor, *impressora); }
 
-    QDateTime momento(int dia, int hora, int minuto = 0, int segundo = 0) const
-    {
+    QDateTime momento(int dia, int hora, int minuto = 0, int segundo = 0) const {
         return QDateTime(QDate(2026, 12, dia), QTime(hora, minuto, segundo));
     }
 
@@ -64,8 +59,7 @@ protected:
 };
 
 // The message of the printer's refusal, or "" when the command went through.
-template <typename Comando> QString recusa(Comando comando)
-{
+template <typename Comando> QString recusa(Comando comando) {
     try {
         comando();
     } catch (const FiscalPrinterError& erro) {

@@ -4,8 +4,7 @@
 
 using namespace mirovex::virtualprinter;
 
-TEST(VirtualPrinterText, PrintedTextBreaksAtLineEndsAndBarsAndWrapsAt48Columns)
-{
+TEST(VirtualPrinterText, PrintedTextBreaksAtLineEndsAndBarsAndWrapsAt48Columns) {
     const QString brancos(44, u' ');
     struct Caso {
         QString texto;
@@ -25,8 +24,7 @@ TEST(VirtualPrinterText, PrintedTextBreaksAtLineEndsAndBarsAndWrapsAt48Columns)
         EXPECT_EQ(texto::quebra(caso.texto), caso.linhas) << caso.texto.toStdString();
 }
 
-TEST(VirtualPrinterText, ValuesSitFlushRightAndFilesCarryPlainAscii)
-{
+TEST(VirtualPrinterText, ValuesSitFlushRightAndFilesCarryPlainAscii) {
     EXPECT_EQ(texto::ladoALado("TOTAL R$", "1234,50"), "TOTAL R$" + QString(33, u' ') + "1234,50");
     EXPECT_EQ(texto::ladoALado(QString(60, u'D'), "9,99").size(), 48);
     EXPECT_EQ(texto::valor(-5), "-0,05");

@@ -80,8 +80,7 @@ protected:
     }
 
     // "Inclusão" and the group's name typed.
-    void novoGrupo(const QString& nome)
-    {
+    void novoGrupo(const QString& nome) {
         janela->btnIncluir->click();
         janela->edtNome->setFocus();
         janela->edtNome->setText(nome);

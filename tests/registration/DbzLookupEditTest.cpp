@@ -1,7 +1,7 @@
 #include "registration/ui/DbzLookupEdit.h"
+#include "registration/ModalDriver.h"
 #include "registration/ui/DbzLookupEditForm.h"
 #include "support/FakeSystem.h"
-#include "registration/ModalDriver.h"
 #include "support/TestDatabase.h"
 
 #include <QLineEdit>
@@ -19,8 +19,7 @@ using mirovex::testing::TestDatabase;
 
 namespace {
 
-TfrmDbzLookupEditForm* asList(QWidget* modal)
-{
+TfrmDbzLookupEditForm* asList(QWidget* modal) {
     auto* list = qobject_cast<TfrmDbzLookupEditForm*>(modal);
     EXPECT_NE(list, nullptr);
     return list;
@@ -28,19 +27,17 @@ TfrmDbzLookupEditForm* asList(QWidget* modal)
 
 class DbzLookupEditTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        db.connection().executeScript(QStringLiteral(
-            "INSERT INTO Fabricantes VALUES (1, 'ACME FERRAMENTAS');"
-            "INSERT INTO Fabricantes VALUES (2, 'ACME INDUSTRIAL');"
-            "INSERT INTO Fabricantes VALUES (3, 'BETA LTDA');"
-            "INSERT INTO Fabricantes VALUES (4, 'O''BRIEN TOOLS');"
-            "INSERT INTO Fabricantes VALUES (5, '100% NACIONAL');"
-            "INSERT INTO Fabricantes VALUES (6, '100 PECAS');"
-            "INSERT INTO Fabricantes VALUES (7, 'C_D METAIS');"
-            "INSERT INTO Fabricantes VALUES (8, 'CXD METAIS');"
-            "INSERT INTO Unidades VALUES ('UN', 'UNIDADE');"
-            "INSERT INTO Unidades VALUES ('CX', 'CAIXA');"));
+    void SetUp() override {
+        db.connection().executeScript(QStringLiteral("INSERT INTO Fabricantes VALUES (1, 'ACME FERRAMENTAS');"
+                                                     "INSERT INTO Fabricantes VALUES (2, 'ACME INDUSTRIAL');"
+                                                     "INSERT INTO Fabricantes VALUES (3, 'BETA LTDA');"
+                                                     "INSERT INTO Fabricantes VALUES (4, 'O''BRIEN TOOLS');"
+                                                     "INSERT INTO Fabricantes VALUES (5, '100% NACIONAL');"
+                                                     "INSERT INTO Fabricantes VALUES (6, '100 PECAS');"
+                                                     "INSERT INTO Fabricantes VALUES (7, 'C_D METAIS');"
+                                                     "INSERT INTO Fabricantes VALUES (8, 'CXD METAIS');"
+                                                     "INSERT INTO Unidades VALUES ('UN', 'UNIDADE');"
+                                                     "INSERT INTO Unidades VALUES ('CX', 'CAIXA');"));
         companion = new QLineEdit(&window);
         companion->setObjectName(QStringLiteral("edtCodFabr"));
         edit = new TDBZLookUpEdit(system.messages, &window);
@@ -53,8 +50,7 @@ protected:
     }
 
     // Types the text and presses Enter, as the operator does.
-    void typeAndEnter(const QString& text)
-    {
+    void typeAndEnter(const QString& text) {
         edit->setText(text);
         pressKey(edit, Qt::Key_Return);
     }
@@ -68,8 +64,7 @@ protected:
 
 } // namespace
 
-TEST_F(DbzLookupEditTest, StartsWithTheDefaultsAndListsTheColumnsItIsGiven)
-{
+TEST_F(DbzLookupEditTest, StartsWithTheDefaultsAndListsTheColumnsItIsGiven) {
     TDBZLookUpEdit fresh(system.messages);
     EXPECT_FALSE(fresh.AlwaysShowWindow());
     EXPECT_EQ(fresh.ZConection(), nullptr);
@@ -89,13 +84,11 @@ TEST_F(DbzLookupEditTest, StartsWithTheDefaultsAndListsTheColumnsItIsGiven)
     fresh.setReturnField(QStringLiteral("codfabr"));
     fresh.setSortField(QStringLiteral("DesFabr"));
     fresh.setSortField(QStringLiteral("CodFabrica"));
-    EXPECT_EQ(fresh.ListFields(),
-              QStringList({"CodFabr Codigo", "DesFabr", "CodFabrica"}));
+    EXPECT_EQ(fresh.ListFields(), QStringList({"CodFabr Codigo", "DesFabr", "CodFabrica"}));
     EXPECT_EQ(fresh.LookUpWindowCaption(), "DesFabr");
 }
 
-TEST_F(DbzLookupEditTest, APrefixOfOneRowIsTakenAtOnceAndOneOfSeveralOpensTheList)
-{
+TEST_F(DbzLookupEditTest, APrefixOfOneRowIsTakenAtOnceAndOneOfSeveralOpensTheList) {
     bool listShown = false;
     {
         ModalDriver driver([&](QWidget*) { listShown = true; });
@@ -125,8 +118,7 @@ TEST_F(DbzLookupEditTest, APrefixOfOneRowIsTakenAtOnceAndOneOfSeveralOpensTheLis
     EXPECT_FALSE(edit->LookUpDataSet().isActive());
 }
 
-TEST_F(DbzLookupEditTest, TheEditBarOfTheListSearchesAgain)
-{
+TEST_F(DbzLookupEditTest, TheEditBarOfTheListSearchesAgain) {
     int rowsAfterSearch = -1;
     ModalDriver driver([&](QWidget* modal) {
         TfrmDbzLookupEditForm* list = asList(modal);
@@ -143,8 +135,7 @@ TEST_F(DbzLookupEditTest, TheEditBarOfTheListSearchesAgain)
     EXPECT_EQ(companion->text(), "3");
 }
 
-TEST_F(DbzLookupEditTest, CancellingTheListLeavesTextAndCompanionAndCallsOnAbort)
-{
+TEST_F(DbzLookupEditTest, CancellingTheListLeavesTextAndCompanionAndCallsOnAbort) {
     const std::vector<std::function<void(TfrmDbzLookupEditForm*)>> cancels = {
         [](TfrmDbzLookupEditForm* list) { pressKey(list->dbgrList, Qt::Key_Escape); },
         [](TfrmDbzLookupEditForm* list) { pressKey(list->edLookUp, Qt::Key_Escape); },
@@ -170,8 +161,7 @@ TEST_F(DbzLookupEditTest, CancellingTheListLeavesTextAndCompanionAndCallsOnAbort
     }
 }
 
-TEST_F(DbzLookupEditTest, RemovesALeadingDboPrefixInAnyCase)
-{
+TEST_F(DbzLookupEditTest, RemovesALeadingDboPrefixInAnyCase) {
     const struct {
         const char* given;
         const char* used;
@@ -192,8 +182,7 @@ TEST_F(DbzLookupEditTest, RemovesALeadingDboPrefixInAnyCase)
     EXPECT_TRUE(system.messages.shown().isEmpty());
 }
 
-TEST_F(DbzLookupEditTest, SelectsTheReturnAndSortColumnsMissingFromTheList)
-{
+TEST_F(DbzLookupEditTest, SelectsTheReturnAndSortColumnsMissingFromTheList) {
     edit->setSortField(QStringLiteral("DesFabr"));
     edit->setListFields({QStringLiteral("DesFabr")});
     edit->DoLookUp(QStringLiteral("BETA"));
@@ -206,13 +195,13 @@ TEST_F(DbzLookupEditTest, SelectsTheReturnAndSortColumnsMissingFromTheList)
     edit->setSortField({});
     companion->clear();
     edit->DoLookUp(QStringLiteral("BETA"));
-    EXPECT_EQ(edit->QueryLines().first(), "Select DesFabr Nome, CodFabr Codigo from Fabricantes where DesFabr");
+    EXPECT_EQ(edit->QueryLines().first(),
+              "Select DesFabr Nome, CodFabr Codigo from Fabricantes where DesFabr");
     EXPECT_EQ(edit->text(), "BETA LTDA");
     EXPECT_EQ(companion->text(), "3");
 }
 
-TEST_F(DbzLookupEditTest, BuildsThePatternFromTheFilterOption)
-{
+TEST_F(DbzLookupEditTest, BuildsThePatternFromTheFilterOption) {
     const struct {
         TFilterOption option;
         const char* typed;
@@ -232,7 +221,9 @@ TEST_F(DbzLookupEditTest, BuildsThePatternFromTheFilterOption)
     for (const auto& c : cases) {
         edit->setFilterOption(c.option);
         QVariant sent;
-        edit->OnSendQuery = [&](TDBZLookUpEdit*, const QString&, QStringList&, QVariant& pattern) { sent = pattern; };
+        edit->OnSendQuery = [&](TDBZLookUpEdit*, const QString&, QStringList&, QVariant& pattern) {
+            sent = pattern;
+        };
         edit->DoLookUp(QString::fromUtf8(c.typed));
         EXPECT_EQ(sent.toString(), QString::fromUtf8(c.pattern)) << c.typed;
         EXPECT_EQ(edit->LookUpDataSet().recordCount(), c.rows) << c.typed;
@@ -240,8 +231,7 @@ TEST_F(DbzLookupEditTest, BuildsThePatternFromTheFilterOption)
     EXPECT_TRUE(system.messages.shown().isEmpty());
 }
 
-TEST_F(DbzLookupEditTest, AnOnSendQueryStatementWithoutStrParamRunsUnchanged)
-{
+TEST_F(DbzLookupEditTest, AnOnSendQueryStatementWithoutStrParamRunsUnchanged) {
     QStringList methods;
     edit->OnSendQuery = [&](TDBZLookUpEdit*, const QString& method, QStringList& query, QVariant&) {
         methods.append(method);
@@ -249,7 +239,8 @@ TEST_F(DbzLookupEditTest, AnOnSendQueryStatementWithoutStrParamRunsUnchanged)
                             QStringLiteral("where CodFabr = 3")};
     };
     edit->DoLookUp(QStringLiteral("ACME"));
-    EXPECT_EQ(edit->QueryLines(), QStringList({"Select CodFabr, DesFabr from Fabricantes", "where CodFabr = 3"}));
+    EXPECT_EQ(edit->QueryLines(),
+              QStringList({"Select CodFabr, DesFabr from Fabricantes", "where CodFabr = 3"}));
     EXPECT_EQ(edit->text(), "BETA LTDA");
     EXPECT_EQ(companion->text(), "3");
 
@@ -266,11 +257,12 @@ TEST_F(DbzLookupEditTest, AnOnSendQueryStatementWithoutStrParamRunsUnchanged)
     EXPECT_TRUE(system.messages.shown().isEmpty());
 }
 
-TEST_F(DbzLookupEditTest, PassesTheMethodNamesAndLetsTheEventsChangeTheChoice)
-{
+TEST_F(DbzLookupEditTest, PassesTheMethodNamesAndLetsTheEventsChangeTheChoice) {
     QStringList calls;
     edit->OnStart = [&](TDBZLookUpEdit*, const QString& method, bool&) { calls.append("start " + method); };
-    edit->AfterOpen = [&](db::RecordTable& result) { calls.append(QStringLiteral("open %1").arg(result.recordCount())); };
+    edit->AfterOpen = [&](db::RecordTable& result) {
+        calls.append(QStringLiteral("open %1").arg(result.recordCount()));
+    };
     edit->OnSelect = [&](TDBZLookUpEdit* sender, const QString& method, QVariant& lookUp, QVariant& code) {
         calls.append("select " + method);
         // the result stands on the chosen row for further columns
@@ -289,12 +281,12 @@ TEST_F(DbzLookupEditTest, PassesTheMethodNamesAndLetsTheEventsChangeTheChoice)
     EXPECT_EQ(edit->text(), "O'BRIEN TOOLS *");
     EXPECT_EQ(companion->text(), " 4 ");
     EXPECT_FALSE(edit->LookUpDataSet().isActive());
-    EXPECT_EQ(calls, QStringList({"start DoLookUp", "open 1", "select DoLookUp", "end", "start SearchByReturnField",
-                                  "open 1", "select SearchByReturnField", "end"}));
+    EXPECT_EQ(calls,
+              QStringList({"start DoLookUp", "open 1", "select DoLookUp", "end", "start SearchByReturnField",
+                           "open 1", "select SearchByReturnField", "end"}));
 }
 
-TEST_F(DbzLookupEditTest, OnStartMayVetoEitherSearch)
-{
+TEST_F(DbzLookupEditTest, OnStartMayVetoEitherSearch) {
     edit->OnStart = [](TDBZLookUpEdit*, const QString&, bool& execute) { execute = false; };
     edit->setText(QStringLiteral("x"));
     edit->DoLookUp(QStringLiteral("BETA"));
@@ -311,8 +303,7 @@ TEST_F(DbzLookupEditTest, OnStartMayVetoEitherSearch)
     EXPECT_TRUE(system.messages.shown().isEmpty());
 }
 
-TEST_F(DbzLookupEditTest, AlwaysShowWindowOpensTheListForOneRow)
-{
+TEST_F(DbzLookupEditTest, AlwaysShowWindowOpensTheListForOneRow) {
     edit->setAlwaysShowWindow(true);
     ModalDriver driver([](QWidget* modal) { pressKey(asList(modal)->dbgrList, Qt::Key_Return); });
     typeAndEnter(QStringLiteral("BET"));
@@ -321,8 +312,7 @@ TEST_F(DbzLookupEditTest, AlwaysShowWindowOpensTheListForOneRow)
     EXPECT_EQ(companion->text(), "3");
 }
 
-TEST_F(DbzLookupEditTest, ReportsNotFoundWithTheMessageOrTheEvent)
-{
+TEST_F(DbzLookupEditTest, ReportsNotFoundWithTheMessageOrTheEvent) {
     const struct {
         const char* message;
         bool event;
@@ -356,8 +346,7 @@ TEST_F(DbzLookupEditTest, ReportsNotFoundWithTheMessageOrTheEvent)
     }
 }
 
-TEST_F(DbzLookupEditTest, SearchesByTheCodeInTheCompanionAsItsColumnTypeAsks)
-{
+TEST_F(DbzLookupEditTest, SearchesByTheCodeInTheCompanionAsItsColumnTypeAsks) {
     companion->setText(QStringLiteral(""));
     EXPECT_FALSE(edit->SearchByReturnField());
     EXPECT_TRUE(system.messages.shown().isEmpty());
@@ -365,7 +354,8 @@ TEST_F(DbzLookupEditTest, SearchesByTheCodeInTheCompanionAsItsColumnTypeAsks)
 
     companion->setText(QStringLiteral("2"));
     EXPECT_TRUE(edit->SearchByReturnField());
-    EXPECT_EQ(edit->QueryLines(), QStringList({"Select DesFabr, CodFabr from Fabricantes where CodFabr = :StrParam "}));
+    EXPECT_EQ(edit->QueryLines(),
+              QStringList({"Select DesFabr, CodFabr from Fabricantes where CodFabr = :StrParam "}));
     EXPECT_EQ(edit->text(), "ACME INDUSTRIAL");
 
     // a numeric return column refuses a code that is not a number, before any statement
@@ -389,8 +379,7 @@ TEST_F(DbzLookupEditTest, SearchesByTheCodeInTheCompanionAsItsColumnTypeAsks)
     EXPECT_TRUE(system.messages.shown().isEmpty());
 }
 
-TEST_F(DbzLookupEditTest, ShowsDatabaseFailuresOrHandsThemToOnError)
-{
+TEST_F(DbzLookupEditTest, ShowsDatabaseFailuresOrHandsThemToOnError) {
     // the probe of a missing table is shown when the connection is set
     TDBZLookUpEdit missing(system.messages, &window);
     missing.setTableName(QStringLiteral("NaoExiste"));
@@ -399,7 +388,8 @@ TEST_F(DbzLookupEditTest, ShowsDatabaseFailuresOrHandsThemToOnError)
     missing.setZConection(&db.connection());
     ASSERT_EQ(system.messages.shown().size(), 1);
     EXPECT_EQ(system.messages.shown().first().kind, MessageKind::Error);
-    EXPECT_TRUE(system.messages.last().contains("NAOEXISTE", Qt::CaseInsensitive)) << system.messages.last().toStdString();
+    EXPECT_TRUE(system.messages.last().contains("NAOEXISTE", Qt::CaseInsensitive))
+        << system.messages.last().toStdString();
 
     system.messages.clear();
     missing.setText(QStringLiteral("abc"));
@@ -411,14 +401,15 @@ TEST_F(DbzLookupEditTest, ShowsDatabaseFailuresOrHandsThemToOnError)
 
     system.messages.clear();
     QString handled;
-    missing.OnError = [&](TDBZLookUpEdit*, const std::exception& error) { handled = QString::fromUtf8(error.what()); };
+    missing.OnError = [&](TDBZLookUpEdit*, const std::exception& error) {
+        handled = QString::fromUtf8(error.what());
+    };
     missing.DoLookUp(missing.text());
     EXPECT_TRUE(system.messages.shown().isEmpty());
     EXPECT_FALSE(handled.isEmpty());
 }
 
-TEST_F(DbzLookupEditTest, AppliesDisplayFormatsAndTitlesByColumnPosition)
-{
+TEST_F(DbzLookupEditTest, AppliesDisplayFormatsAndTitlesByColumnPosition) {
     db.connection().executeScript(QStringLiteral(
         "CREATE TABLE Precos (Codigo INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(20), Valor DOUBLE PRECISION,"
         " Dia DATE);"
@@ -426,8 +417,8 @@ TEST_F(DbzLookupEditTest, AppliesDisplayFormatsAndTitlesByColumnPosition)
         "INSERT INTO Precos VALUES (8, 'PORCA', 0.125, NULL);"));
     TDBZLookUpEdit prices(system.messages, &window);
     prices.setTableName(QStringLiteral("Precos"));
-    prices.setListFields({QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Valor"),
-                          QStringLiteral("Dia")});
+    prices.setListFields(
+        {QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Valor"), QStringLiteral("Dia")});
     prices.setLookUpField(QStringLiteral("Nome"));
     prices.setReturnField(QStringLiteral("Codigo"));
     prices.setSortField(QStringLiteral("Codigo"));
@@ -449,8 +440,7 @@ TEST_F(DbzLookupEditTest, AppliesDisplayFormatsAndTitlesByColumnPosition)
     EXPECT_EQ(result.field(3).displayLabel(), "DIA");
 }
 
-TEST_F(DbzLookupEditTest, SizesTheListWindowAndTheDropDown)
-{
+TEST_F(DbzLookupEditTest, SizesTheListWindowAndTheDropDown) {
     edit->setLookUpWindowWidth(150);
     edit->setLookUpWindowHeight(120);
     edit->setLookUpWindowCaption(QStringLiteral("Fabricantes"));
@@ -512,8 +502,7 @@ TEST_F(DbzLookupEditTest, SizesTheListWindowAndTheDropDown)
     EXPECT_EQ(dropDown.topLeft(), edit->mapToGlobal(QPoint(-1, edit->height() - 1)));
 }
 
-TEST_F(DbzLookupEditTest, TypingOpensAFreeDropDownThatEscCancels)
-{
+TEST_F(DbzLookupEditTest, TypingOpensAFreeDropDownThatEscCancels) {
     edit->setMode(mdSearchOnChange);
     edit->setStyle(stDropDown);
     window.show();
@@ -543,8 +532,7 @@ TEST_F(DbzLookupEditTest, TypingOpensAFreeDropDownThatEscCancels)
     EXPECT_EQ(companion->text(), "1");
 }
 
-TEST_F(DbzLookupEditTest, OpensTheListOnDoubleClickAndOnLeavingWhenSoConfigured)
-{
+TEST_F(DbzLookupEditTest, OpensTheListOnDoubleClickAndOnLeavingWhenSoConfigured) {
     auto doubleClick = [this] {
         QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), edit->mapToGlobal(QPointF(2, 2)),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

@@ -12,8 +12,7 @@ namespace mirovex::testing {
 // whether one showed.
 class ModalDriver {
 public:
-    explicit ModalDriver(std::function<void(QWidget*)> action) : action_(std::move(action))
-    {
+    explicit ModalDriver(std::function<void(QWidget*)> action) : action_(std::move(action)) {
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -33,8 +32,7 @@ private:
     bool ran_ = false;
 };
 
-inline void pressKey(QWidget* target, int key, const QString& text = {})
-{
+inline void pressKey(QWidget* target, int key, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &press);
 }

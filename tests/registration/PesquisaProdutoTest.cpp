@@ -1,8 +1,8 @@
 #include "registration/ui/PesquisaProduto.h"
 
-#include "registration/ui/DbzLookupEdit.h"
 #include "registration/ModalDriver.h"
 #include "registration/ProductTables.h"
+#include "registration/ui/DbzLookupEdit.h"
 #include "support/FakeSystem.h"
 #include "support/TestDatabase.h"
 
@@ -25,31 +25,27 @@ namespace {
 
 const QString nothingFound = QStringLiteral("Nenhum produto encontrado com os parâmetros informados!");
 
-QList<qlonglong> codesOf(const db::RecordTable& table)
-{
+QList<qlonglong> codesOf(const db::RecordTable& table) {
     QList<qlonglong> codes;
     for (int position = 0; position < table.recordCount(); ++position)
         codes.append(table.valueAt(position, QStringLiteral("CODPRO")).toLongLong());
     return codes;
 }
 
-QList<qlonglong> sorted(QList<qlonglong> codes)
-{
+QList<qlonglong> sorted(QList<qlonglong> codes) {
     std::sort(codes.begin(), codes.end());
     return codes;
 }
 
 class PesquisaProdutoTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         mirovex::testing::insertProductCatalogue(db.connection());
         context.services = system.services();
         context.connection = &db.connection();
     }
 
-    std::unique_ptr<TfrmPesquisaProduto> openForm()
-    {
+    std::unique_ptr<TfrmPesquisaProduto> openForm() {
         auto form = std::make_unique<TfrmPesquisaProduto>(context);
         form->show();
         form->edtCodPro->setFocus();
@@ -57,13 +53,11 @@ protected:
     }
 
     // The key goes to the control with the focus, as the keyboard sends it.
-    static void press(TfrmPesquisaProduto& form, int key)
-    {
+    static void press(TfrmPesquisaProduto& form, int key) {
         pressKey(form.focusWidget() ? form.focusWidget() : &form, key);
     }
 
-    static void typeInto(QLineEdit* edit, const QString& text)
-    {
+    static void typeInto(QLineEdit* edit, const QString& text) {
         edit->setFocus();
         edit->setText(text);
     }
@@ -75,8 +69,7 @@ protected:
 
 } // namespace
 
-TEST_F(PesquisaProdutoTest, ListsEveryProductWithDescriptionAndManufacturerWhenNoParameterIsGiven)
-{
+TEST_F(PesquisaProdutoTest, ListsEveryProductWithDescriptionAndManufacturerWhenNoParameterIsGiven) {
     auto form = openForm();
     EXPECT_EQ(form->windowTitle(), "Pesquisa de produtos");
     EXPECT_FALSE(form->dbgProdutos->isEnabled());
@@ -91,16 +84,15 @@ TEST_F(PesquisaProdutoTest, ListsEveryProductWithDescriptionAndManufacturerWhenN
     QStringList titles;
     for (int column = 0; column < model->columnCount(); ++column)
         titles.append(model->headerData(column, Qt::Horizontal).toString());
-    EXPECT_EQ(titles, QStringList({"Cód.Int", "Cód.Fornecedor", "Descrição", "Marca", "Estoque", "Preço", "Unidade",
-                                   "IAT", "IPPT", "ST", "ICMS(%)"}));
+    EXPECT_EQ(titles, QStringList({"Cód.Int", "Cód.Fornecedor", "Descrição", "Marca", "Estoque", "Preço",
+                                   "Unidade", "IAT", "IPPT", "ST", "ICMS(%)"}));
     ASSERT_TRUE(form->cdsConsulta.locate(QStringLiteral("CODPRO"), 1));
     const int row = form->cdsConsulta.position();
     EXPECT_EQ(model->index(row, 0).data().toString(), "00000000000001");
     EXPECT_EQ(model->index(row, 5).data().toString(), "1,50");
 }
 
-TEST_F(PesquisaProdutoTest, FiltersByEachCriterionTakingTypedTextLiterally)
-{
+TEST_F(PesquisaProdutoTest, FiltersByEachCriterionTakingTypedTextLiterally) {
     const struct {
         const char* name;
         std::function<void(TfrmPesquisaProduto&)> fill;
@@ -114,8 +106,12 @@ TEST_F(PesquisaProdutoTest, FiltersByEachCriterionTakingTypedTextLiterally)
         {"second information", [](auto& f) { typeInto(f.edtInfCompl[1], "AZUL"); }, {1, 4}},
         {"percent in information", [](auto& f) { typeInto(f.edtInfCompl[2], "100%"); }, {3}},
         {"quote in information", [](auto& f) { typeInto(f.edtInfCompl[3], "O'NEIL"); }, {4}},
-        {"first information is no criterion", [](auto& f) { typeInto(f.edtInfCompl[0], "AZUL"); }, {1, 2, 3, 4, 5}},
-        {"fifth information is no criterion", [](auto& f) { typeInto(f.edtInfCompl[4], "AZUL"); }, {1, 2, 3, 4, 5}},
+        {"first information is no criterion",
+         [](auto& f) { typeInto(f.edtInfCompl[0], "AZUL"); },
+         {1, 2, 3, 4, 5}},
+        {"fifth information is no criterion",
+         [](auto& f) { typeInto(f.edtInfCompl[4], "AZUL"); },
+         {1, 2, 3, 4, 5}},
         {"criteria together",
          [](auto& f) {
              typeInto(f.edtCodFabr, "2");
@@ -132,8 +128,7 @@ TEST_F(PesquisaProdutoTest, FiltersByEachCriterionTakingTypedTextLiterally)
     EXPECT_TRUE(system.messages.shown().isEmpty());
 }
 
-TEST_F(PesquisaProdutoTest, AProductCodeBringsItsSimilarProductsAfterItKeepingDuplicates)
-{
+TEST_F(PesquisaProdutoTest, AProductCodeBringsItsSimilarProductsAfterItKeepingDuplicates) {
     auto form = openForm();
     typeInto(form->edtCodPro, QStringLiteral("1"));
     press(*form, Qt::Key_Return);
@@ -150,8 +145,7 @@ TEST_F(PesquisaProdutoTest, AProductCodeBringsItsSimilarProductsAfterItKeepingDu
     EXPECT_EQ(sorted(codesOf(form->cdsConsulta)), QList<qlonglong>({1, 2, 3}));
 }
 
-TEST_F(PesquisaProdutoTest, WarnsWhenNothingIsFound)
-{
+TEST_F(PesquisaProdutoTest, WarnsWhenNothingIsFound) {
     auto form = openForm();
     typeInto(form->edtCodPro, QStringLiteral("6")); // no description
     press(*form, Qt::Key_Return);
@@ -162,8 +156,7 @@ TEST_F(PesquisaProdutoTest, WarnsWhenNothingIsFound)
     EXPECT_EQ(system.messages.last(), nothingFound);
 }
 
-TEST_F(PesquisaProdutoTest, ShowsTheRoundingAndOwnProductionLetters)
-{
+TEST_F(PesquisaProdutoTest, ShowsTheRoundingAndOwnProductionLetters) {
     auto form = openForm();
     press(*form, Qt::Key_F4);
     const struct {
@@ -178,8 +171,7 @@ TEST_F(PesquisaProdutoTest, ShowsTheRoundingAndOwnProductionLetters)
     }
 }
 
-TEST_F(PesquisaProdutoTest, MovingInTheResultRefillsTheParameters)
-{
+TEST_F(PesquisaProdutoTest, MovingInTheResultRefillsTheParameters) {
     auto form = openForm();
     typeInto(form->edtInfCompl[1], QStringLiteral("BRANCO"));
     press(*form, Qt::Key_F4);
@@ -206,8 +198,7 @@ TEST_F(PesquisaProdutoTest, MovingInTheResultRefillsTheParameters)
     EXPECT_EQ(codesOf(form->cdsConsulta), QList<qlonglong>({code}));
 }
 
-TEST_F(PesquisaProdutoTest, EscClearsWhatWasTypedOrFoundAndThenCancels)
-{
+TEST_F(PesquisaProdutoTest, EscClearsWhatWasTypedOrFoundAndThenCancels) {
     const std::function<void(TfrmPesquisaProduto&)> before[] = {
         [](TfrmPesquisaProduto&) {},
         [](TfrmPesquisaProduto& f) { typeInto(f.edtInfCompl[0], "X"); },
@@ -238,8 +229,7 @@ TEST_F(PesquisaProdutoTest, EscClearsWhatWasTypedOrFoundAndThenCancels)
     }
 }
 
-TEST_F(PesquisaProdutoTest, TitleClickSortsAndClearingOrSearchingDropsTheOrder)
-{
+TEST_F(PesquisaProdutoTest, TitleClickSortsAndClearingOrSearchingDropsTheOrder) {
     auto form = openForm();
     press(*form, Qt::Key_F4);
     auto* model = form->dbgProdutos->model();
@@ -265,8 +255,7 @@ TEST_F(PesquisaProdutoTest, TitleClickSortsAndClearingOrSearchingDropsTheOrder)
     EXPECT_EQ(form->focusWidget(), form->dbleCodProFabr);
 }
 
-TEST_F(PesquisaProdutoTest, CodesAndLookupsFillTheDescriptionAndManufacturer)
-{
+TEST_F(PesquisaProdutoTest, CodesAndLookupsFillTheDescriptionAndManufacturer) {
     auto form = openForm();
     typeInto(form->dbleDescDescPro, QStringLiteral("PORC"));
     press(*form, Qt::Key_Return);
@@ -301,8 +290,7 @@ TEST_F(PesquisaProdutoTest, CodesAndLookupsFillTheDescriptionAndManufacturer)
     }
 }
 
-TEST_F(PesquisaProdutoTest, PickingAManufacturerCodeSearchesWithTheTypedStart)
-{
+TEST_F(PesquisaProdutoTest, PickingAManufacturerCodeSearchesWithTheTypedStart) {
     auto form = openForm();
     typeInto(form->dbleCodProFabr, QStringLiteral("AB"));
     QStringList listed;
@@ -323,24 +311,26 @@ TEST_F(PesquisaProdutoTest, PickingAManufacturerCodeSearchesWithTheTypedStart)
     EXPECT_EQ(form->focusWidget(), form->dbgProdutos);
 }
 
-TEST_F(PesquisaProdutoTest, CopiesThePickedProductIntoTheTargetByItsFieldTypes)
-{
+TEST_F(PesquisaProdutoTest, CopiesThePickedProductIntoTheTargetByItsFieldTypes) {
     db::RecordTable target;
     const struct {
         const char* name;
         QMetaType::Type type;
     } targetFields[] = {
-        {"CodPro", QMetaType::Int},         {"CodProFabr", QMetaType::QString}, {"DescDescPro", QMetaType::QString},
-        {"PreVenda", QMetaType::Double},    {"PercIcms", QMetaType::Double},    {"CodSitTrib", QMetaType::QString},
-        {"Estoque", QMetaType::Double},     {"Ncm", QMetaType::QString},        {"Origem", QMetaType::Short},
-        {"CodUn", QMetaType::LongLong},     {"Extra", QMetaType::QString},
+        {"CodPro", QMetaType::Int},          {"CodProFabr", QMetaType::QString},
+        {"DescDescPro", QMetaType::QString}, {"PreVenda", QMetaType::Double},
+        {"PercIcms", QMetaType::Double},     {"CodSitTrib", QMetaType::QString},
+        {"Estoque", QMetaType::Double},      {"Ncm", QMetaType::QString},
+        {"Origem", QMetaType::Short},        {"CodUn", QMetaType::LongLong},
+        {"Extra", QMetaType::QString},
     };
     for (const auto& field : targetFields)
         target.defineField(db::FieldDef::of(QString::fromLatin1(field.name), field.type));
     target.createTable();
     target.append();
-    const QStringList fields = {"CodPro", "CodProFabr", "DescDescPro", "PreVenda", "PercIcms", "CodSitTrib",
-                                "Estoque", "Ncm", "Origem", "CodUn", "Extra", "Inexistente"};
+    const QStringList fields = {"CodPro",   "CodProFabr", "DescDescPro", "PreVenda",
+                                "PercIcms", "CodSitTrib", "Estoque",     "Ncm",
+                                "Origem",   "CodUn",      "Extra",       "Inexistente"};
 
     auto pickProduct = [&](const QString& code) {
         return [code](QWidget* modal) {
@@ -371,7 +361,8 @@ TEST_F(PesquisaProdutoTest, CopiesThePickedProductIntoTheTargetByItsFieldTypes)
 
     // cancelled, or with nowhere to copy to
     {
-        ModalDriver driver([](QWidget* modal) { press(*qobject_cast<TfrmPesquisaProduto*>(modal), Qt::Key_Escape); });
+        ModalDriver driver(
+            [](QWidget* modal) { press(*qobject_cast<TfrmPesquisaProduto*>(modal), Qt::Key_Escape); });
         EXPECT_FALSE(AbrePesquisaProduto(context, &target, fields));
         ASSERT_TRUE(driver.ran());
     }
@@ -383,14 +374,15 @@ TEST_F(PesquisaProdutoTest, CopiesThePickedProductIntoTheTargetByItsFieldTypes)
     }
 }
 
-TEST_F(PesquisaProdutoTest, TheCstIsTheOriginDigitAndTheTaxationInTwoDigits)
-{
+TEST_F(PesquisaProdutoTest, TheCstIsTheOriginDigitAndTheTaxationInTwoDigits) {
     db::RecordTable target;
     target.defineField(db::FieldDef::of(QStringLiteral("CodSitTrib"), QMetaType::QString));
     target.createTable();
-    for (const auto& [origem, tributacao, cst] : {std::tuple{0, 0, "000"}, std::tuple{1, 10, "110"}, std::tuple{2, 0, "200"}}) {
-        db.connection().execute(QStringLiteral("UPDATE PRODUTOS SET ORIGEM = :o, TRIBUTACAO = :t WHERE CODPRO = 2"),
-                                {{QStringLiteral("o"), origem}, {QStringLiteral("t"), tributacao}});
+    for (const auto& [origem, tributacao, cst] :
+         {std::tuple{0, 0, "000"}, std::tuple{1, 10, "110"}, std::tuple{2, 0, "200"}}) {
+        db.connection().execute(
+            QStringLiteral("UPDATE PRODUTOS SET ORIGEM = :o, TRIBUTACAO = :t WHERE CODPRO = 2"),
+            {{QStringLiteral("o"), origem}, {QStringLiteral("t"), tributacao}});
         target.append();
         ModalDriver driver([](QWidget* modal) {
             auto* form = qobject_cast<TfrmPesquisaProduto*>(modal);
@@ -403,8 +395,7 @@ TEST_F(PesquisaProdutoTest, TheCstIsTheOriginDigitAndTheTaxationInTwoDigits)
     }
 }
 
-TEST_F(PesquisaProdutoTest, ARightClickOpensTheFiscalMenuWhereTheMouseIs)
-{
+TEST_F(PesquisaProdutoTest, ARightClickOpensTheFiscalMenuWhereTheMouseIs) {
     QPoint opened;
     TfrmPesquisaProduto::AbreMenuFiscal = [&](const QPoint& position) { opened = position; };
     auto form = openForm();
@@ -414,8 +405,7 @@ TEST_F(PesquisaProdutoTest, ARightClickOpensTheFiscalMenuWhereTheMouseIs)
     EXPECT_EQ(opened, QPoint(300, 200));
 }
 
-TEST(PesquisaProdutoDemoStoreTest, FindsTheWholeCatalogueAndTheRegisteredSimilarProducts)
-{
+TEST(PesquisaProdutoDemoStoreTest, FindsTheWholeCatalogueAndTheRegisteredSimilarProducts) {
     TestDatabase db;
     FakeSystem system;
     AppContext context{system.services(), &db.connection(), nullptr};

@@ -5,11 +5,10 @@
 namespace mirovex::testing {
 
 // A small catalogue for the product search, on an empty store database: two
-// manufacturers, three descriptions and products that cover each criterion, the IAT and own-production letters, typed
-// characters LIKE treats specially, and products left out for lacking a description
-// (6) or a manufacturer (7). Product 1 has products 2 and 3 as similar ones, and itself.
-inline void insertProductCatalogue(db::Connection& connection)
-{
+// manufacturers, three descriptions and products that cover each criterion, the IAT and own-production
+// letters, typed characters LIKE treats specially, and products left out for lacking a description (6) or a
+// manufacturer (7). Product 1 has products 2 and 3 as similar ones, and itself.
+inline void insertProductCatalogue(db::Connection& connection) {
     connection.executeScript(QStringLiteral(R"(
 INSERT INTO Fabricantes VALUES (1, 'ACME');
 INSERT INTO Fabricantes VALUES (2, 'BETA');

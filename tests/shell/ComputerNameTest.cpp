@@ -5,8 +5,7 @@
 
 using namespace mirovex;
 
-TEST(NomeComputador, AtMostFifteenCharacters)
-{
+TEST(NomeComputador, AtMostFifteenCharacters) {
     mirovex::testing::FakeEnvironment environment;
     EXPECT_EQ(NomeComputador(environment), QStringLiteral("CAIXA01"));
     environment.name = QStringLiteral("CAIXA-LOJA-CENTRO-01");

@@ -1,6 +1,6 @@
+#include "shell/ui/DocumentValidators.h"
 #include "platform/Error.h"
 #include "shell/CheckDigits.h"
-#include "shell/ui/DocumentValidators.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,28 +11,17 @@
 
 using namespace mirovex;
 
-TEST(CheckDigits, PublishedModulo11Rules)
-{
+TEST(CheckDigits, PublishedModulo11Rules) {
     const struct {
         const char* digits;
         bool cnpj;
         bool valid;
     } cases[] = {
-        {"11222333000181", true, true},
-        {"00000000000191", true, true},
-        {"11222333000182", true, false},
-        {"11222333000191", true, false},
-        {"1122233300018", true, false},
-        {"112223330001810", true, false},
-        {"1122233300018a", true, false},
-        {"11144477735", false, true},
-        {"52998224725", false, true},
-        {"12345678909", false, true},
-        {"11144477736", false, false},
-        {"11144477745", false, false},
-        {"1114447773", false, false},
-        {"111444777350", false, false},
-        {"1114447773a", false, false},
+        {"11222333000181", true, true},  {"00000000000191", true, true}, {"11222333000182", true, false},
+        {"11222333000191", true, false}, {"1122233300018", true, false}, {"112223330001810", true, false},
+        {"1122233300018a", true, false}, {"11144477735", false, true},   {"52998224725", false, true},
+        {"12345678909", false, true},    {"11144477736", false, false},  {"11144477745", false, false},
+        {"1114447773", false, false},    {"111444777350", false, false}, {"1114447773a", false, false},
     };
     for (const auto& c : cases) {
         const QString digits = QString::fromUtf8(c.digits);
@@ -54,16 +43,14 @@ struct ValidatorCase {
 // A shown window with the field under test and another one holding the focus.
 class ValidatorTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(edit);
         layout->addWidget(other);
         window.show();
     }
 
-    void check(bool (*validate)(QLineEdit*), const ValidatorCase& c)
-    {
+    void check(bool (*validate)(QLineEdit*), const ValidatorCase& c) {
         SCOPED_TRACE(c.text);
         edit->setText(QString::fromUtf8(c.text));
         other->setFocus();
@@ -77,7 +64,8 @@ protected:
             EXPECT_EQ(window.focusWidget(), other);
             static const QRegularExpression digit(QStringLiteral("\\d"));
             if (c.outcome == Outcome::Valid && QString::fromUtf8(c.text).contains(digit)) {
-                EXPECT_EQ(edit->palette().color(QPalette::Base), QApplication::palette(edit).color(QPalette::Base));
+                EXPECT_EQ(edit->palette().color(QPalette::Base),
+                          QApplication::palette(edit).color(QPalette::Base));
             }
         } catch (const Error& error) {
             EXPECT_EQ(c.outcome, Outcome::Raises) << error.message().toStdString();
@@ -95,8 +83,7 @@ protected:
 
 } // namespace
 
-TEST_F(ValidatorTest, CNPJ)
-{
+TEST_F(ValidatorTest, CNPJ) {
     const ValidatorCase cases[] = {
         {"11.222.333/0001-81", Outcome::Valid, "", false},
         {"11222333000181", Outcome::Valid, "", false},
@@ -112,8 +99,7 @@ TEST_F(ValidatorTest, CNPJ)
         check(ValidaCNPJ, c);
 }
 
-TEST_F(ValidatorTest, CPF)
-{
+TEST_F(ValidatorTest, CPF) {
     const ValidatorCase cases[] = {
         {"111.444.777-35", Outcome::Valid, "", false},
         {"11144477735", Outcome::Valid, "", false},
@@ -128,8 +114,7 @@ TEST_F(ValidatorTest, CPF)
         check(ValidaCPF, c);
 }
 
-TEST_F(ValidatorTest, MaskedEditsAsTheOperatorLeavesThem)
-{
+TEST_F(ValidatorTest, MaskedEditsAsTheOperatorLeavesThem) {
     edit->setInputMask(QStringLiteral("99.999.999/9999-99;_"));
     check(ValidaCNPJ, {"", Outcome::Valid, "", false});
     check(ValidaCNPJ, {"11222333000181", Outcome::Valid, "", false});

@@ -1,8 +1,8 @@
 #include "shell/ui/GridRoutines.h"
 
+#include "database/RecordTableColumnTexts.h"
 #include "database/ui/RecordTableModel.h"
 #include "support/ScriptedMessageService.h"
-#include "database/RecordTableColumnTexts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,8 +21,7 @@ namespace {
 
 class OrdenaGradeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         table.defineField(FieldDef::of("ITEM", QMetaType::LongLong));
         table.defineField(FieldDef::of("DESCRICAO"));
         table.defineField(FieldDef::of("PERCDESC", QMetaType::Double).calculated());
@@ -32,8 +31,7 @@ protected:
         model.attachTo(&grid);
     }
 
-    void fill()
-    {
+    void fill() {
         const QStringList names{"CAFE", "ARROZ", "BANANA"};
         for (int i = 0; i < names.size(); ++i) {
             table.append();
@@ -43,7 +41,9 @@ protected:
         }
     }
 
-    bool isBold(int column) { return model.headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold(); }
+    bool isBold(int column) {
+        return model.headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold();
+    }
 
     RecordTable table;
     RecordTableModel model{table};
@@ -52,8 +52,7 @@ protected:
 
 } // namespace
 
-TEST_F(OrdenaGradeTest, TogglesTheClickedFieldsOrderAndMakesItsTitleBold)
-{
+TEST_F(OrdenaGradeTest, TogglesTheClickedFieldsOrderAndMakesItsTitleBold) {
     fill();
     table.last();
     OrdenaGrade(table, &grid, 1);
@@ -79,8 +78,7 @@ TEST_F(OrdenaGradeTest, TogglesTheClickedFieldsOrderAndMakesItsTitleBold)
     EXPECT_EQ(grid.currentIndex().row(), 0);
 }
 
-TEST_F(OrdenaGradeTest, LeavesTheOrderAloneForEmptyTablesAndFieldsThatCannotBeSorted)
-{
+TEST_F(OrdenaGradeTest, LeavesTheOrderAloneForEmptyTablesAndFieldsThatCannotBeSorted) {
     OrdenaGrade(table, &grid, 0);
     EXPECT_EQ(table.indexName(), RecordTable::DefaultOrder);
     EXPECT_FALSE(isBold(0));
@@ -98,8 +96,7 @@ TEST_F(OrdenaGradeTest, LeavesTheOrderAloneForEmptyTablesAndFieldsThatCannotBeSo
     EXPECT_FALSE(isBold(1));
 }
 
-TEST(CamposVazios, AsksWhenTheRecordIsEmptyAndFocusesTheEditOnNao)
-{
+TEST(CamposVazios, AsksWhenTheRecordIsEmptyAndFocusesTheEditOnNao) {
     RecordTable table;
     table.defineField(FieldDef::of("DATAINI", QMetaType::QDate));
     table.defineField(FieldDef::of("CODECF", QMetaType::LongLong));

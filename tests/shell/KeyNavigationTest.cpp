@@ -14,12 +14,11 @@ namespace {
 // focus, third: navigation skips what cannot take the focus.
 class KeyNavigationTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         auto* layout = new QVBoxLayout(&window);
-        for (QWidget* widget : {static_cast<QWidget*>(first), static_cast<QWidget*>(disabled),
-                                static_cast<QWidget*>(second), static_cast<QWidget*>(hidden),
-                                static_cast<QWidget*>(noFocus), static_cast<QWidget*>(third)})
+        for (QWidget* widget :
+             {static_cast<QWidget*>(first), static_cast<QWidget*>(disabled), static_cast<QWidget*>(second),
+              static_cast<QWidget*>(hidden), static_cast<QWidget*>(noFocus), static_cast<QWidget*>(third)})
             layout->addWidget(widget);
         disabled->setEnabled(false);
         hidden->hide();
@@ -28,8 +27,7 @@ protected:
         first->setFocus();
     }
 
-    bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
+    bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
         event.ignore();
         const bool consumed = TeclaNavegacao(&window, &event);
@@ -48,8 +46,7 @@ protected:
 
 } // namespace
 
-TEST_F(KeyNavigationTest, EnterAndDownGoForwardUpGoesBack)
-{
+TEST_F(KeyNavigationTest, EnterAndDownGoForwardUpGoesBack) {
     EXPECT_TRUE(press(Qt::Key_Return));
     EXPECT_EQ(window.focusWidget(), second);
     EXPECT_TRUE(press(Qt::Key_Down));
@@ -62,8 +59,7 @@ TEST_F(KeyNavigationTest, EnterAndDownGoForwardUpGoesBack)
     EXPECT_EQ(window.focusWidget(), second);
 }
 
-TEST_F(KeyNavigationTest, OtherKeysAreLeftToTheControl)
-{
+TEST_F(KeyNavigationTest, OtherKeysAreLeftToTheControl) {
     for (int key : {Qt::Key_A, Qt::Key_Tab, Qt::Key_Left, Qt::Key_Escape, Qt::Key_F10}) {
         EXPECT_FALSE(press(key)) << key;
         EXPECT_EQ(window.focusWidget(), first);

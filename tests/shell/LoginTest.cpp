@@ -14,8 +14,7 @@ namespace {
 class EfetuaLoginTest : public LoginTest {
 protected:
     // Acts on the login window once it is shown modally; counts how often it appeared.
-    void whenShown(std::function<void(TfrmLogin&)> action)
-    {
+    void whenShown(std::function<void(TfrmLogin&)> action) {
         QTimer::singleShot(0, [this, action] {
             auto* window = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
             if (!window) {
@@ -28,8 +27,7 @@ protected:
         });
     }
 
-    static std::function<void(TfrmLogin&)> logIn(const QString& user, const QString& password)
-    {
+    static std::function<void(TfrmLogin&)> logIn(const QString& user, const QString& password) {
         return [user, password](TfrmLogin& window) {
             retype(window, "edtUsuario", user);
             retype(window, "edtSenha", password);
@@ -42,8 +40,7 @@ protected:
     int shown = 0;
 };
 
-TEST_F(EfetuaLoginTest, AnOperatorAlreadyLoggedInPassesWithoutTheWindow)
-{
+TEST_F(EfetuaLoginTest, AnOperatorAlreadyLoggedInPassesWithoutTheWindow) {
     logInAsCaixa();
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, [this] {
@@ -59,8 +56,7 @@ TEST_F(EfetuaLoginTest, AnOperatorAlreadyLoggedInPassesWithoutTheWindow)
     EXPECT_TRUE(loggedInAsCaixa());
 }
 
-TEST_F(EfetuaLoginTest, ShowsTheWindowAndAnswersWhetherItClosedWithOk)
-{
+TEST_F(EfetuaLoginTest, ShowsTheWindowAndAnswersWhetherItClosedWithOk) {
     whenShown(cancel);
     EXPECT_FALSE(EfetuaLogin(context));
     EXPECT_TRUE(session.UsuarioLogado.isEmpty());
@@ -71,8 +67,7 @@ TEST_F(EfetuaLoginTest, ShowsTheWindowAndAnswersWhetherItClosedWithOk)
     EXPECT_TRUE(loggedInAsGerente());
 }
 
-TEST_F(EfetuaLoginTest, ThreeRefusalsAnswerFalse)
-{
+TEST_F(EfetuaLoginTest, ThreeRefusalsAnswerFalse) {
     whenShown([](TfrmLogin& window) {
         for (int attempt = 0; attempt < 3; ++attempt)
             logIn(QStringLiteral("CAIXA"), QStringLiteral("0000"))(window);
@@ -82,8 +77,7 @@ TEST_F(EfetuaLoginTest, ThreeRefusalsAnswerFalse)
     EXPECT_TRUE(session.UsuarioLogado.isEmpty());
 }
 
-TEST_F(EfetuaLoginTest, ChangingTheOperatorReplacesItOnOkOnly)
-{
+TEST_F(EfetuaLoginTest, ChangingTheOperatorReplacesItOnOkOnly) {
     logInAsCaixa();
     whenShown(cancel);
     EXPECT_FALSE(AlteraUsuario(context));

@@ -14,21 +14,18 @@ const QString NovaSenhaMensagem = QStringLiteral("Senha nova! Digite confirmaç�
 
 class LoginWindowTest : public LoginTest {
 protected:
-    LoginWindowTest()
-    {
+    LoginWindowTest() {
         login.setSenhaSuporte(std::nullopt);
         login.setEncerraPrograma([this] { ++programEnded; });
     }
 
-    void showActive()
-    {
+    void showActive() {
         login.show();
         login.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
     }
 
-    void typeLogin(const QString& user, const QString& password)
-    {
+    void typeLogin(const QString& user, const QString& password) {
         retype(login, "edtUsuario", user);
         retype(login, "edtSenha", password);
     }
@@ -41,8 +38,7 @@ protected:
     int programEnded = 0;
 };
 
-TEST_F(LoginWindowTest, HasTheControlsCaptionsAndLimitsOfTheLoginWindow)
-{
+TEST_F(LoginWindowTest, HasTheControlsCaptionsAndLimitsOfTheLoginWindow) {
     EXPECT_EQ(login.windowTitle(), QStringLiteral("Mirovex PDV - Acesso ao sistema"));
     EXPECT_TRUE(login.isModal());
     EXPECT_EQ(child<QLabel>(login, "lblUsuarioNovaSenha")->text(), QStringLiteral("Usuário"));
@@ -72,8 +68,7 @@ TEST_F(LoginWindowTest, HasTheControlsCaptionsAndLimitsOfTheLoginWindow)
     }
 }
 
-TEST_F(LoginWindowTest, LoginFillsTheSessionFromTheUsersRowAndTypingInLowerCaseCounts)
-{
+TEST_F(LoginWindowTest, LoginFillsTheSessionFromTheUsersRowAndTypingInLowerCaseCounts) {
     typeLogin(QStringLiteral("caixa"), QStringLiteral("abcd"));
     EXPECT_EQ(edit("edtUsuario")->text(), QStringLiteral("CAIXA"));
     click(login, "btnConfirmar");
@@ -82,16 +77,14 @@ TEST_F(LoginWindowTest, LoginFillsTheSessionFromTheUsersRowAndTypingInLowerCaseC
     EXPECT_TRUE(system.messages.shown().isEmpty()) << system.messages.texts().join(" | ").toStdString();
 }
 
-TEST_F(LoginWindowTest, APasswordOfTenCharactersCanBeTypedToLogIn)
-{
+TEST_F(LoginWindowTest, APasswordOfTenCharactersCanBeTypedToLogIn) {
     addUser(5, "LONGA", "SENHA LONGA", PasswordHash::digest(QStringLiteral("ABCDEFGHIJ"), 1000));
     typeLogin(QStringLiteral("LONGA"), QStringLiteral("ABCDEFGHIJ"));
     click(login, "btnConfirmar");
     EXPECT_TRUE(closedWith(QDialog::Accepted)) << system.messages.texts().join(" | ").toStdString();
 }
 
-TEST_F(LoginWindowTest, RefusesAnUnknownUserAndAWrongPasswordFocusingTheFieldToRetype)
-{
+TEST_F(LoginWindowTest, RefusesAnUnknownUserAndAWrongPasswordFocusingTheFieldToRetype) {
     showActive();
     typeLogin(QStringLiteral("FULANO"), QStringLiteral("ABCD"));
     click(login, "btnConfirmar");
@@ -111,8 +104,7 @@ TEST_F(LoginWindowTest, RefusesAnUnknownUserAndAWrongPasswordFocusingTheFieldToR
     EXPECT_EQ(session.CodUsuarioLogado, 0);
 }
 
-TEST_F(LoginWindowTest, BlankFieldsAreAskedForAndNeverCountAsAttempts)
-{
+TEST_F(LoginWindowTest, BlankFieldsAreAskedForAndNeverCountAsAttempts) {
     showActive();
     typeLogin(QStringLiteral("   "), QStringLiteral("ABCD"));
     click(login, "btnConfirmar");
@@ -139,8 +131,7 @@ TEST_F(LoginWindowTest, BlankFieldsAreAskedForAndNeverCountAsAttempts)
     EXPECT_EQ(programEnded, 0);
 }
 
-TEST_F(LoginWindowTest, UnknownUsersCountTowardsTheThreeAttemptsToo)
-{
+TEST_F(LoginWindowTest, UnknownUsersCountTowardsTheThreeAttemptsToo) {
     typeLogin(QStringLiteral("FULANO"), QStringLiteral("1"));
     click(login, "btnConfirmar");
     typeLogin(QStringLiteral("CAIXA"), QStringLiteral("1"));
@@ -152,8 +143,7 @@ TEST_F(LoginWindowTest, UnknownUsersCountTowardsTheThreeAttemptsToo)
     EXPECT_TRUE(loggedInAsCaixa());
 }
 
-TEST_F(LoginWindowTest, NewAccountSetsThePasswordTypedTwiceAndLogsIn)
-{
+TEST_F(LoginWindowTest, NewAccountSetsThePasswordTypedTwiceAndLogsIn) {
     showActive();
     typeLogin(QStringLiteral("novo"), QStringLiteral("xyz9"));
     click(login, "btnConfirmar");
@@ -178,15 +168,15 @@ TEST_F(LoginWindowTest, NewAccountSetsThePasswordTypedTwiceAndLogsIn)
     retype(login, "edtConfirmacao", QStringLiteral("xyz9"));
     click(login, "btnConfirmar");
     EXPECT_TRUE(closedWith(QDialog::Accepted));
-    EXPECT_TRUE(loggedInAs(QStringLiteral("NOVO"), 2, QStringLiteral("NOVO"))) << "no name: the user name stands in";
+    EXPECT_TRUE(loggedInAs(QStringLiteral("NOVO"), 2, QStringLiteral("NOVO")))
+        << "no name: the user name stands in";
     const QString stored = storedSenha(QStringLiteral("NOVO"));
     EXPECT_NE(stored, QStringLiteral("NOVA"));
     EXPECT_NE(stored, QStringLiteral("XYZ9"));
     EXPECT_TRUE(PasswordHash::matches(QStringLiteral("XYZ9"), stored));
 }
 
-TEST_F(LoginWindowTest, NewAccountWithAShortPasswordIsSentBackToTheConfirmation)
-{
+TEST_F(LoginWindowTest, NewAccountWithAShortPasswordIsSentBackToTheConfirmation) {
     showActive();
     typeLogin(QStringLiteral("NOVO"), QStringLiteral("XYZ"));
     click(login, "btnConfirmar");
@@ -198,8 +188,7 @@ TEST_F(LoginWindowTest, NewAccountWithAShortPasswordIsSentBackToTheConfirmation)
     EXPECT_EQ(storedSenha(QStringLiteral("NOVO")), QStringLiteral("NOVA"));
 }
 
-TEST_F(LoginWindowTest, VoluntaryChangeAsksForTheNewPasswordInPlaceOfTheLogin)
-{
+TEST_F(LoginWindowTest, VoluntaryChangeAsksForTheNewPasswordInPlaceOfTheLogin) {
     showActive();
     typeLogin(QStringLiteral("CAIXA"), QStringLiteral("ABCD"));
     click(login, "btnAlterarSenha");
@@ -218,8 +207,7 @@ TEST_F(LoginWindowTest, VoluntaryChangeAsksForTheNewPasswordInPlaceOfTheLogin)
 
 // Each case: the new password and its confirmation typed after a voluntary change
 // by CAIXA (password ABCD); the message, or none when the change goes through.
-TEST_F(LoginWindowTest, VoluntaryChangeRulesForTheNewPassword)
-{
+TEST_F(LoginWindowTest, VoluntaryChangeRulesForTheNewPassword) {
     const struct {
         const char* nova;
         const char* confirmacao;
@@ -254,7 +242,8 @@ TEST_F(LoginWindowTest, VoluntaryChangeRulesForTheNewPassword)
             EXPECT_TRUE(PasswordHash::matches(QStringLiteral("ABCD"), stored));
             EXPECT_TRUE(fresh.UsuarioLogado.isEmpty());
         } else {
-            EXPECT_TRUE(store.system.messages.shown().isEmpty()) << store.system.messages.last().toStdString();
+            EXPECT_TRUE(store.system.messages.shown().isEmpty())
+                << store.system.messages.last().toStdString();
             EXPECT_EQ(window.result(), QDialog::Accepted);
             EXPECT_TRUE(PasswordHash::matches(QString::fromLatin1(c.nova).toUpper(), stored));
             EXPECT_FALSE(PasswordHash::matches(QStringLiteral("ABCD"), stored));
@@ -264,8 +253,7 @@ TEST_F(LoginWindowTest, VoluntaryChangeRulesForTheNewPassword)
     }
 }
 
-TEST_F(LoginWindowTest, ChangingThePasswordNeedsTheCurrentOneAndCountsTheAttempt)
-{
+TEST_F(LoginWindowTest, ChangingThePasswordNeedsTheCurrentOneAndCountsTheAttempt) {
     typeLogin(QStringLiteral("CAIXA"), QStringLiteral("WXYZ"));
     click(login, "btnAlterarSenha");
     EXPECT_EQ(system.messages.last(), QStringLiteral("Login recusado! Senha inválida!"));
@@ -273,8 +261,7 @@ TEST_F(LoginWindowTest, ChangingThePasswordNeedsTheCurrentOneAndCountsTheAttempt
     EXPECT_TRUE(child<QPushButton>(login, "btnAlterarSenha")->isEnabled());
 }
 
-TEST_F(LoginWindowTest, CancellingAChangeOfOperatorLeavesTheCurrentOperatorWhole)
-{
+TEST_F(LoginWindowTest, CancellingAChangeOfOperatorLeavesTheCurrentOperatorWhole) {
     logInAsCaixa();
     typeLogin(QStringLiteral("GERENTE"), QStringLiteral("ABCD"));
     click(login, "btnAlterarSenha");
@@ -283,8 +270,7 @@ TEST_F(LoginWindowTest, CancellingAChangeOfOperatorLeavesTheCurrentOperatorWhole
     EXPECT_TRUE(loggedInAsCaixa());
 }
 
-TEST_F(LoginWindowTest, ADatabaseFailureIsShownAndEndsTheProgram)
-{
+TEST_F(LoginWindowTest, ADatabaseFailureIsShownAndEndsTheProgram) {
     database.connection().execute(QStringLiteral("Drop Table Usuarios"));
     typeLogin(QStringLiteral("CAIXA"), QStringLiteral("ABCD"));
     click(login, "btnConfirmar");
@@ -297,20 +283,19 @@ TEST_F(LoginWindowTest, ADatabaseFailureIsShownAndEndsTheProgram)
     EXPECT_TRUE(session.UsuarioLogado.isEmpty());
 }
 
-TEST_F(LoginWindowTest, TheUserNameIsAValueNeverPartOfTheStatement)
-{
+TEST_F(LoginWindowTest, TheUserNameIsAValueNeverPartOfTheStatement) {
     for (const char* name : {"' OR ''='", "CAIXA'--", "X' OR 1=1"}) {
         typeLogin(QString::fromLatin1(name), QStringLiteral("ABCD"));
         click(login, "btnConfirmar");
     }
     const QString unknown = QStringLiteral("Login recusado! Usuário desconhecido!");
-    EXPECT_EQ(system.messages.texts(), QStringList({unknown, unknown, unknown, "Número de tentativas excedido!"}));
+    EXPECT_EQ(system.messages.texts(),
+              QStringList({unknown, unknown, unknown, "Número de tentativas excedido!"}));
     EXPECT_EQ(programEnded, 0);
     EXPECT_TRUE(session.UsuarioLogado.isEmpty());
 }
 
-TEST_F(LoginWindowTest, KeysMoveBetweenFieldsConfirmAndCancel)
-{
+TEST_F(LoginWindowTest, KeysMoveBetweenFieldsConfirmAndCancel) {
     showActive();
     QLineEdit* usuario = edit("edtUsuario");
     QLineEdit* senha = edit("edtSenha");
@@ -328,8 +313,7 @@ TEST_F(LoginWindowTest, KeysMoveBetweenFieldsConfirmAndCancel)
     EXPECT_EQ(session.UsuarioLogado, QStringLiteral("CAIXA"));
 }
 
-TEST_F(LoginWindowTest, EscapeCancels)
-{
+TEST_F(LoginWindowTest, EscapeCancels) {
     showActive();
     QTest::keyClicks(edit("edtUsuario"), QStringLiteral("CAIXA"));
     QTest::keyClick(edit("edtUsuario"), Qt::Key_Escape);
@@ -337,8 +321,7 @@ TEST_F(LoginWindowTest, EscapeCancels)
     EXPECT_TRUE(session.UsuarioLogado.isEmpty());
 }
 
-TEST_F(LoginWindowTest, TheFocusedFieldIsPaintedSilverUntilLeft)
-{
+TEST_F(LoginWindowTest, TheFocusedFieldIsPaintedSilverUntilLeft) {
     showActive();
     const QColor silver(192, 192, 192);
     QLineEdit* usuario = edit("edtUsuario");
@@ -352,15 +335,13 @@ TEST_F(LoginWindowTest, TheFocusedFieldIsPaintedSilverUntilLeft)
     EXPECT_EQ(usuario->palette().color(QPalette::Base), normal);
 }
 
-TEST_F(LoginWindowTest, AFilledPasswordTakesTheFocusToConfirm)
-{
+TEST_F(LoginWindowTest, AFilledPasswordTakesTheFocusToConfirm) {
     typeLogin(QStringLiteral("CAIXA"), QStringLiteral("ABCD"));
     showActive();
     EXPECT_EQ(focused(), child<QPushButton>(login, "btnConfirmar"));
 }
 
-TEST_F(LoginWindowTest, UnderADebuggerTheSupportAccountLogsInByItself)
-{
+TEST_F(LoginWindowTest, UnderADebuggerTheSupportAccountLogsInByItself) {
     login.setSenhaSuporte(QStringLiteral("sup123"));
     login.show();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !login.isVisible(); }));
@@ -368,8 +349,7 @@ TEST_F(LoginWindowTest, UnderADebuggerTheSupportAccountLogsInByItself)
     EXPECT_TRUE(loggedInAs(QStringLiteral("SUPORTE"), 4, QStringLiteral("SUPORTE TECNICO")));
 }
 
-TEST_F(LoginWindowTest, WithoutTheSupportSettingNothingIsFilledIn)
-{
+TEST_F(LoginWindowTest, WithoutTheSupportSettingNothingIsFilledIn) {
     qunsetenv(LoginSuporte::SenhaSetting);
     EXPECT_FALSE(LoginSuporte::senhaAutomatica().has_value());
     TfrmLogin plain(context);
@@ -380,8 +360,7 @@ TEST_F(LoginWindowTest, WithoutTheSupportSettingNothingIsFilledIn)
     EXPECT_TRUE(system.messages.shown().isEmpty());
 }
 
-TEST(LoginSuporte, TheSettingAloneDoesNotFillInOutsideADebugger)
-{
+TEST(LoginSuporte, TheSettingAloneDoesNotFillInOutsideADebugger) {
     if (LoginSuporte::sobDepurador())
         GTEST_SKIP() << "running under a debugger";
     qputenv(LoginSuporte::SenhaSetting, "SUP123");

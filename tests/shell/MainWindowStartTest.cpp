@@ -1,9 +1,9 @@
 #include "shell/ui/MainWindow.h"
 
 #include "StoreTables.h"
-#include "shell/ui/Presentation.h"
-#include "shell/Session.h"
 #include "database/StoreConfiguration.h"
+#include "shell/Session.h"
+#include "shell/ui/Presentation.h"
 #include "support/FakeSystem.h"
 
 #include <QAction>

@@ -5,8 +5,7 @@
 
 using namespace mirovex;
 
-TEST(NoticePanel, OneRedNoticeCentredOnTheWindow)
-{
+TEST(NoticePanel, OneRedNoticeCentredOnTheWindow) {
     QWidget window;
     window.resize(800, 600);
     window.show();
@@ -27,8 +26,7 @@ TEST(NoticePanel, OneRedNoticeCentredOnTheWindow)
     FechaAviso();
 }
 
-TEST(NoticePanel, ClosingAfterTheWindowIsGoneIsHarmless)
-{
+TEST(NoticePanel, ClosingAfterTheWindowIsGoneIsHarmless) {
     auto* window = new QWidget;
     window->resize(600, 400);
     MostraAviso(window, QStringLiteral("Aviso"));

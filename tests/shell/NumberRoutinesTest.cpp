@@ -4,8 +4,7 @@
 
 using namespace mirovex;
 
-TEST(SoNumeros, OnlyTheAsciiDigits)
-{
+TEST(SoNumeros, OnlyTheAsciiDigits) {
     const struct {
         QString text;
         bool expected;
@@ -22,8 +21,7 @@ TEST(SoNumeros, OnlyTheAsciiDigits)
         EXPECT_EQ(SoNumeros(c.text), c.expected) << c.text.toStdString();
 }
 
-TEST(InteiroValido, DigitsUpToTheLargestInteger)
-{
+TEST(InteiroValido, DigitsUpToTheLargestInteger) {
     const struct {
         const char* text;
         bool expected;
@@ -42,8 +40,7 @@ TEST(InteiroValido, DigitsUpToTheLargestInteger)
         EXPECT_EQ(InteiroValido(QString::fromUtf8(c.text)), c.expected) << c.text;
 }
 
-TEST(ValorValido, MoneyWithTheDecimalComma)
-{
+TEST(ValorValido, MoneyWithTheDecimalComma) {
     const struct {
         const char* text;
         bool expected;
@@ -69,8 +66,7 @@ TEST(ValorValido, MoneyWithTheDecimalComma)
         EXPECT_EQ(ValorValido(QString::fromUtf8(c.text)), c.expected) << c.text;
 }
 
-TEST(TextoParaValor, GivesTheAmountTyped)
-{
+TEST(TextoParaValor, GivesTheAmountTyped) {
     EXPECT_DOUBLE_EQ(TextoParaValor(QStringLiteral("1234,50")).value(), 1234.5);
     EXPECT_DOUBLE_EQ(TextoParaValor(QStringLiteral(" -0,05 ")).value(), -0.05);
     EXPECT_FALSE(TextoParaValor(QStringLiteral("1.234,50")).has_value());

@@ -14,8 +14,7 @@ constexpr int QuickIterations = 1000;
 
 } // namespace
 
-TEST(PasswordHash, IsOneSelfDescribingTextWithTheProductionCountThatFitsTheColumn)
-{
+TEST(PasswordHash, IsOneSelfDescribingTextWithTheProductionCountThatFitsTheColumn) {
     const QString stored = PasswordHash::digest(QStringLiteral("1234"));
     const QStringList parts = stored.split(QLatin1Char('$'));
     ASSERT_EQ(parts.size(), 4) << stored.toStdString();
@@ -27,8 +26,7 @@ TEST(PasswordHash, IsOneSelfDescribingTextWithTheProductionCountThatFitsTheColum
     EXPECT_TRUE(PasswordHash::matches(QStringLiteral("1234"), stored));
 }
 
-TEST(PasswordHash, MatchesOnlyTheSamePasswordAndNeverEqualsIt)
-{
+TEST(PasswordHash, MatchesOnlyTheSamePasswordAndNeverEqualsIt) {
     const QString stored = PasswordHash::digest(QStringLiteral("ABCD"), QuickIterations);
     EXPECT_NE(stored, QStringLiteral("ABCD"));
     EXPECT_FALSE(stored.contains(QStringLiteral("ABCD")));
@@ -37,25 +35,24 @@ TEST(PasswordHash, MatchesOnlyTheSamePasswordAndNeverEqualsIt)
         EXPECT_FALSE(PasswordHash::matches(QString::fromLatin1(other), stored)) << other;
 }
 
-TEST(PasswordHash, SamePasswordTwiceGivesDifferentDigestsThatBothMatch)
-{
+TEST(PasswordHash, SamePasswordTwiceGivesDifferentDigestsThatBothMatch) {
     const QString first = PasswordHash::digest(QStringLiteral("SENHA1"), QuickIterations);
     const QString second = PasswordHash::digest(QStringLiteral("SENHA1"), QuickIterations);
     EXPECT_NE(first, second);
-    EXPECT_NE(first.section(QLatin1Char('$'), 2, 2), second.section(QLatin1Char('$'), 2, 2)) << "salts must differ";
+    EXPECT_NE(first.section(QLatin1Char('$'), 2, 2), second.section(QLatin1Char('$'), 2, 2))
+        << "salts must differ";
     EXPECT_TRUE(PasswordHash::matches(QStringLiteral("SENHA1"), first));
     EXPECT_TRUE(PasswordHash::matches(QStringLiteral("SENHA1"), second));
 }
 
-TEST(PasswordHash, AcceptsTextsBeyondLatin1)
-{
+TEST(PasswordHash, AcceptsTextsBeyondLatin1) {
     const QString senha = QStringLiteral("AÇÃO€1");
     EXPECT_TRUE(PasswordHash::matches(senha, PasswordHash::digest(senha, QuickIterations)));
-    EXPECT_FALSE(PasswordHash::matches(QStringLiteral("ACAO€1"), PasswordHash::digest(senha, QuickIterations)));
+    EXPECT_FALSE(
+        PasswordHash::matches(QStringLiteral("ACAO€1"), PasswordHash::digest(senha, QuickIterations)));
 }
 
-TEST(PasswordHash, TheNewAccountMarkAndMalformedTextsNeverMatch)
-{
+TEST(PasswordHash, TheNewAccountMarkAndMalformedTextsNeverMatch) {
     const QString good = PasswordHash::digest(QStringLiteral("1234"), QuickIterations);
     const QStringList parts = good.split(QLatin1Char('$'));
     auto with = [&](int index, const QString& value) {
@@ -89,8 +86,7 @@ TEST(PasswordHash, TheNewAccountMarkAndMalformedTextsNeverMatch)
     }
 }
 
-TEST(PasswordHash, RefusesAnIterationCountOutOfRange)
-{
+TEST(PasswordHash, RefusesAnIterationCountOutOfRange) {
     EXPECT_THROW(PasswordHash::digest(QStringLiteral("1234"), 0), Error);
     EXPECT_THROW(PasswordHash::digest(QStringLiteral("1234"), -5), Error);
 }

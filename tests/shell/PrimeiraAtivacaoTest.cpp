@@ -1,6 +1,6 @@
 #include "shell/ui/PrimeiraAtivacao.h"
-#include "shell/ui/MainWindow.h"
 #include "database/StoreConfiguration.h"
+#include "shell/ui/MainWindow.h"
 #include "support/EstacaoDeTeste.h"
 
 #include <QAction>
@@ -52,8 +52,7 @@ protected:
     }
 
     // The activation as the program runs it: the printer is opened by it, not before.
-    void executa()
-    {
+    void executa() {
         if (estacao.impressora->Ativo())
             estacao.impressora->Desativar();
         ativacao.executa();
@@ -61,8 +60,7 @@ protected:
 
     bool cupomHabilitado() const { return menu.acao("menCupomFiscal")->isEnabled(); }
     // What the operator was told, besides the MD5 list written at every start.
-    QStringList mensagens() const
-    {
+    QStringList mensagens() const {
         QStringList textos = estacao.system.messages.texts();
         textos.removeIf([](const QString& texto) { return texto.startsWith("Gerada a relação de MD5"); });
         return textos;

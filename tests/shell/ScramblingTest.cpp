@@ -5,8 +5,7 @@
 
 using namespace mirovex;
 
-TEST(Scrambling, RoundTripsEveryEightBitTextUpTo255Characters)
-{
+TEST(Scrambling, RoundTripsEveryEightBitTextUpTo255Characters) {
     QRandomGenerator random(1234);
     for (int length = 0; length <= 255; ++length) {
         QString text(length, QChar());
@@ -21,8 +20,7 @@ TEST(Scrambling, RoundTripsEveryEightBitTextUpTo255Characters)
     }
 }
 
-TEST(Scrambling, ChangesTheTextAndDependsOnPositionAndLength)
-{
+TEST(Scrambling, ChangesTheTextAndDependsOnPositionAndLength) {
     EXPECT_EQ(Cifra(QString()), QString());
     const QString serial = QStringLiteral("BE091010100011250001");
     EXPECT_NE(Cifra(serial), serial);

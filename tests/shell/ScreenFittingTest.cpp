@@ -21,8 +21,7 @@ struct DrawnWindow {
     QTableView* data = new QTableView(&window);
     QStandardItemModel model{2, 2};
 
-    DrawnWindow(int width, int height)
-    {
+    DrawnWindow(int width, int height) {
         window.resize(width, height);
         edit->setGeometry(30, 60, 120, 20);
         QFont font = edit->font();
@@ -38,8 +37,7 @@ struct DrawnWindow {
 
 } // namespace
 
-TEST(AjustaTela, UnderTheMainBarOnTheDesignScreen)
-{
+TEST(AjustaTela, UnderTheMainBarOnTheDesignScreen) {
     DrawnWindow drawn(600, 400);
     AjustaTela(&drawn.window, 50, designScreen);
     EXPECT_EQ(drawn.window.pos(), QPoint(0, 50));
@@ -51,8 +49,7 @@ TEST(AjustaTela, UnderTheMainBarOnTheDesignScreen)
     EXPECT_EQ(drawn.data->columnWidth(0), 100);
 }
 
-TEST(AjustaTela, TopZeroOnTheDesignScreenChangesNothing)
-{
+TEST(AjustaTela, TopZeroOnTheDesignScreenChangesNothing) {
     DrawnWindow drawn(600, 400);
     drawn.window.move(10, 20);
     AjustaTela(&drawn.window, 0, designScreen);
@@ -60,8 +57,7 @@ TEST(AjustaTela, TopZeroOnTheDesignScreenChangesNothing)
     EXPECT_EQ(drawn.window.size(), QSize(600, 400));
 }
 
-TEST(AjustaTela, ScalesAWindowOnALargerScreen)
-{
+TEST(AjustaTela, ScalesAWindowOnALargerScreen) {
     DrawnWindow drawn(600, 300);
     AjustaTela(&drawn.window, 0, wideScreen);
     EXPECT_EQ(drawn.window.size(), QSize(800, 400));
@@ -73,8 +69,7 @@ TEST(AjustaTela, ScalesAWindowOnALargerScreen)
     EXPECT_EQ(drawn.edit->font().pointSize(), 13);
 }
 
-TEST(AjustaTela, FillsTheLargerScreenBelowTheTopAndNeverPassesItsWidth)
-{
+TEST(AjustaTela, FillsTheLargerScreenBelowTheTopAndNeverPassesItsWidth) {
     DrawnWindow under(600, 300);
     AjustaTela(&under.window, 50, wideScreen);
     EXPECT_EQ(under.window.pos(), QPoint(0, 50));

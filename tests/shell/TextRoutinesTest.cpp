@@ -17,8 +17,7 @@ struct CompletaCase {
 
 } // namespace
 
-TEST(Completa, FillsCutsAndPassesTheWidthByOneOnBothSides)
-{
+TEST(Completa, FillsCutsAndPassesTheWidthByOneOnBothSides) {
     const CompletaCase cases[] = {
         {CompletaAmbos, 5, "AB", " ", "  AB  "},
         {CompletaAmbos, 4, "AB", " ", " AB "},
@@ -39,10 +38,10 @@ TEST(Completa, FillsCutsAndPassesTheWidthByOneOnBothSides)
     }
 }
 
-TEST(Completa, AnEmptyFillWarnsTheOperatorAndLeavesTheTextAlone)
-{
+TEST(Completa, AnEmptyFillWarnsTheOperatorAndLeavesTheTextAlone) {
     mirovex::testing::ScriptedMessageService messages;
-    EXPECT_EQ(Completa(CompletaEsquerda, 10, QStringLiteral("ABC"), QString(), messages), QStringLiteral("ABC"));
+    EXPECT_EQ(Completa(CompletaEsquerda, 10, QStringLiteral("ABC"), QString(), messages),
+              QStringLiteral("ABC"));
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown().first().kind, MessageKind::Warning);
     EXPECT_EQ(messages.last(), QStringLiteral("Erro! String vazia não pode ser passada como parâmetro!"));
@@ -53,20 +52,15 @@ TEST(Completa, AnEmptyFillWarnsTheOperatorAndLeavesTheTextAlone)
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
-TEST(FormataCampo, TrimsCutsAndPadsOnTheGivenSide)
-{
+TEST(FormataCampo, TrimsCutsAndPadsOnTheGivenSide) {
     const struct {
         const char* text;
         int width;
         const char* side;
         const char* expected;
     } cases[] = {
-        {"  abc  ", 5, "D", "abc  "},
-        {"  abc  ", 5, "E", "  abc"},
-        {"abcdefg", 3, "D", "abc"},
-        {"ab cdef", 3, "E", " ab"},
-        {"  abc  ", 5, "X", "abc"},
-        {"  abc  ", 5, "d", "abc"},
+        {"  abc  ", 5, "D", "abc  "}, {"  abc  ", 5, "E", "  abc"}, {"abcdefg", 3, "D", "abc"},
+        {"ab cdef", 3, "E", " ab"},   {"  abc  ", 5, "X", "abc"},   {"  abc  ", 5, "d", "abc"},
         {"", 3, "D", "   "},
     };
     for (const auto& c : cases) {
@@ -76,15 +70,13 @@ TEST(FormataCampo, TrimsCutsAndPadsOnTheGivenSide)
     }
 }
 
-TEST(ZerosAEsquerda, PadsWithZerosButNeverCuts)
-{
+TEST(ZerosAEsquerda, PadsWithZerosButNeverCuts) {
     EXPECT_EQ(ZerosAEsquerda(QStringLiteral("123"), 6), QStringLiteral("000123"));
     EXPECT_EQ(ZerosAEsquerda(QString(), 3), QStringLiteral("000"));
     EXPECT_EQ(ZerosAEsquerda(QStringLiteral("1234567"), 6), QStringLiteral("1234567"));
 }
 
-TEST(FormataNumero, FormatsWithTheMaskAndFillsToTheMaskLength)
-{
+TEST(FormataNumero, FormatsWithTheMaskAndFillsToTheMaskLength) {
     const struct {
         const char* mask;
         char fill;
@@ -106,13 +98,13 @@ TEST(FormataNumero, FormatsWithTheMaskAndFillsToTheMaskLength)
         {"R$ #0.00", ' ', 7, " R$ 7,00"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FormataNumero(QString::fromUtf8(c.mask), QLatin1Char(c.fill), c.number), QString::fromUtf8(c.expected))
+        EXPECT_EQ(FormataNumero(QString::fromUtf8(c.mask), QLatin1Char(c.fill), c.number),
+                  QString::fromUtf8(c.expected))
             << c.mask << " " << c.number;
     }
 }
 
-TEST(AplicaMascara, PutsTheValueIntoTheBlanksOfTheMask)
-{
+TEST(AplicaMascara, PutsTheValueIntoTheBlanksOfTheMask) {
     const struct {
         const char* mask;
         const char* value;
@@ -127,13 +119,13 @@ TEST(AplicaMascara, PutsTheValueIntoTheBlanksOfTheMask)
         {"", "123", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AplicaMascara(QString::fromUtf8(c.mask), QString::fromUtf8(c.value)), QString::fromUtf8(c.expected))
+        EXPECT_EQ(AplicaMascara(QString::fromUtf8(c.mask), QString::fromUtf8(c.value)),
+                  QString::fromUtf8(c.expected))
             << "'" << c.mask << "' '" << c.value << "'";
     }
 }
 
-TEST(RemoveAcentos, ReplacesTheAccentedLettersAndTheOrdinalSign)
-{
+TEST(RemoveAcentos, ReplacesTheAccentedLettersAndTheOrdinalSign) {
     EXPECT_EQ(RemoveAcentos(QStringLiteral("ÁÀÃÂÄ ÉÊ Í ÓÔ Ú Ç º áàãâ éê í óô ú ç")),
               QStringLiteral("AAAAA EE I OO U C . aaaa ee i oo u c"));
     EXPECT_EQ(RemoveAcentos(QStringLiteral("Código nº 5")), QStringLiteral("Codigo n. 5"));
@@ -141,8 +133,7 @@ TEST(RemoveAcentos, ReplacesTheAccentedLettersAndTheOrdinalSign)
     EXPECT_EQ(RemoveAcentos(QString()), QString());
 }
 
-TEST(RemoveSeparadores, DropsPunctuationAndBlanksOnly)
-{
+TEST(RemoveSeparadores, DropsPunctuationAndBlanksOnly) {
     EXPECT_EQ(RemoveSeparadores(QStringLiteral("11.222.333/0001-81")), QStringLiteral("11222333000181"));
     EXPECT_EQ(RemoveSeparadores(QStringLiteral("(61) 3322-4455;a:b\\c,d")), QStringLiteral("6133224455abcd"));
     EXPECT_EQ(RemoveSeparadores(QStringLiteral("A_B*C")), QStringLiteral("A_B*C"));

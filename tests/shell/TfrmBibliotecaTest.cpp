@@ -25,8 +25,7 @@ protected:
     // Runs the action while the dialog is shown by MostraDialogo; the dialog is
     // cancelled after a while should the action leave it open.
     int show(std::function<void()> action, const QString& cancelCaption = QStringLiteral("Ca&ncelar"),
-             int height = 300, int width = 400)
-    {
+             int height = 300, int width = 400) {
         QTimer::singleShot(0, &dialog, [this, action] {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
             action();
@@ -46,18 +45,18 @@ protected:
 
 } // namespace
 
-TEST_F(TfrmBibliotecaTest, IsTheWhiteDialogWithItsPanelAndButtons)
-{
+TEST_F(TfrmBibliotecaTest, IsTheWhiteDialogWithItsPanelAndButtons) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Biblioteca"));
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_EQ(dialog.findChild<QFrame*>(QStringLiteral("pnlAux")), dialog.pnlAux());
-    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("btnConfirmar"))->text(), QStringLiteral("&Confirmar"));
-    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("btnCancelar"))->text(), QStringLiteral("Ca&ncelar"));
+    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("btnConfirmar"))->text(),
+              QStringLiteral("&Confirmar"));
+    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("btnCancelar"))->text(),
+              QStringLiteral("Ca&ncelar"));
 }
 
-TEST_F(TfrmBibliotecaTest, PlacesTwoButtonsSymmetricallyAndConfirms)
-{
+TEST_F(TfrmBibliotecaTest, PlacesTwoButtonsSymmetricallyAndConfirms) {
     QRect confirm, cancel, panel;
     QSize size;
     const int result = show([&] {
@@ -79,8 +78,7 @@ TEST_F(TfrmBibliotecaTest, PlacesTwoButtonsSymmetricallyAndConfirms)
     EXPECT_LE(confirm.bottom(), 300);
 }
 
-TEST_F(TfrmBibliotecaTest, AnEmptyCancelCaptionLeavesOneCentredButton)
-{
+TEST_F(TfrmBibliotecaTest, AnEmptyCancelCaptionLeavesOneCentredButton) {
     QRect confirm;
     bool cancelVisible = true;
     const int result = show(
@@ -95,15 +93,13 @@ TEST_F(TfrmBibliotecaTest, AnEmptyCancelCaptionLeavesOneCentredButton)
     EXPECT_EQ(confirm.center().x(), QRect(0, 0, 400, 300).center().x());
 }
 
-TEST_F(TfrmBibliotecaTest, EscAndCancelCloseWithCancel)
-{
+TEST_F(TfrmBibliotecaTest, EscAndCancelCloseWithCancel) {
     dialog.CriaCampoDialogo(20, 120, 100, QStringLiteral("Redução inicial"), 6);
     EXPECT_EQ(show([&] { press(Qt::Key_Escape); }), QDialog::Rejected);
     EXPECT_EQ(show([&] { dialog.btnCancelar()->click(); }), QDialog::Rejected);
 }
 
-TEST_F(TfrmBibliotecaTest, ButtonsFollowTheEnabledFlags)
-{
+TEST_F(TfrmBibliotecaTest, ButtonsFollowTheEnabledFlags) {
     bool confirmEnabled = true;
     bool cancelEnabled = false;
     QTimer::singleShot(0, &dialog, [&] {
@@ -117,8 +113,7 @@ TEST_F(TfrmBibliotecaTest, ButtonsFollowTheEnabledFlags)
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
-TEST_F(TfrmBibliotecaTest, ScalesToScreensOtherThan800By600)
-{
+TEST_F(TfrmBibliotecaTest, ScalesToScreensOtherThan800By600) {
     TfrmBiblioteca scaled(nullptr, ScreenArea{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 728)});
     QSize size;
     int panelHeight = 0;
@@ -132,8 +127,7 @@ TEST_F(TfrmBibliotecaTest, ScalesToScreensOtherThan800By600)
     EXPECT_EQ(panelHeight, 294);
 }
 
-TEST_F(TfrmBibliotecaTest, CreatedFieldsAreNamedAfterTheirCaptions)
-{
+TEST_F(TfrmBibliotecaTest, CreatedFieldsAreNamedAfterTheirCaptions) {
     const struct {
         const char* caption;
         const char* name;
@@ -156,8 +150,7 @@ TEST_F(TfrmBibliotecaTest, CreatedFieldsAreNamedAfterTheirCaptions)
     EXPECT_EQ(int(dialog.findChildren<QLineEdit*>().size()), fields);
 }
 
-TEST_F(TfrmBibliotecaTest, ACreatedFieldIsFlatUpperCaseWithItsLabelOnTheLeft)
-{
+TEST_F(TfrmBibliotecaTest, ACreatedFieldIsFlatUpperCaseWithItsLabelOnTheLeft) {
     QLineEdit* edit = dialog.CriaCampoDialogo(40, 150, 120, QStringLiteral("Série"), 5);
     EXPECT_FALSE(edit->hasFrame());
     EXPECT_EQ(edit->geometry().topLeft(), QPoint(150, 40));
@@ -177,8 +170,7 @@ TEST_F(TfrmBibliotecaTest, ACreatedFieldIsFlatUpperCaseWithItsLabelOnTheLeft)
     EXPECT_EQ(label->geometry().center().y(), edit->geometry().center().y());
 }
 
-TEST_F(TfrmBibliotecaTest, EnterWalksTheFieldsThenConfirms)
-{
+TEST_F(TfrmBibliotecaTest, EnterWalksTheFieldsThenConfirms) {
     QLineEdit* first = dialog.CriaCampoDialogo(20, 150, 100, QStringLiteral("Data inicial"), 10);
     QLineEdit* second = dialog.CriaCampoDialogo(50, 150, 100, QStringLiteral("Data final"), 10);
     QList<QWidget*> focused;
@@ -194,8 +186,7 @@ TEST_F(TfrmBibliotecaTest, EnterWalksTheFieldsThenConfirms)
     EXPECT_EQ(focused, (QList<QWidget*>{first, second, first, second, dialog.btnConfirmar()}));
 }
 
-TEST_F(TfrmBibliotecaTest, ABorrowedPanelFillsTheDialogAndGoesBack)
-{
+TEST_F(TfrmBibliotecaTest, ABorrowedPanelFillsTheDialogAndGoesBack) {
     QWidget owner;
     auto* panel = new QFrame(&owner);
     panel->setFrameShape(QFrame::Box);
@@ -233,8 +224,7 @@ TEST_F(TfrmBibliotecaTest, ABorrowedPanelFillsTheDialogAndGoesBack)
     EXPECT_TRUE(panel->isHidden());
 }
 
-TEST_F(TfrmBibliotecaTest, ConfirmWaitsForTheFieldBeingLeftToAcceptIt)
-{
+TEST_F(TfrmBibliotecaTest, ConfirmWaitsForTheFieldBeingLeftToAcceptIt) {
     QLineEdit* quantity = dialog.CriaCampoDialogo(20, 150, 100, QStringLiteral("Quantidade"), 5);
     // as a validating window does: a wrong value takes the focus back
     QObject::connect(quantity, &QLineEdit::editingFinished, quantity, [quantity] {
@@ -254,8 +244,7 @@ TEST_F(TfrmBibliotecaTest, ConfirmWaitsForTheFieldBeingLeftToAcceptIt)
     EXPECT_EQ(result, QDialog::Accepted);
 }
 
-TEST_F(TfrmBibliotecaTest, ARightClickAsksForTheFiscalMenuAtTheCentre)
-{
+TEST_F(TfrmBibliotecaTest, ARightClickAsksForTheFiscalMenuAtTheCentre) {
     QSignalSpy spy(&dialog, &TfrmBiblioteca::contextMenuRequested);
     dialog.resize(400, 300);
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), dialog.mapToGlobal(QPoint(5, 5)));

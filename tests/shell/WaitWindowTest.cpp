@@ -12,8 +12,7 @@ namespace {
 
 class WaitWindowTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         FechaAguarde();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
@@ -21,8 +20,7 @@ protected:
 
 } // namespace
 
-TEST_F(WaitWindowTest, ShowsTheMessageCentredWithTheHourglass)
-{
+TEST_F(WaitWindowTest, ShowsTheMessageCentredWithTheHourglass) {
     MostraAguarde(QStringLiteral("Gerando arquivo! Aguarde..."));
     WaitWindow* wait = AguardeAberto();
     ASSERT_NE(wait, nullptr);
@@ -48,8 +46,7 @@ TEST_F(WaitWindowTest, ShowsTheMessageCentredWithTheHourglass)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(WaitWindowTest, TheProgressBarAdvancesUpToItsMaximum)
-{
+TEST_F(WaitWindowTest, TheProgressBarAdvancesUpToItsMaximum) {
     MostraAguarde(QStringLiteral("Lendo"), 3);
     QProgressBar* progress = AguardeAberto()->progressBar();
     ASSERT_NE(progress, nullptr);
@@ -62,8 +59,7 @@ TEST_F(WaitWindowTest, TheProgressBarAdvancesUpToItsMaximum)
     EXPECT_EQ(progress->value(), 3);
 }
 
-TEST_F(WaitWindowTest, OneWindowAtATimeAndClosingTwiceIsHarmless)
-{
+TEST_F(WaitWindowTest, OneWindowAtATimeAndClosingTwiceIsHarmless) {
     MostraAguarde(QStringLiteral("Primeiro"));
     MostraAguarde(QStringLiteral("Segundo"));
     int shown = 0;

@@ -7,27 +7,25 @@
 
 namespace mirovex::testing {
 
-EstacaoDeTeste::EstacaoDeTeste() : context{system.services(), &db.connection(), &session}
-{
-    impressora = std::make_unique<VirtualFiscalPrinter>(system.clock, QDir(pasta()).filePath("ecf-memoria.json"),
-                                                         QDir(pasta()).filePath("bobina.txt"));
+EstacaoDeTeste::EstacaoDeTeste() : context{system.services(), &db.connection(), &session} {
+    impressora = std::make_unique<VirtualFiscalPrinter>(
+        system.clock, QDir(pasta()).filePath("ecf-memoria.json"), QDir(pasta()).filePath("bobina.txt"));
     impressora->Ativar();
-    session.CodECFAtual = EstacaoDemo::prepara(db.connection(), *impressora, pasta(), system.environment.computerName());
+    session.CodECFAtual =
+        EstacaoDemo::prepara(db.connection(), *impressora, pasta(), system.environment.computerName());
     session.UsuarioLogado = QStringLiteral("CAIXA");
     session.CodUsuarioLogado = 2;
     session.NomeUsuarioLogado = QStringLiteral("CAIXA");
     rotinas = std::make_unique<TfrmRotinasECF>(context, *impressora);
 }
 
-EstacaoDeTeste::~EstacaoDeTeste()
-{
+EstacaoDeTeste::~EstacaoDeTeste() {
     rotinas.reset();
     if (impressora->Ativo())
         impressora->Desativar();
 }
 
-QString EstacaoDeTeste::bobina() const
-{
+QString EstacaoDeTeste::bobina() const {
     return QString::fromUtf8(readFile(impressora->caminhoBobina()));
 }
 

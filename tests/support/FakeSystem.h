@@ -11,7 +11,8 @@ namespace mirovex::testing {
 
 class FixedClock : public Clock {
 public:
-    explicit FixedClock(QDateTime moment = QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0))) : moment_(moment) {}
+    explicit FixedClock(QDateTime moment = QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0)))
+        : moment_(moment) {}
     QDateTime now() const override { return moment_; }
     void set(const QDateTime& moment) { moment_ = moment; }
     void advance(qint64 seconds) { moment_ = moment_.addSecs(seconds); }

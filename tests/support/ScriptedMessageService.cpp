@@ -4,13 +4,11 @@
 
 namespace mirovex::testing {
 
-void ScriptedMessageService::show(MessageKind kind, const QString& text, const QString& title)
-{
+void ScriptedMessageService::show(MessageKind kind, const QString& text, const QString& title) {
     shown_.append({kind, text, title, false});
 }
 
-bool ScriptedMessageService::ask(const QString& text, MessageKind kind, bool, const QString& title)
-{
+bool ScriptedMessageService::ask(const QString& text, MessageKind kind, bool, const QString& title) {
     shown_.append({kind, text, title, true});
     if (answers_.isEmpty()) {
         ADD_FAILURE() << "Unexpected question: " << text.toStdString();
@@ -19,22 +17,19 @@ bool ScriptedMessageService::ask(const QString& text, MessageKind kind, bool, co
     return answers_.takeFirst();
 }
 
-void ScriptedMessageService::answer(std::initializer_list<bool> answers)
-{
+void ScriptedMessageService::answer(std::initializer_list<bool> answers) {
     for (bool yes : answers)
         answers_.append(yes);
 }
 
-QStringList ScriptedMessageService::texts() const
-{
+QStringList ScriptedMessageService::texts() const {
     QStringList result;
     for (const Shown& s : shown_)
         result.append(s.text);
     return result;
 }
 
-void ScriptedMessageService::clear()
-{
+void ScriptedMessageService::clear() {
     answers_.clear();
     shown_.clear();
 }

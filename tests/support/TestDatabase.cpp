@@ -12,8 +12,7 @@ namespace mirovex::testing {
 
 namespace {
 
-db::ConnectionSettings settingsFor(const QString& file)
-{
+db::ConnectionSettings settingsFor(const QString& file) {
     db::ConnectionSettings settings;
     settings.database = file;
     settings.user = QStringLiteral("SYSDBA");
@@ -24,8 +23,7 @@ db::ConnectionSettings settingsFor(const QString& file)
 
 // The first database of each kind is made in a folder that lives as long as the
 // test program; later ones copy its file.
-QString templateFor(TestDatabase::Content content, const db::DemoStore::Options& options)
-{
+QString templateFor(TestDatabase::Content content, const db::DemoStore::Options& options) {
     static QTemporaryDir templates;
     static QMap<QString, QString> made;
     const QString kind = QStringLiteral("%1-%2").arg(int(content)).arg(options.products);
@@ -47,8 +45,7 @@ QString templateFor(TestDatabase::Content content, const db::DemoStore::Options&
 
 TestDatabase::TestDatabase(Content content) : TestDatabase(content, db::DemoStore::Options{}) {}
 
-TestDatabase::TestDatabase(Content content, const db::DemoStore::Options& options)
-{
+TestDatabase::TestDatabase(Content content, const db::DemoStore::Options& options) {
     const QString file = folder_.filePath(QStringLiteral("test.fdb"));
     if (!QFile::copy(templateFor(content, options), file))
         throw std::runtime_error("could not copy the template database");
@@ -57,8 +54,7 @@ TestDatabase::TestDatabase(Content content, const db::DemoStore::Options& option
     connection_ = db::Connection::open(settings_);
 }
 
-std::unique_ptr<db::Connection> TestDatabase::connectAgain() const
-{
+std::unique_ptr<db::Connection> TestDatabase::connectAgain() const {
     return db::Connection::open(settings_);
 }
 
