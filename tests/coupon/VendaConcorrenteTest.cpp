@@ -2,8 +2,8 @@
 // the same products at the same moment through the sale.
 #include "coupon/VendaCupom.h"
 #include "database/Connection.h"
-#include "ecf/EstacaoDemo.h"
 #include "ecf/RotinasECF.h"
+#include "ecfconfig/EstacaoDemo.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "shell/AppContext.h"
 #include "shell/Session.h"
