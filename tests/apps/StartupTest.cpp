@@ -3,7 +3,7 @@
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/StoreConfiguration.h"
 #include "documents/ui/TfrmPedVenda.h"
-#include "ecf/EstacaoDemo.h"
+#include "ecfconfig/EstacaoDemo.h"
 #include "ecf/ImpressoraDoPrograma.h"
 #include "platform/Error.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"

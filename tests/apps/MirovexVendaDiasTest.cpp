@@ -1,0 +1,126 @@
+#include "database/Connection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace mirovex;
+
+namespace {
+
+struct Execucao {
+    int saida = -1;
+    QString texto;
+    QString erros;
+};
+
+QString programa(const QString& nome) {
+    return QDir(qEnvironmentVariable("MIROVEX_BIN_DIR", QCoreApplication::applicationDirPath()))
+        .filePath(nome);
+}
+
+Execucao executa(const QString& nome, const QStringList& argumentos) {
+    QProcess processo;
+    processo.start(programa(nome), argumentos);
+    Execucao execucao;
+    if (processo.waitForFinished(180000) && processo.exitStatus() == QProcess::NormalExit)
+        execucao.saida = processo.exitCode();
+    execucao.texto = QString::fromUtf8(processo.readAllStandardOutput());
+    execucao.erros = QString::fromUtf8(processo.readAllStandardError());
+    return execucao;
+}
+
+// A demo store whose workstation sells from scripts.
+class MirovexVendaDiasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFileInfo::exists(programa("mirovex-demo")) || !QFileInfo::exists(programa("mirovex-venda")))
+            GTEST_SKIP() << "mirovex-demo and mirovex-venda are not built";
+        const Execucao demo = executa("mirovex-demo", {"--folder", pasta.path(), "--products", "20"});
+        ASSERT_EQ(demo.saida, 0) << demo.erros.toStdString();
+    }
+
+    Execucao roteiro(const QString& comandos) {
+        const QString caminho = QDir(pasta.path()).filePath("roteiro.txt");
+        QFile arquivo(caminho);
+        EXPECT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write(comandos.toUtf8());
+        arquivo.close();
+        return executa("mirovex-venda",
+                       {"--pasta", pasta.path(), "--usuario", "caixa", "--roteiro", caminho});
+    }
+
+    std::unique_ptr<db::Connection> banco() {
+        return db::Connection::open(
+            db::ConnectionSettings::fromIni(QDir(pasta.path()).filePath("MirovexPDV.ini")));
+    }
+
+    QTemporaryDir pasta;
+};
+
+} // namespace
+
+TEST_F(MirovexVendaDiasTest, TwoDaysOfSalesGiveTwoStoredClosingsWithTheirReadings) {
+    const Execucao execucao = roteiro("dia 2027-01-04 09:00\n"
+                                      "abre\nitem 1 2\npaga dinheiro\nfecha\n"
+                                      "abre\nitem 2 1\ncancela-cupom\n"
+                                      "leitura-x\n"
+                                      "reducao-z\n"
+                                      "dia 2027-01-05 09:30\n"
+                                      "abre\nitem 3 1\npaga dinheiro\nfecha\n"
+                                      "reducao-z\n");
+    ASSERT_EQ(execucao.saida, 0) << execucao.erros.toStdString() << execucao.texto.toStdString();
+
+    const auto conexao = banco();
+    const db::ResultSet reducoes =
+        conexao->select("Select CodReducao, DataMovimento, CRZ From PDVReducaoZ Order By DataMovimento");
+    ASSERT_EQ(reducoes.size(), 2);
+    EXPECT_EQ(reducoes.at(0).value("DataMovimento").toDate(), QDate(2027, 1, 4));
+    EXPECT_EQ(reducoes.at(1).value("DataMovimento").toDate(), QDate(2027, 1, 5));
+    EXPECT_EQ(reducoes.at(1).integer("CRZ"), reducoes.at(0).integer("CRZ") + 1);
+    for (const db::Record& reducao : reducoes) {
+        const QVariant itens =
+            conexao->scalar("Select Count(*) From PDVReducaoZItens Where CodReducao = :pCod",
+                            {{"pCod", reducao.integer("CodReducao")}});
+        EXPECT_GT(itens.toInt(), 0) << reducao.value("DataMovimento").toDate().toString().toStdString();
+    }
+    // the cancelled coupon of the first day is in its closing
+    EXPECT_EQ(
+        conexao
+            ->scalar(
+                "Select Count(*) From PDVReducaoZItens Where CodReducao = :pCod And TotParcRedZ = 'Can-T'",
+                {{"pCod", reducoes.at(0).integer("CodReducao")}})
+            .toInt(),
+        1);
+    // the X reading and both Z are "NC" documents of their days
+    const db::ResultSet r06 =
+        conexao->select("Select DataFin From PDVRegistroR06 Where Tipo = 'NC' Order By COO");
+    ASSERT_EQ(r06.size(), 3);
+    EXPECT_EQ(r06.at(0).value("DataFin").toDate(), QDate(2027, 1, 4));
+    EXPECT_EQ(r06.at(1).value("DataFin").toDate(), QDate(2027, 1, 4));
+    EXPECT_EQ(r06.at(2).value("DataFin").toDate(), QDate(2027, 1, 5));
+}
+
+TEST_F(MirovexVendaDiasTest, AnInvalidOrEarlierDayIsRefusedWithAMessage) {
+    const struct {
+        const char* linha;
+        const char* mensagem;
+    } casos[] = {
+        {"dia 2027-02-30 09:00\n", "Data e hora inválidas: 2027-02-30 09:00. Use AAAA-MM-DD HH:MM."},
+        {"dia 2027-01-04\n", "use \"dia AAAA-MM-DD HH:MM\""},
+        {"dia 04/01/2027 09:00\n", "Data e hora inválidas"},
+        {"dia 2027-01-04 09:00\nabre\nitem 1 1\npaga dinheiro\nfecha\ndia 2027-01-03 09:00\n",
+         "anteriores ao último documento"},
+        {"dia 2027-01-04 09:00\nabre\ndia 2027-01-05 09:00\n", "Existe um cupom em andamento!"},
+    };
+    for (const auto& caso : casos) {
+        const Execucao execucao = roteiro(QString::fromUtf8(caso.linha));
+        EXPECT_EQ(execucao.saida, 1) << caso.linha;
+        EXPECT_TRUE(execucao.erros.contains(QString::fromUtf8(caso.mensagem)))
+            << execucao.erros.toStdString();
+    }
+}
