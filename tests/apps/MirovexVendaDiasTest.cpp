@@ -103,6 +103,9 @@ TEST_F(MirovexVendaDiasTest, TwoDaysOfSalesGiveTwoStoredClosingsWithTheirReading
     EXPECT_EQ(r06.at(0).value("DataFin").toDate(), QDate(2027, 1, 4));
     EXPECT_EQ(r06.at(1).value("DataFin").toDate(), QDate(2027, 1, 4));
     EXPECT_EQ(r06.at(2).value("DataFin").toDate(), QDate(2027, 1, 5));
+    // each Z wrote its day's Movimento por ECF in the folder
+    EXPECT_EQ(QDir(pasta.path()).entryList({"*04012027.txt"}).size(), 1);
+    EXPECT_EQ(QDir(pasta.path()).entryList({"*05012027.txt"}).size(), 1);
 }
 
 TEST_F(MirovexVendaDiasTest, AnInvalidOrEarlierDayIsRefusedWithAMessage) {
