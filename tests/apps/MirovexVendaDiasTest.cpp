@@ -1,14 +1,18 @@
 #include "database/Connection.h"
+#include "support/OpenSslEad.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace mirovex;
+using namespace mirovex::testing;
 
 namespace {
 
@@ -126,4 +130,73 @@ TEST_F(MirovexVendaDiasTest, AnInvalidOrEarlierDayIsRefusedWithAMessage) {
         EXPECT_TRUE(execucao.erros.contains(QString::fromUtf8(caso.mensagem)))
             << execucao.erros.toStdString();
     }
+}
+
+namespace {
+
+// The file's records without the EAD line.
+QStringList registros(const QString& caminho) {
+    QStringList linhas = QString::fromLatin1(readFile(caminho)).split("\r\n", Qt::SkipEmptyParts);
+    if (!linhas.isEmpty() && linhas.last().startsWith("EAD"))
+        linhas.removeLast();
+    return linhas;
+}
+
+} // namespace
+
+TEST_F(MirovexVendaDiasTest, AMonthOfDaysGivesSintegraAndSpedWhoseCountersAddUp) {
+    QString comandos;
+    for (int dia = 4; dia <= 9; ++dia) {
+        comandos += QStringLiteral("dia 2027-01-%1 08:30\n").arg(dia, 2, 10, QLatin1Char('0'));
+        comandos +=
+            QStringLiteral("abre\nitem %1 1\nitem %2 2\npaga dinheiro\nfecha\n").arg(dia).arg(dia + 5);
+        comandos += QStringLiteral("abre\nitem 1 1\npaga cartao\nfecha\nreducao-z\n");
+    }
+    const Execucao vendas = roteiro(comandos);
+    ASSERT_EQ(vendas.saida, 0) << vendas.erros.toStdString();
+    EXPECT_EQ(banco()->scalar("Select Count(*) From PDVReducaoZ").toInt(), 6);
+
+    const QString publica = banco()->scalar("Select ChavePublica From PDVConfig").toString();
+    QTemporaryDir trabalho;
+    const QString sintegra = QDir(pasta.path()).filePath("sintegra.txt");
+    const QString sped = QDir(pasta.path()).filePath("sped.txt");
+    for (const auto& [subcomando, saida] :
+         {std::pair{QStringLiteral("sintegra"), sintegra}, std::pair{QStringLiteral("sped"), sped}}) {
+        const Execucao execucao =
+            executa("mirovex-fiscal", {subcomando, "--pasta", pasta.path(), "--de", "2027-01-01", "--ate",
+                                       "2027-01-31", "--saida", saida});
+        ASSERT_EQ(execucao.saida, 0) << execucao.erros.toStdString();
+        EXPECT_TRUE(eadConfereComOpenSsl(saida, publica, trabalho.path())) << subcomando.toStdString();
+    }
+
+    // Sintegra: the 90 record counts each type (by its first two digits) and, under 99, every record.
+    const QStringList linhasSintegra = registros(sintegra);
+    QMap<QString, int> porTipo;
+    for (const QString& linha : linhasSintegra)
+        ++porTipo[linha.left(2)];
+    EXPECT_GE(porTipo.value("60"), 6 * 4) << "60M, 60A, 60D and 60I of six days at least";
+    const QStringList noventa = linhasSintegra.filter(QRegularExpression("^90"));
+    ASSERT_EQ(noventa.size(), 1);
+    const QString totais = noventa.first().mid(30, 95).trimmed();
+    ASSERT_EQ(totais.size() % 10, 0) << totais.toStdString();
+    for (int posicao = 0; posicao < totais.size(); posicao += 10) {
+        const QString tipo = totais.mid(posicao, 2);
+        const int contagem = totais.mid(posicao + 2, 8).toInt();
+        EXPECT_EQ(contagem, tipo == "99" ? linhasSintegra.size() : porTipo.value(tipo)) << tipo.toStdString();
+    }
+    EXPECT_EQ(noventa.first().right(1).toInt(), porTipo.value("90"));
+
+    // SPED: one 9900 per register with its count, 9990 the block 9's lines, 9999 all of them.
+    const QStringList linhasSped = registros(sped);
+    QMap<QString, int> porRegistro;
+    for (const QString& linha : linhasSped)
+        ++porRegistro[linha.section('|', 1, 1)];
+    QMap<QString, int> declarados;
+    for (const QString& linha : linhasSped.filter(QRegularExpression("^\\|9900\\|")))
+        declarados.insert(linha.section('|', 2, 2), linha.section('|', 3, 3).toInt());
+    EXPECT_EQ(declarados, porRegistro);
+    EXPECT_EQ(linhasSped.filter(QRegularExpression("^\\|9990\\|")).value(0).section('|', 2, 2).toInt(),
+              linhasSped.filter(QRegularExpression("^\\|9")).size());
+    EXPECT_EQ(linhasSped.last().section('|', 2, 2).toInt(), linhasSped.size());
+    EXPECT_EQ(porRegistro.value("C405"), 6);
 }
