@@ -43,6 +43,21 @@ EstacaoDeVenda::~EstacaoDeVenda() {
         impressora_->Desativar();
 }
 
+void EstacaoDeVenda::acertaDia(const QDateTime& momento) {
+    auto* virtual_ = dynamic_cast<VirtualFiscalPrinter*>(impressora_.get());
+    if (!virtual_)
+        throw Error(QStringLiteral("A data só pode ser mudada na impressora fiscal virtual (treinamento)!"));
+    const QDateTime antes = relogio_.now();
+    // the printer's clock runs from the program's: the program's first
+    relogio_.acerta(momento);
+    try {
+        virtual_->acertaRelogio(momento);
+    } catch (const std::exception&) {
+        relogio_.acerta(antes);
+        throw;
+    }
+}
+
 void EstacaoDeVenda::identificaUsuario(const QString& usuario) {
     const db::ResultSet encontrado = conexao_->select(
         QStringLiteral("Select CodUsuario, NomeUsuario From Usuarios Where Upper(Usuario) = :pLogin"),

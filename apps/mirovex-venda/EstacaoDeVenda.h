@@ -1,9 +1,9 @@
 #pragma once
 
 #include "MensagensDoRoteiro.h"
+#include "RelogioDeTreino.h"
 #include "coupon/VendaCupom.h"
 #include "database/StoreConfiguration.h"
-#include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "shell/AppContext.h"
 #include "shell/Session.h"
@@ -13,6 +13,7 @@
 namespace mirovex {
 
 class FiscalPrinter;
+class VirtualFiscalPrinter;
 class TfrmRotinasECF;
 
 namespace db {
@@ -32,6 +33,12 @@ public:
     TfrmRotinasECF& rotinas() { return *rotinas_; }
     db::Connection& conexao() { return *conexao_; }
     MensagensDoRoteiro& mensagens() { return mensagens_; }
+    AppContext& contexto() { return contexto_; }
+    const RelogioDeTreino& relogio() const { return relogio_; }
+
+    // Sets the virtual printer's clock and the program's to `momento`; raises an Error
+    // with the operator's message on any other printer or when the printer refuses.
+    void acertaDia(const QDateTime& momento);
 
 private:
     // The folder stands for the program's own.
@@ -50,7 +57,7 @@ private:
     void ligaImpressora();
 
     Pasta pasta_;
-    SystemClock relogio_;
+    RelogioDeTreino relogio_;
     MensagensDoRoteiro mensagens_;
     Session sessao_;
     StoreConfiguration configuracao_;

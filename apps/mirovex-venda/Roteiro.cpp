@@ -3,6 +3,8 @@
 #include "EstacaoDeVenda.h"
 #include "coupon/VendaCupom.h"
 #include "database/Connection.h"
+#include "ecf/EmissaoReducaoZ.h"
+#include "ecf/LeiturasFiscais.h"
 #include "ecf/RotinasECF.h"
 #include "platform/Console.h"
 #include "platform/Error.h"
@@ -60,6 +62,12 @@ Roteiro::Roteiro(EstacaoDeVenda& estacao)
     registra(QStringLiteral("fecha"), {0, 0, QStringLiteral("fecha"), [this](auto&) { return fecha(); }});
     registra(QStringLiteral("cancela-cupom"),
              {0, 0, QStringLiteral("cancela-cupom"), [this](auto&) { return cancelaCupom(); }});
+    registra(QStringLiteral("leitura-x"),
+             {0, 0, QStringLiteral("leitura-x"), [this](auto&) { return leituraX(); }});
+    registra(QStringLiteral("reducao-z"),
+             {0, 0, QStringLiteral("reducao-z"), [this](auto&) { return reducaoZ(); }});
+    registra(QStringLiteral("dia"),
+             {2, 2, QStringLiteral("dia AAAA-MM-DD HH:MM"), [this](auto& v) { return dia(v); }});
 }
 
 void Roteiro::registra(const QString& nome, Comando comando) {
@@ -117,6 +125,38 @@ bool Roteiro::emAndamento() {
     if (venda_.emAndamento())
         return true;
     return recusa(QStringLiteral("Nenhum cupom aberto! Use \"abre\" antes."));
+}
+
+bool Roteiro::semCupomAberto() {
+    if (!venda_.emAndamento())
+        return true;
+    return recusa(QStringLiteral("Existe um cupom em andamento! Use \"fecha\" ou \"cancela-cupom\" antes."));
+}
+
+bool Roteiro::leituraX() {
+    return semCupomAberto() && LeiturasFiscais(estacao_.contexto(), estacao_.rotinas()).LeituraX();
+}
+
+bool Roteiro::reducaoZ() {
+    if (!semCupomAberto())
+        return false;
+    EmissaoReducaoZ reducao(estacao_.contexto(), estacao_.rotinas());
+    // a day set by "dia" is the server's day too
+    if (estacao_.relogio().acertado())
+        reducao.relogioServidor = [this] { return estacao_.relogio().now(); };
+    return reducao.EmiteReducaoZ();
+}
+
+bool Roteiro::dia(const QStringList& valores) {
+    const QDateTime momento =
+        QDateTime::fromString(valores.join(QLatin1Char(' ')), QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!momento.isValid())
+        return recusa(QStringLiteral("Data e hora inválidas: %1. Use AAAA-MM-DD HH:MM.")
+                          .arg(valores.join(QLatin1Char(' '))));
+    if (!semCupomAberto())
+        return false;
+    estacao_.acertaDia(momento);
+    return true;
 }
 
 bool Roteiro::abre(const QStringList& valores) {

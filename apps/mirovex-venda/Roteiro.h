@@ -44,6 +44,12 @@ private:
     bool paga(const QStringList& valores);
     bool fecha();
     bool cancelaCupom();
+    // The X reading and the Z, as the fiscal menu takes them.
+    bool leituraX();
+    bool reducaoZ();
+    // Sets the virtual printer's and the program's clock (training, demonstrations).
+    bool dia(const QStringList& valores);
+    bool semCupomAberto();
     // Refusals of the script itself (not of the sale).
     bool recusa(const QString& mensagem);
     bool emAndamento();

@@ -46,6 +46,8 @@ public:
     void repoePapel();
     // The next command is refused with this message.
     void recusaProximoComando(const QString& mensagem);
+    // For training: the clock is set to `momento`, never before the last document.
+    void acertaRelogio(const QDateTime& momento);
 
     FiscalPrinterSettings Configuracao() const override { return configuracao_; }
     void Configura(const FiscalPrinterSettings& configuracao) override;

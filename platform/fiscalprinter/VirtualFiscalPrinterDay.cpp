@@ -246,6 +246,17 @@ void VirtualFiscalPrinter::ReducaoZ(const QDateTime& novaDataHora) {
     comando(Impressao::Imprime, [&] { emiteReducaoZ(novaDataHora); });
 }
 
+void VirtualFiscalPrinter::acertaRelogio(const QDateTime& momento) {
+    comando(Impressao::NaoImprime, [&] {
+        exigeNenhumDocumentoAberto();
+        if (estado_.ultimoDocumento.isValid() && momento < estado_.ultimoDocumento)
+            throw FiscalPrinterError(
+                QStringLiteral("Data e hora anteriores ao último documento da impressora (%1)")
+                    .arg(estado_.ultimoDocumento.toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
+        estado_.ajusteRelogio = relogio_.now().secsTo(momento);
+    });
+}
+
 void VirtualFiscalPrinter::MudaHorarioVerao() {
     comando(Impressao::NaoImprime, [&] {
         exigeNenhumDocumentoAberto();

@@ -1,5 +1,6 @@
 #include "database/Connection.h"
 #include "support/OpenSslEad.h"
+#include "support/ProgramasConstruidos.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -13,26 +14,6 @@ using namespace mirovex;
 using namespace mirovex::testing;
 
 namespace {
-
-struct Execucao {
-    int saida = -1;
-    QString erros;
-};
-
-QString programa(const QString& nome) {
-    return QDir(qEnvironmentVariable("MIROVEX_BIN_DIR", QCoreApplication::applicationDirPath()))
-        .filePath(nome);
-}
-
-Execucao executa(const QString& nome, const QStringList& argumentos) {
-    QProcess processo;
-    processo.start(programa(nome), argumentos);
-    Execucao execucao;
-    if (processo.waitForFinished(120000) && processo.exitStatus() == QProcess::NormalExit)
-        execucao.saida = processo.exitCode();
-    execucao.erros = QString::fromUtf8(processo.readAllStandardError());
-    return execucao;
-}
 
 // A store prepared by mirovex-demo: MirovexPDV.ini, the database, the keys and this
 // computer's printer.

@@ -1,0 +1,181 @@
+#include "database/Connection.h"
+#include "support/OpenSslEad.h"
+#include "support/ProgramasConstruidos.h"
+#include "support/TestFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace mirovex;
+using namespace mirovex::testing;
+
+namespace {
+
+// A demo store whose workstation sells from scripts.
+class MirovexVendaDiasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFileInfo::exists(programa("mirovex-demo")) || !QFileInfo::exists(programa("mirovex-venda")))
+            GTEST_SKIP() << "mirovex-demo and mirovex-venda are not built";
+        const Execucao demo = executa("mirovex-demo", {"--folder", pasta.path(), "--products", "20"});
+        ASSERT_EQ(demo.saida, 0) << demo.erros.toStdString();
+    }
+
+    Execucao roteiro(const QString& comandos) {
+        const QString caminho = QDir(pasta.path()).filePath("roteiro.txt");
+        QFile arquivo(caminho);
+        EXPECT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write(comandos.toUtf8());
+        arquivo.close();
+        return executa("mirovex-venda",
+                       {"--pasta", pasta.path(), "--usuario", "caixa", "--roteiro", caminho});
+    }
+
+    std::unique_ptr<db::Connection> banco() {
+        return db::Connection::open(
+            db::ConnectionSettings::fromIni(QDir(pasta.path()).filePath("MirovexPDV.ini")));
+    }
+
+    QTemporaryDir pasta;
+};
+
+} // namespace
+
+TEST_F(MirovexVendaDiasTest, TwoDaysOfSalesGiveTwoStoredClosingsWithTheirReadings) {
+    const Execucao execucao = roteiro("dia 2027-01-04 09:00\n"
+                                      "abre\nitem 1 2\npaga dinheiro\nfecha\n"
+                                      "abre\nitem 2 1\ncancela-cupom\n"
+                                      "leitura-x\n"
+                                      "reducao-z\n"
+                                      "dia 2027-01-05 09:30\n"
+                                      "abre\nitem 3 1\npaga dinheiro\nfecha\n"
+                                      "reducao-z\n");
+    ASSERT_EQ(execucao.saida, 0) << execucao.erros.toStdString() << execucao.texto.toStdString();
+
+    const auto conexao = banco();
+    const db::ResultSet reducoes =
+        conexao->select("Select CodReducao, DataMovimento, CRZ From PDVReducaoZ Order By DataMovimento");
+    ASSERT_EQ(reducoes.size(), 2);
+    EXPECT_EQ(reducoes.at(0).value("DataMovimento").toDate(), QDate(2027, 1, 4));
+    EXPECT_EQ(reducoes.at(1).value("DataMovimento").toDate(), QDate(2027, 1, 5));
+    EXPECT_EQ(reducoes.at(1).integer("CRZ"), reducoes.at(0).integer("CRZ") + 1);
+    for (const db::Record& reducao : reducoes) {
+        const QVariant itens =
+            conexao->scalar("Select Count(*) From PDVReducaoZItens Where CodReducao = :pCod",
+                            {{"pCod", reducao.integer("CodReducao")}});
+        EXPECT_GT(itens.toInt(), 0) << reducao.value("DataMovimento").toDate().toString().toStdString();
+    }
+    // the cancelled coupon of the first day is in its closing
+    EXPECT_EQ(
+        conexao
+            ->scalar(
+                "Select Count(*) From PDVReducaoZItens Where CodReducao = :pCod And TotParcRedZ = 'Can-T'",
+                {{"pCod", reducoes.at(0).integer("CodReducao")}})
+            .toInt(),
+        1);
+    // the X reading and both Z are "NC" documents of their days
+    const db::ResultSet r06 =
+        conexao->select("Select DataFin From PDVRegistroR06 Where Tipo = 'NC' Order By COO");
+    ASSERT_EQ(r06.size(), 3);
+    EXPECT_EQ(r06.at(0).value("DataFin").toDate(), QDate(2027, 1, 4));
+    EXPECT_EQ(r06.at(1).value("DataFin").toDate(), QDate(2027, 1, 4));
+    EXPECT_EQ(r06.at(2).value("DataFin").toDate(), QDate(2027, 1, 5));
+    // each Z wrote its day's Movimento por ECF in the folder
+    EXPECT_EQ(QDir(pasta.path()).entryList({"*04012027.txt"}).size(), 1);
+    EXPECT_EQ(QDir(pasta.path()).entryList({"*05012027.txt"}).size(), 1);
+}
+
+TEST_F(MirovexVendaDiasTest, AnInvalidOrEarlierDayIsRefusedWithAMessage) {
+    const struct {
+        const char* linha;
+        const char* mensagem;
+    } casos[] = {
+        {"dia 2027-02-30 09:00\n", "Data e hora inválidas: 2027-02-30 09:00. Use AAAA-MM-DD HH:MM."},
+        {"dia 2027-01-04\n", "use \"dia AAAA-MM-DD HH:MM\""},
+        {"dia 04/01/2027 09:00\n", "Data e hora inválidas"},
+        {"dia 2027-01-04 09:00\nabre\nitem 1 1\npaga dinheiro\nfecha\ndia 2027-01-03 09:00\n",
+         "anteriores ao último documento"},
+        {"dia 2027-01-04 09:00\nabre\ndia 2027-01-05 09:00\n", "Existe um cupom em andamento!"},
+    };
+    for (const auto& caso : casos) {
+        const Execucao execucao = roteiro(QString::fromUtf8(caso.linha));
+        EXPECT_EQ(execucao.saida, 1) << caso.linha;
+        EXPECT_TRUE(execucao.erros.contains(QString::fromUtf8(caso.mensagem)))
+            << execucao.erros.toStdString();
+    }
+}
+
+namespace {
+
+// The file's records without the EAD line.
+QStringList registros(const QString& caminho) {
+    QStringList linhas = QString::fromLatin1(readFile(caminho)).split("\r\n", Qt::SkipEmptyParts);
+    if (!linhas.isEmpty() && linhas.last().startsWith("EAD"))
+        linhas.removeLast();
+    return linhas;
+}
+
+} // namespace
+
+TEST_F(MirovexVendaDiasTest, AMonthOfDaysGivesSintegraAndSpedWhoseCountersAddUp) {
+    QString comandos;
+    for (int dia = 4; dia <= 9; ++dia) {
+        comandos += QStringLiteral("dia 2027-01-%1 08:30\n").arg(dia, 2, 10, QLatin1Char('0'));
+        comandos +=
+            QStringLiteral("abre\nitem %1 1\nitem %2 2\npaga dinheiro\nfecha\n").arg(dia).arg(dia + 5);
+        comandos += QStringLiteral("abre\nitem 1 1\npaga cartao\nfecha\nreducao-z\n");
+    }
+    const Execucao vendas = roteiro(comandos);
+    ASSERT_EQ(vendas.saida, 0) << vendas.erros.toStdString();
+    EXPECT_EQ(banco()->scalar("Select Count(*) From PDVReducaoZ").toInt(), 6);
+
+    const QString publica = banco()->scalar("Select ChavePublica From PDVConfig").toString();
+    QTemporaryDir trabalho;
+    const QString sintegra = QDir(pasta.path()).filePath("sintegra.txt");
+    const QString sped = QDir(pasta.path()).filePath("sped.txt");
+    for (const auto& [subcomando, saida] :
+         {std::pair{QStringLiteral("sintegra"), sintegra}, std::pair{QStringLiteral("sped"), sped}}) {
+        const Execucao execucao =
+            executa("mirovex-fiscal", {subcomando, "--pasta", pasta.path(), "--de", "2027-01-01", "--ate",
+                                       "2027-01-31", "--saida", saida});
+        ASSERT_EQ(execucao.saida, 0) << execucao.erros.toStdString();
+        EXPECT_TRUE(eadConfereComOpenSsl(saida, publica, trabalho.path())) << subcomando.toStdString();
+    }
+
+    // Sintegra: the 90 record counts each type (by its first two digits) and, under 99, every record.
+    const QStringList linhasSintegra = registros(sintegra);
+    QMap<QString, int> porTipo;
+    for (const QString& linha : linhasSintegra)
+        ++porTipo[linha.left(2)];
+    EXPECT_GE(porTipo.value("60"), 6 * 4) << "60M, 60A, 60D and 60I of six days at least";
+    const QStringList noventa = linhasSintegra.filter(QRegularExpression("^90"));
+    ASSERT_EQ(noventa.size(), 1);
+    const QString totais = noventa.first().mid(30, 95).trimmed();
+    ASSERT_EQ(totais.size() % 10, 0) << totais.toStdString();
+    for (int posicao = 0; posicao < totais.size(); posicao += 10) {
+        const QString tipo = totais.mid(posicao, 2);
+        const int contagem = totais.mid(posicao + 2, 8).toInt();
+        EXPECT_EQ(contagem, tipo == "99" ? linhasSintegra.size() : porTipo.value(tipo)) << tipo.toStdString();
+    }
+    EXPECT_EQ(noventa.first().right(1).toInt(), porTipo.value("90"));
+
+    // SPED: one 9900 per register with its count, 9990 the block 9's lines, 9999 all of them.
+    const QStringList linhasSped = registros(sped);
+    QMap<QString, int> porRegistro;
+    for (const QString& linha : linhasSped)
+        ++porRegistro[linha.section('|', 1, 1)];
+    QMap<QString, int> declarados;
+    for (const QString& linha : linhasSped.filter(QRegularExpression("^\\|9900\\|")))
+        declarados.insert(linha.section('|', 2, 2), linha.section('|', 3, 3).toInt());
+    EXPECT_EQ(declarados, porRegistro);
+    EXPECT_EQ(linhasSped.filter(QRegularExpression("^\\|9990\\|")).value(0).section('|', 2, 2).toInt(),
+              linhasSped.filter(QRegularExpression("^\\|9")).size());
+    EXPECT_EQ(linhasSped.last().section('|', 2, 2).toInt(), linhasSped.size());
+    EXPECT_EQ(porRegistro.value("C405"), 6);
+}

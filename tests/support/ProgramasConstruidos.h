@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace mirovex::testing {
+
+// A program of build/bin run to its end: its exit code (-1 when it did not end by
+// itself), standard output and standard error.
+struct Execucao {
+    int saida = -1;
+    QString texto;
+    QString erros;
+};
+
+inline QString programa(const QString& nome) {
+    return QDir(qEnvironmentVariable("MIROVEX_BIN_DIR", QCoreApplication::applicationDirPath()))
+        .filePath(nome);
+}
+
+inline Execucao executa(const QString& nome, const QStringList& argumentos) {
+    QProcess processo;
+    processo.start(programa(nome), argumentos);
+    Execucao execucao;
+    if (processo.waitForFinished(180000) && processo.exitStatus() == QProcess::NormalExit)
+        execucao.saida = processo.exitCode();
+    execucao.texto = QString::fromUtf8(processo.readAllStandardOutput());
+    execucao.erros = QString::fromUtf8(processo.readAllStandardError());
+    return execucao;
+}
+
+} // namespace mirovex::testing
