@@ -119,6 +119,26 @@ QString TextoTributosIBPT(db::Connection& connection, const QList<ItemTributavel
            money::format(soma / valItens * 100) + QStringLiteral("%) Fonte: IBPT");
 }
 
+QString RodapePreVendaPendente(const QString& md5Relacao, int codPreVenda, const QString& uf,
+                               const QString& cnpj, const QString& ie, const QDateTime& dataConfiguracao,
+                               double total, int coo, const ClienteDoRodape& cliente) {
+    const bool temPrograma = uf == QLatin1String("MG") || uf == QLatin1String("RJ");
+    const QString programa =
+        temPrograma ? MensagemPrograma(uf, cnpj, ie, dataConfiguracao, total, coo, {}).trimmed() : QString();
+    QString consumidor = QStringLiteral("Cliente : ") + cliente.nome + u'|';
+    if (!cliente.cpf.isEmpty())
+        consumidor += QStringLiteral("CPF/CNPJ : ") + cliente.cpf + u'|';
+    else if (!cliente.cnpj.isEmpty())
+        consumidor += QStringLiteral("CPF/CNPJ : ") + cliente.cnpj + u'|';
+    if (!cliente.endereco.isEmpty())
+        consumidor += (cliente.endereco + u' ' + cliente.numero + u' ' + cliente.complemento + u'\n' +
+                       cliente.bairro + u'\n' + cliente.cep + u' ' + cliente.cidade + u' ' + cliente.uf)
+                          .left(40);
+    return QStringLiteral("MD-5: ") + md5Relacao + QStringLiteral("\nPV") +
+           QStringLiteral("%1").arg(codPreVenda, 10, 10, QLatin1Char('0')) + u'\n' + programa + u'\n' +
+           consumidor;
+}
+
 QString TextoRodape(const QString& md5Relacao, const QString& referenciaDocumento,
                     const QString& mensagemPrograma, const QString& dadosConsumidor,
                     const QString& tributos) {

@@ -35,6 +35,18 @@ struct ItemTributavel {
 // then 8 characters; empty when they come to nothing.
 QString TextoTributosIBPT(db::Connection& connection, const QList<ItemTributavel>& itens, double valItens);
 
+// The client of a pending pre-sale as its coupon's footer shows it (CLIENTES and CIDADES).
+struct ClienteDoRodape {
+    QString nome, cpf, cnpj, endereco, numero, complemento, bairro, cep, cidade, uf;
+};
+
+// The footer of the coupon issued and cancelled for a pre-sale left pending: the MD5
+// list, "PV" and the pre-sale's number, the MG or RJ programme line (none elsewhere) and
+// the client with the first 40 characters of the address.
+QString RodapePreVendaPendente(const QString& md5Relacao, int codPreVenda, const QString& uf,
+                               const QString& cnpj, const QString& ie, const QDateTime& dataConfiguracao,
+                               double total, int coo, const ClienteDoRodape& cliente);
+
 // The whole footer in the order the printer receives it.
 QString TextoRodape(const QString& md5Relacao, const QString& referenciaDocumento,
                     const QString& mensagemPrograma, const QString& dadosConsumidor, const QString& tributos);

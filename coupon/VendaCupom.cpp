@@ -84,7 +84,7 @@ CabecalhoCupom VendaCupom::novoCabecalho() const {
     return cabecalho;
 }
 
-VendaCupom::Abertura VendaCupom::abre(CabecalhoCupom cabecalho) {
+VendaCupom::Abertura VendaCupom::abre(CabecalhoCupom cabecalho, const Reserva& reserva) {
     FiscalPrinter& impressora = rotinas_.Impressora();
     cabecalho.codCupom =
         contexto_.connection
@@ -101,6 +101,8 @@ VendaCupom::Abertura VendaCupom::abre(CabecalhoCupom cabecalho) {
     itens_.clear();
     pagamentos_.clear();
     emAndamento_ = true;
+    if (reserva && !reservaDocumento(reserva))
+        return Abertura::Recusada;
 
     bool falha = false;
     if (rotinas_.CupomAberto()) {
@@ -125,6 +127,39 @@ VendaCupom::Abertura VendaCupom::abre(CabecalhoCupom cabecalho) {
     }
     StockLedger(contexto_).AtualizaDataEstoque();
     return falha ? Abertura::FalhaImpressora : Abertura::Aberto;
+}
+
+// The header stored with the document taken, before the printer opens the coupon:
+// another workstation taking the same document waits for this transaction and then
+// finds it taken.
+bool VendaCupom::reservaDocumento(const Reserva& reserva) {
+    struct Recusa {};
+    try {
+        db::runWithRetry(*contexto_.connection, [&](db::Transaction& transacao) {
+            if (!reserva(transacao))
+                throw Recusa();
+            gravaCabecalho(transacao);
+        });
+    } catch (const Recusa&) {
+        encerra();
+        return false;
+    } catch (const db::DatabaseError& erro) {
+        encerra();
+        throw erroDeGravacao(erro);
+    }
+    return true;
+}
+
+void VendaCupom::gravaCabecalhoCom(const std::function<void(db::Transaction& transacao)>& junto) {
+    try {
+        db::runWithRetry(*contexto_.connection, [&](db::Transaction& transacao) {
+            gravaCabecalho(transacao);
+            if (junto)
+                junto(transacao);
+        });
+    } catch (const db::DatabaseError& erro) {
+        throw erroDeGravacao(erro);
+    }
 }
 
 void VendaCupom::leDocumentoDaImpressora() {
@@ -422,13 +457,23 @@ bool VendaCupom::cancelaItem(int numero) {
     }
     if (!mensagens_.ask(QStringLiteral("Deseja excluir esse item do cupom fiscal?")))
         return false;
-    if (!rotinas_.CancelaItemCupom(numero))
+    return registraCancelamentoItem(*vendido);
+}
+
+bool VendaCupom::cancelaItemDoDocumento(int numero) {
+    auto vendido =
+        std::find_if(itens_.begin(), itens_.end(), [numero](const ItemCupom& i) { return i.item == numero; });
+    return vendido != itens_.end() && !vendido->cancelado && registraCancelamentoItem(*vendido);
+}
+
+bool VendaCupom::registraCancelamentoItem(ItemCupom& vendido) {
+    if (!rotinas_.CancelaItemCupom(vendido.item))
         return false;
-    vendido->cancelado = true;
+    vendido.cancelado = true;
     recalculaTotal();
     try {
         db::runWithRetry(*contexto_.connection,
-                         [&](db::Transaction& transacao) { gravaCancelamentoItem(transacao, *vendido); });
+                         [&](db::Transaction& transacao) { gravaCancelamentoItem(transacao, vendido); });
     } catch (const db::DatabaseError& erro) {
         throw erroDeGravacao(erro);
     }
@@ -487,7 +532,8 @@ bool VendaCupom::cfBaixaEstoque() const {
     return configuracao(QStringLiteral("CF")).toString() == QLatin1String("S") && !controlaEstoque();
 }
 
-VendaCupom::Desfecho VendaCupom::fecha(const ConsumidorCupom& consumidor) {
+VendaCupom::Desfecho VendaCupom::fecha(const ConsumidorCupom& consumidor,
+                                       const std::optional<QString>& rodapeProprio) {
     const auto pago = [this](MeioPagamento meio) {
         auto valor = pagamentos_.find(meio);
         return valor != pagamentos_.end() && !valor->second.isZero();
@@ -501,7 +547,7 @@ VendaCupom::Desfecho VendaCupom::fecha(const ConsumidorCupom& consumidor) {
     try {
         if (!registraFechamentoNaImpressora())
             return Desfecho::Interrompido;
-        const QString rodape = montaRodape(consumidor);
+        const QString rodape = rodapeProprio ? *rodapeProprio : montaRodape(consumidor);
         const CabecalhoCupom antes = cabecalho_;
         try {
             db::runWithRetry(*contexto_.connection, [&](db::Transaction& transacao) {
@@ -665,6 +711,14 @@ void VendaCupom::revertUltimoCupom(int coo) {
             QStringLiteral(
                 "Update PDVCupomFiscal Set Status = 'C', CodPed = Null Where CodCupom = :pCodCupom"),
             {{QStringLiteral("pCodCupom"), codCupom}});
+        if (status == QLatin1String("O")) {
+            // never closed: the document it took is free for another coupon
+            for (const QString& tabela : {QStringLiteral("PDVPedVenda"), QStringLiteral("PDVPreVenda")})
+                transacao.execute(QStringLiteral("Update %1 Set CodCupom = Null Where CodCupom = :pCodCupom "
+                                                 "And COO Is Null")
+                                      .arg(tabela),
+                                  {{QStringLiteral("pCodCupom"), codCupom}});
+        }
         transacao.execute(
             QStringLiteral(
                 "Update PDVPedVenda Set CodCupom = Null, Status = 'C' Where CodCupom = :pCodCupom"),

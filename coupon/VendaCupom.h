@@ -44,8 +44,13 @@ public:
     // stored with status "O". A printer that stops answering returns FalhaImpressora;
     // a printer that refuses the opening leaves the coupon to be opened by the first
     // item (the header then has no COO or CCF yet).
-    enum class Abertura { Aberto, FalhaImpressora };
-    Abertura abre(CabecalhoCupom cabecalho);
+    // A coupon made from a document first takes the document for itself: `reserva` runs
+    // in the transaction that stores the header, before the printer does anything, and
+    // answers false when the document is no longer free (Recusada: nothing was printed
+    // or stored).
+    enum class Abertura { Aberto, FalhaImpressora, Recusada };
+    using Reserva = std::function<bool(db::Transaction& transacao)>;
+    Abertura abre(CabecalhoCupom cabecalho, const Reserva& reserva = {});
 
     // A new item of the product as the product search gives it (price, taxes, stock),
     // one unit without discount; nothing when the product does not exist.
@@ -66,6 +71,9 @@ public:
     // its value and its stock. The only item of a coupon is not cancelled (the coupon
     // is). False when refused or not confirmed.
     bool cancelaItem(int numero);
+    // Cancels a sold item without asking, whatever the coupon holds besides (an item its
+    // document brought cancelled is sold and then cancelled).
+    bool cancelaItemDoDocumento(int numero);
     // The coupon's discount or surcharge (only one of them stays above zero); false
     // with "Valor total inválido!" when a discount leaves nothing to pay.
     bool defineDesconto(money::Amount valor);
@@ -87,11 +95,15 @@ public:
     // the subtotal or a payment (the coupon stays in progress). Falhou: "Operação não
     // concluída! Cupom deve ser cancelado!" was told. Either Concluido or Falhou ends
     // the coupon in progress.
-    Desfecho fecha(const ConsumidorCupom& consumidor);
+    // `rodape` replaces the footer built from the consumer and the store.
+    Desfecho fecha(const ConsumidorCupom& consumidor, const std::optional<QString>& rodape = std::nullopt);
+    // Writes the header as it stands, with the caller's writes, in one transaction.
+    void gravaCabecalhoCom(const std::function<void(db::Transaction& transacao)>& junto);
 
     // Cancels the coupon open on the printer, or its last one, and reverts in one
     // transaction this printer's last coupon: status "C", its DAV unlinked, its items'
-    // stock and the DAV's reserve given back. False when the printer refused.
+    // stock and the DAV's reserve given back; the document taken by a coupon that never
+    // closed is free again. False when the printer refused.
     bool cancelaUltimoCupom();
     // Drops the coupon in progress from memory (the window back to idle).
     void encerra();
@@ -126,9 +138,11 @@ public:
 
 private:
     bool abreNaImpressora();
+    bool reservaDocumento(const Reserva& reserva);
     void leDocumentoDaImpressora();
     bool comandoImpressora(const QString& prefixo, const std::function<void()>& comando);
     void gravaCabecalho(db::Transaction& transacao);
+    bool registraCancelamentoItem(ItemCupom& vendido);
     void gravaLinha(db::Transaction& transacao, const ItemCupom& item);
     void gravaVenda(db::Transaction& transacao, const ItemCupom& item, const QVariant& grandeTotal);
     void gravaCancelamentoItem(db::Transaction& transacao, const ItemCupom& item);

@@ -91,9 +91,10 @@ bool EmissaoReducaoZ::EmiteReducaoZ() {
 
 void EmissaoReducaoZ::registraEEmite(QDate& movimento, bool& emitida) {
     FiscalPrinter& impressora = rotinas_.Impressora();
-    const DadosReducaoZClass dados = impressora.DadosReducaoZ();
+    // The pending pre-sales' coupons first: the Z's data read afterwards counts them.
     if (impressora.Estado() == estLivre && conversor_)
         conversor_->ConvertePreVendasPendentes(1);
+    const DadosReducaoZClass dados = impressora.DadosReducaoZ();
 
     const LinhaReducaoZ z =
         LinhaReducaoZ::daProxima(dados, context_.services.clock->now(), rotinas_.SerieLida());

@@ -22,6 +22,9 @@ public:
     // `conversor` turns pending pre-sales into coupons; none converts nothing.
     EmissaoReducaoZ(AppContext& context, TfrmRotinasECF& rotinas, ConversorPreVendas* conversor = nullptr);
 
+    // The pending pre-sales' conversion, when it is made after the day closing.
+    void defineConversor(ConversorPreVendas* conversor) { conversor_ = conversor; }
+
     // The wait window; nothing by default.
     std::function<void(const QString& mensagem)> mostraAguarde;
     std::function<void()> fechaAguarde;

@@ -1,6 +1,7 @@
 #include "Roteiro.h"
 
 #include "EstacaoDeVenda.h"
+#include "coupon/PreVendasPendentes.h"
 #include "coupon/VendaCupom.h"
 #include "database/Connection.h"
 #include "ecf/EmissaoReducaoZ.h"
@@ -62,6 +63,12 @@ Roteiro::Roteiro(EstacaoDeVenda& estacao)
     registra(QStringLiteral("fecha"), {0, 0, QStringLiteral("fecha"), [this](auto&) { return fecha(); }});
     registra(QStringLiteral("cancela-cupom"),
              {0, 0, QStringLiteral("cancela-cupom"), [this](auto&) { return cancelaCupom(); }});
+    registra(QStringLiteral("dav"), {1, 1, QStringLiteral("dav NUMERO"), [this](auto& v) {
+                                         return documento(v, DocumentoVenda::Tipo::Orcamento);
+                                     }});
+    registra(QStringLiteral("prevenda"), {1, 1, QStringLiteral("prevenda NUMERO"), [this](auto& v) {
+                                              return documento(v, DocumentoVenda::Tipo::PreVenda);
+                                          }});
     registra(QStringLiteral("leitura-x"),
              {0, 0, QStringLiteral("leitura-x"), [this](auto&) { return leituraX(); }});
     registra(QStringLiteral("reducao-z"),
@@ -140,7 +147,9 @@ bool Roteiro::leituraX() {
 bool Roteiro::reducaoZ() {
     if (!semCupomAberto())
         return false;
-    EmissaoReducaoZ reducao(estacao_.contexto(), estacao_.rotinas());
+    PreVendasPendentes preVendas(estacao_.contexto(), estacao_.rotinas(),
+                                 [this](const QString& campo) { return venda_.configuracao(campo); });
+    EmissaoReducaoZ reducao(estacao_.contexto(), estacao_.rotinas(), &preVendas);
     // a day set by "dia" is the server's day too
     if (estacao_.relogio().acertado())
         reducao.relogioServidor = [this] { return estacao_.relogio().now(); };
@@ -165,6 +174,7 @@ bool Roteiro::abre(const QStringList& valores) {
     if (!estacao_.rotinas().ConfereSerieECF() || !estacao_.rotinas().ConfereGrandeTotal())
         return false;
     CabecalhoCupom cabecalho = venda_.novoCabecalho();
+    pulaPerguntaFechamento_ = false;
     cpfCnpj_ = valores.isEmpty() ? QString() : apenasDigitos(valores.first());
     if (!valores.isEmpty() && cpfCnpj_.size() != 11 && cpfCnpj_.size() != 14)
         return recusa(QStringLiteral("CPF ou CNPJ inválido: %1").arg(valores.first()));
@@ -239,7 +249,8 @@ bool Roteiro::paga(const QStringList& valores) {
                                          : QStringLiteral("Nada falta pagar!"));
     caixas_[*caixa] = (RegrasPagamento::valor(caixas_[*caixa]) + *valor).format();
     const RegrasPagamento::Resultado resultado =
-        regras_.saida(*caixa, caixas_, total, {consumidorFinal, !cpfCnpj_.isEmpty(), false});
+        regras_.saida(*caixa, caixas_, total,
+                      {consumidorFinal, !cpfCnpj_.isEmpty(), !venda_.cabecalho().codPreVenda.isNull()});
     return !resultado.interrompido;
 }
 
@@ -256,7 +267,8 @@ bool Roteiro::fecha() {
     if (RegrasPagamento::resto(caixas_, venda_.cabecalho().total()) < -Amount::fromUnits(10))
         return recusa(QStringLiteral("Pagamentos não cobrem o total do cupom! Faltando ") +
                       (-RegrasPagamento::resto(caixas_, venda_.cabecalho().total())).format());
-    if (!mensagens.ask(QStringLiteral("Deseja fechar o cupom?")))
+    if (!std::exchange(pulaPerguntaFechamento_, false) &&
+        !mensagens.ask(QStringLiteral("Deseja fechar o cupom?")))
         return false;
     venda_.limpaPagamentos();
     for (const auto& [caixa, meio] : meiosDasCaixas) {
@@ -280,6 +292,54 @@ bool Roteiro::cancelaCupom() {
     if (!estacao_.mensagens().ask(QStringLiteral("Deseja cancelar o último cupom?")))
         return false;
     return venda_.cancelaUltimoCupom();
+}
+
+bool Roteiro::documento(const QStringList& valores, DocumentoVenda::Tipo tipo) {
+    if (!semCupomAberto())
+        return false;
+    bool numero = false;
+    const int codigo = valores.first().toInt(&numero);
+    if (!numero)
+        return recusa(QStringLiteral("Número inválido: %1").arg(valores.first()));
+    if (!estacao_.rotinas().ConfereSerieECF() || !estacao_.rotinas().ConfereGrandeTotal())
+        return false;
+    CupomDeDocumento conversao(estacao_.contexto(), estacao_.rotinas(), venda_);
+    const std::optional<DocumentoVenda> lido = tipo == DocumentoVenda::Tipo::Orcamento
+                                                   ? conversao.leOrcamento(codigo)
+                                                   : conversao.lePreVenda(codigo);
+    if (!lido || !conversao.confere(*lido))
+        return false;
+    caixas_ = {};
+    documentoDoCliente(lido->codCliente);
+    switch (conversao.transforma(*lido)) {
+    case CupomDeDocumento::Resultado::EmAndamento:
+        pulaPerguntaFechamento_ = true;
+        return true;
+    case CupomDeDocumento::Resultado::CupomCancelado:
+        console::out() << QStringLiteral("COO %1 CANCELADO (%2 sem valor)")
+                              .arg(venda_.cabecalho().coo.toInt(), 6, 10, QLatin1Char('0'))
+                              .arg(lido->referencia())
+                       << Qt::endl;
+        return true;
+    case CupomDeDocumento::Resultado::Recusado:
+    case CupomDeDocumento::Resultado::Falhou:
+        break;
+    }
+    return false;
+}
+
+void Roteiro::documentoDoCliente(int codCliente) {
+    cpfCnpj_.clear();
+    if (codCliente == 0)
+        return;
+    const db::ResultSet cliente = estacao_.conexao().select(
+        QStringLiteral("Select CPFCli, CnpjCli From Clientes Where CodCli = :pCodCli"),
+        {{QStringLiteral("pCodCli"), codCliente}});
+    if (cliente.isEmpty())
+        return;
+    cpfCnpj_ = apenasDigitos(cliente.first().text(QStringLiteral("CPFCli")));
+    if (cpfCnpj_.isEmpty())
+        cpfCnpj_ = apenasDigitos(cliente.first().text(QStringLiteral("CnpjCli")));
 }
 
 bool Roteiro::vendeAoAcaso(int cupons) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coupon/CupomDeDocumento.h"
 #include "coupon/RegrasPagamento.h"
 
 #include <QMap>
@@ -44,6 +45,11 @@ private:
     bool paga(const QStringList& valores);
     bool fecha();
     bool cancelaCupom();
+    // A stored DAV or pre-sale turned into the coupon in progress, closed afterwards
+    // with "paga" and "fecha" without the closing question.
+    bool documento(const QStringList& valores, DocumentoVenda::Tipo tipo);
+    // The registered client's CPF or CNPJ, as the closing dialog shows it.
+    void documentoDoCliente(int codCliente);
     // The X reading and the Z, as the fiscal menu takes them.
     bool leituraX();
     bool reducaoZ();
@@ -60,6 +66,7 @@ private:
     RegrasPagamento regras_;
     RegrasPagamento::Caixas caixas_;
     QString cpfCnpj_;
+    bool pulaPerguntaFechamento_ = false;
 };
 
 } // namespace mirovex
