@@ -1,6 +1,8 @@
 #include "apps/MirovexPDV/Startup.h"
 
 #include "apps/MirovexPDV/TerminationSignals.h"
+#include "coupon/PreVendasPendentes.h"
+#include "coupon/ui/BuscaDocumentoCupom.h"
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
 #include "documents/ui/TfrmPedVenda.h"
@@ -115,6 +117,9 @@ void Startup::wirePrinter() {
     primeiraAtivacao_ = std::make_unique<PrimeiraAtivacao>(context_, *menu_, *rotinas_);
     diaFiscal_ = new MenuDiaFiscal(context_, *menu_, *rotinas_, *primeiraAtivacao_);
     new MenuLeituras(context_, *menu_, *rotinas_); // owned by the main window
+    preVendas_ = std::make_unique<PreVendasPendentes>(
+        context_, *rotinas_, [this](const QString& column) { return configuration_.value(column); });
+    diaFiscal_->reducaoZ().defineConversor(preVendas_.get());
     MainWindowHooks& hooks = menu_->hooks();
     if (login_)
         primeiraAtivacao_->efetuaLogin = [this] { return login_(context_); };
@@ -184,7 +189,14 @@ TfrmCupomFiscal& Startup::couponWindow() {
     links.mostraMenuReducaoZ = [this](bool visible) { menu_->setReducaoZVisible(visible); };
     links.desabilitaMenuFiscal = [this] { menu_->DesabilitaMenuFiscal(); };
     links.desabilitaBotaoCupom = [this] { menu_->acao(QStringLiteral("menCupomFiscal"))->setEnabled(false); };
-    return *new TfrmCupomFiscal(context_, *rotinas_, links, menu_.get());
+    auto* window = new TfrmCupomFiscal(context_, *rotinas_, links, menu_.get());
+    window->cupomOrcamento = [this, window] {
+        CupomDeDocumentoNaTela(*window, menu_->biblioteca(), DocumentoVenda::Tipo::Orcamento);
+    };
+    window->cupomPreVenda = [this, window] {
+        CupomDeDocumentoNaTela(*window, menu_->biblioteca(), DocumentoVenda::Tipo::PreVenda);
+    };
+    return *window;
 }
 
 } // namespace mirovex

@@ -21,6 +21,7 @@ class PrimeiraAtivacao;
 class MenuDiaFiscal;
 class VirtualFiscalPrinter;
 class TerminationSignals;
+class PreVendasPendentes;
 
 // The point of sale from start to end: the single-instance guard, the connection
 // from MirovexPDV.ini in the program folder, the main window (and the presentation
@@ -75,6 +76,7 @@ private:
     AppContext context_;
     std::unique_ptr<VirtualFiscalPrinter> printer_;
     std::unique_ptr<TfrmRotinasECF> rotinas_;
+    std::unique_ptr<PreVendasPendentes> preVendas_;
     std::unique_ptr<TfrmMenu> menu_;
     std::unique_ptr<PrimeiraAtivacao> primeiraAtivacao_;
     std::unique_ptr<TerminationSignals> terminationSignals_;

@@ -21,7 +21,7 @@ class MenuDiaFiscal : public QObject {
     Q_OBJECT
 
 public:
-    // The pre-sale conversion is not given yet: the Z converts nothing.
+    // The pre-sale conversion is given afterwards (reducaoZ().defineConversor).
     MenuDiaFiscal(AppContext& context, TfrmMenu& menu, TfrmRotinasECF& rotinas, PrimeiraAtivacao& ativacao);
 
     EmissaoReducaoZ& reducaoZ() { return reducaoZ_; }
