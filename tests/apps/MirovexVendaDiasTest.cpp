@@ -179,3 +179,44 @@ TEST_F(MirovexVendaDiasTest, AMonthOfDaysGivesSintegraAndSpedWhoseCountersAddUp)
     EXPECT_EQ(linhasSped.last().section('|', 2, 2).toInt(), linhasSped.size());
     EXPECT_EQ(porRegistro.value("C405"), 6);
 }
+
+// The demo store's closed DAVs become coupons from a script; a DAV already in a coupon
+// is refused; a pre-sale left from an earlier day is issued and cancelled by the Z.
+TEST_F(MirovexVendaDiasTest, DavsAndPreSalesBecomeCouponsFromTheScript) {
+    {
+        const auto conexao = banco();
+        conexao->execute(
+            "INSERT INTO PDVPreVenda (CodPreVenda, CodCliente, CodUsuario, Data, Desconto, Acrescimo, "
+            "Status) VALUES (7, 0, 3, '2027-01-02 10:00', 0, 0, 'F')");
+        conexao->execute(
+            "INSERT INTO PDVPreVendaItens (CodPreVenda, Item, CodPro, Ordem, Qtd, PrecoInf, PreVenda, "
+            "Desconto, TotalItem, PreCus, Cancelado, CodSitTrib, PercICMS) SELECT 7, 1, CodPro, 1, 2, "
+            "PreVenda, PreVenda, 0, 2 * PreVenda, PreCus, 'N', '000', PerICMS FROM Produtos "
+            "WHERE CodPro = 1");
+    }
+    const Execucao execucao = roteiro("dia 2027-01-04 09:00\n"
+                                      "dav 2\npaga dinheiro\nfecha\n"
+                                      "dav 3\npaga dinheiro 110\nfecha\n"
+                                      "reducao-z\n");
+    ASSERT_EQ(execucao.saida, 0) << execucao.erros.toStdString() << execucao.texto.toStdString();
+    EXPECT_EQ(execucao.texto.count("COO "), 2) << execucao.texto.toStdString();
+    EXPECT_TRUE(execucao.texto.contains("TOTAL 117,84")) << execucao.texto.toStdString();
+
+    {
+        const auto conexao = banco();
+        for (const int dav : {2, 3})
+            EXPECT_FALSE(
+                conexao->scalar("Select CodCupom From PDVPedVenda Where CodPed = :p", {{"p", dav}}).isNull());
+        const db::Record preVenda =
+            conexao->select("Select Status, CodCupom From PDVPreVenda Where CodPreVenda = 7").first();
+        EXPECT_EQ(preVenda.text("Status"), "C");
+        EXPECT_EQ(conexao
+                      ->scalar("Select Status From PDVCupomFiscal Where CodCupom = :c",
+                               {{"c", preVenda.integer("CodCupom")}})
+                      .toString(),
+                  "C");
+    }
+    const Execucao denovo = roteiro("dav 2\n");
+    EXPECT_EQ(denovo.saida, 1);
+    EXPECT_TRUE(denovo.erros.contains("Orçamento não encontrado!")) << denovo.erros.toStdString();
+}
