@@ -68,7 +68,15 @@ qint64 quatroCasas(double valor) {
     return money::toUnits(valor, 4);
 }
 
-ItemCupom itemDaLinha(const db::Record& linha) {
+bool itemIncompleto(const db::Record& linha) {
+    return linha.text(QStringLiteral("SITTRIBUT")).trimmed().isEmpty() ||
+           linha.text(QStringLiteral("CODSITTRIB")).trimmed().isEmpty() ||
+           linha.isNull(QStringLiteral("PERCICMS")) || linha.text(QStringLiteral("NCM")).trimmed().isEmpty();
+}
+
+} // namespace
+
+ItemCupom itemDoDocumento(const db::Record& linha) {
     ItemCupom item;
     item.item = int(linha.integer(QStringLiteral("ITEM")));
     item.codPro = int(linha.integer(QStringLiteral("CODPRO")));
@@ -92,14 +100,6 @@ ItemCupom itemDaLinha(const db::Record& linha) {
     item.cancelado = linha.text(QStringLiteral("CANCELADO")) == QLatin1String("S");
     return item;
 }
-
-bool itemIncompleto(const db::Record& linha) {
-    return linha.text(QStringLiteral("SITTRIBUT")).trimmed().isEmpty() ||
-           linha.text(QStringLiteral("CODSITTRIB")).trimmed().isEmpty() ||
-           linha.isNull(QStringLiteral("PERCICMS")) || linha.text(QStringLiteral("NCM")).trimmed().isEmpty();
-}
-
-} // namespace
 
 QString DocumentoVenda::referencia() const {
     return (orcamento() ? QStringLiteral("DAV") : QStringLiteral("PV")) + dezDigitos(numero);
@@ -134,7 +134,7 @@ std::optional<DocumentoVenda> CupomDeDocumento::le(DocumentoVenda documento, con
     documento.nomeCli = cabecalho.first().text(QStringLiteral("NOMECLI"));
     for (const db::Record& linha :
          conexao.select(documento.orcamento() ? itensDoOrcamento : itensDaPreVenda, numero)) {
-        documento.itens.push_back(itemDaLinha(linha));
+        documento.itens.push_back(itemDoDocumento(linha));
         if (documento.orcamento() && !documento.produtoIncompleto && itemIncompleto(linha))
             documento.produtoIncompleto = documento.itens.back().codPro;
     }

@@ -14,8 +14,9 @@ class TfrmRotinasECF;
 class VendaCupom;
 
 namespace db {
+class Record;
 class Transaction;
-}
+} // namespace db
 
 // A DAV (budget) or a pre-sale as a coupon takes it: its client and its items in the
 // document's order, the cancelled ones marked.
@@ -34,6 +35,11 @@ struct DocumentoVenda {
     // "DAV0000000002" or "PV0000000002", as the coupon's footer names the document.
     QString referencia() const;
 };
+
+// A document's item row as the coupon sells it (columns CODPRO, ITEM, CODPROFABR,
+// DESCDESCPRO, DESFABR, CODUN, SITTRIBUT, CODSITTRIB, NCM, QTD, PREVENDA, DESCONTO,
+// PRECUS, IAT, ESTOQUE, PERCICMS, CANCELADO).
+ItemCupom itemDoDocumento(const db::Record& linha);
 
 // Turns a stored DAV or pre-sale into the coupon in progress of the sale: the checks
 // made before the printer does anything, the document taken for this coupon (another

@@ -1,5 +1,6 @@
 #include "coupon/PreVendasPendentes.h"
 
+#include "coupon/CupomDeDocumento.h"
 #include "coupon/RodapeCupom.h"
 #include "database/Connection.h"
 #include "ecf/RotinasECF.h"
@@ -18,6 +19,7 @@ const QString pendentes = QStringLiteral(
     "SELECT PI.CODPREVENDA, PI.CODPRO, P.CODPROFABR, P.SITTRIBUT, P.ESTOQUE, D.DESCDESCPRO, F.DESFABR, "
     "PI.ITEM, "
     "PI.QTD, PI.PREVENDA, PI.DESCONTO, PI.PRECUS, PI.CANCELADO, PI.CODSITTRIB, PI.PERCICMS, P.CODUN, P.IAT, "
+    "CAST('' AS VARCHAR(10)) AS NCM, "
     "PV.CODCLIENTE, PV.ACRESCIMO AS ACRESCIMOPV, PV.DESCONTO AS DESCONTOPV, CL.NOMECLI, CL.CPFCLI, "
     "CL.CNPJCLI, "
     "CL.ENDCLI, CL.NUMENDCLI, CL.COMPLENDCLI, CL.BAIRROCLI, CL.CEPCLI, C.DESCCIDADE, C.UF "
@@ -26,27 +28,6 @@ const QString pendentes = QStringLiteral(
     "INNER JOIN DESCPROD D ON P.CODDESCPRO = D.CODDESCPRO INNER JOIN FABRICANTES F ON P.CODFABR = F.CODFABR "
     "INNER JOIN CLIENTES CL ON PV.CODCLIENTE = CL.CODCLI LEFT JOIN CIDADES C ON CL.CODCIDADE = C.CODCIDADE "
     "WHERE PV.CODCUPOM IS NULL AND PV.DATA <= :pData ORDER BY PI.CODPREVENDA, PI.ITEM");
-
-ItemCupom itemDaLinha(const db::Record& linha) {
-    ItemCupom item;
-    item.codPro = int(linha.integer(QStringLiteral("CODPRO")));
-    item.codProFabr = linha.text(QStringLiteral("CODPROFABR"));
-    item.descricao = linha.text(QStringLiteral("DESCDESCPRO"));
-    item.desFabr = linha.text(QStringLiteral("DESFABR"));
-    item.codUn = linha.text(QStringLiteral("CODUN"));
-    item.sitTribut = linha.text(QStringLiteral("SITTRIBUT")).trimmed();
-    item.codSitTrib = linha.text(QStringLiteral("CODSITTRIB")).trimmed();
-    item.qtd = money::Quantity::fromDouble(linha.number(QStringLiteral("QTD")));
-    item.preVenda = Amount::fromDouble(linha.number(QStringLiteral("PREVENDA")));
-    item.desconto = Amount::fromDouble(linha.number(QStringLiteral("DESCONTO")));
-    item.precus = Amount::fromDouble(linha.number(QStringLiteral("PRECUS")));
-    item.iat = linha.text(QStringLiteral("IAT")) == QLatin1String("1") ? money::Rounding::Truncate
-                                                                       : money::Rounding::Round;
-    item.estoque = linha.number(QStringLiteral("ESTOQUE"));
-    item.percIcms = linha.number(QStringLiteral("PERCICMS"));
-    item.cancelado = linha.text(QStringLiteral("CANCELADO")) == QLatin1String("S");
-    return item;
-}
 
 ClienteDoRodape clienteDaLinha(const db::Record& linha) {
     const auto campo = [&](const char* nome) { return linha.text(QLatin1String(nome)).trimmed(); };
@@ -90,7 +71,7 @@ public:
             break;
         }
         for (const db::Record& linha : linhas) {
-            const ItemCupom item = itemDaLinha(linha);
+            const ItemCupom item = itemDoDocumento(linha);
             if (!venda_.vendeItem(item) ||
                 (item.cancelado && !venda_.cancelaItemDoDocumento(venda_.itens().back().item)))
                 falha(codPreVenda);
