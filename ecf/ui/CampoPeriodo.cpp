@@ -1,0 +1,57 @@
+#include "ecf/ui/CampoPeriodo.h"
+
+#include "ecf/ParametrosLeitura.h"
+#include "platform/MessageService.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
+namespace mirovex {
+
+CampoPeriodo::CampoPeriodo(QLineEdit* campo, MessageService& mensagens, Grava grava, bool filtraTeclas)
+    : QObject(campo), campo_(campo), mensagens_(mensagens), grava_(std::move(grava)),
+      filtraTeclas_(filtraTeclas) {
+    campo_->installEventFilter(this);
+}
+
+bool CampoPeriodo::grava() {
+    if (!grava_ || gravando_)
+        return true;
+    QScopedValueRollback<bool> emAndamento(gravando_, true);
+    try {
+        campo_->setText(grava_(campo_->text()));
+        return true;
+    } catch (const std::exception& erro) {
+        mensagens_.showError(erro);
+        campo_->setFocus(Qt::OtherFocusReason);
+        campo_->selectAll();
+        return false;
+    }
+}
+
+bool CampoPeriodo::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto != campo_)
+        return false;
+    if (evento->type() == QEvent::KeyPress && filtraTeclas_) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (FiltraTeclaPeriodo(tecla->key(), tecla->modifiers()) == TeclaPeriodo::Aceita)
+            return false;
+        if (!campo_->isReadOnly())
+            campo_->clear();
+        return true;
+    }
+    if (evento->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(evento)->reason();
+        const QWidget* destino = QApplication::focusWidget();
+        const bool paraCancelar = destino && destino->objectName() == QLatin1String("btnCancelar");
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !paraCancelar &&
+            !campo_->isReadOnly())
+            grava();
+    }
+    return false;
+}
+
+} // namespace mirovex
