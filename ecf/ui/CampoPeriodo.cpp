@@ -1,6 +1,7 @@
 #include "ecf/ui/CampoPeriodo.h"
 
 #include "ecf/ParametrosLeitura.h"
+#include "platform/Error.h"
 #include "platform/MessageService.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace mirovex {
 
@@ -22,12 +24,29 @@ bool CampoPeriodo::grava() {
         return true;
     QScopedValueRollback<bool> emAndamento(gravando_, true);
     try {
-        campo_->setText(grava_(campo_->text()));
+        campo_->setText(grava_(campo_->displayText())); // a masked field shows its blanks
         return true;
     } catch (const std::exception& erro) {
-        mensagens_.showError(erro);
-        campo_->setFocus(Qt::OtherFocusReason);
-        campo_->selectAll();
+        // Back to the field, typing from its start (a masked field types over).
+        const auto voltaAoCampo = [this] {
+            campo_->setFocus(Qt::OtherFocusReason);
+            campo_->setCursorPosition(0);
+        };
+        voltaAoCampo();
+        // The message waits until the focus change that called us is over: a message
+        // box's own loop inside it leaves the dialog without the keyboard. A date
+        // refused with its own message (the silent abort) needs the window back too.
+        QString texto;
+        if (!isSilentAbort(erro)) {
+            const auto* propria = dynamic_cast<const Error*>(&erro);
+            texto = propria ? propria->message() : QString::fromLocal8Bit(erro.what());
+        }
+        QTimer::singleShot(0, campo_, [this, voltaAoCampo, texto] {
+            if (!texto.isEmpty())
+                mensagens_.error(texto);
+            campo_->window()->activateWindow();
+            voltaAoCampo();
+        });
         return false;
     }
 }

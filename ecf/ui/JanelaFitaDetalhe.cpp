@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace mirovex {
@@ -64,9 +65,8 @@ JanelaFitaDetalhe::JanelaFitaDetalhe(AppContext& context, TfrmRotinasECF& rotina
     botoes->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(periodo);
-    layout->addStretch();
     layout->addLayout(botoes);
-    resize(560, 140);
+    setFixedSize(sizeHint());
 
     escolheArquivo = [this](const QString& sugerido) {
         return QFileDialog::getSaveFileName(this, windowTitle(), sugerido,
@@ -78,6 +78,11 @@ JanelaFitaDetalhe::JanelaFitaDetalhe(AppContext& context, TfrmRotinasECF& rotina
     };
     leituras_.fechaAguarde = [] { FechaAviso(); };
     new KeyPreview(this, [this](QKeyEvent* tecla) { return teclaNavegacao(tecla); });
+}
+
+void JanelaFitaDetalhe::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    move(screen()->geometry().center() - rect().center());
 }
 
 bool JanelaFitaDetalhe::teclaNavegacao(QKeyEvent* tecla) {

@@ -38,6 +38,8 @@ protected:
     // Writes the window's file for the period; true when it was written.
     virtual bool gera(LeiturasFiscais& leituras, const QDate& inicio, const QDate& fim,
                       const QString& arquivo) = 0;
+    // Centred on the screen: its owner is the thin bar at the top.
+    void showEvent(QShowEvent* evento) override;
 
 private:
     bool teclaNavegacao(QKeyEvent* tecla);

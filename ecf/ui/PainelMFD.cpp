@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace mirovex {
 
@@ -30,7 +31,7 @@ QLineEdit* campo(QWidget* pai, const char* nome) {
 PainelMFD::PainelMFD(Tipo tipo, const Services& services, QWidget* parent) : QFrame(parent) {
     const bool espelho = tipo == Tipo::Espelho;
     setObjectName(espelho ? QStringLiteral("pnlEspelhoMFD") : QStringLiteral("pnlArquivoMFD"));
-    auto* grade = new QGridLayout(this);
+    auto* grade = new QGridLayout;
 
     auto* lblArquivo =
         new QLabel(espelho ? QStringLiteral("Arquivo de saída") : QStringLiteral("Arquivo"), this);
@@ -69,9 +70,9 @@ PainelMFD::PainelMFD(Tipo tipo, const Services& services, QWidget* parent) : QFr
     int linha = 0;
     if (espelho) {
         grade->addWidget(lblArquivo, linha, 0);
-        grade->addWidget(edtArquivo_, linha++, 1, 1, 3);
+        grade->addWidget(edtArquivo_, linha++, 1, 1, 4);
     }
-    grade->addWidget(grupo, linha++, 0, 1, 4);
+    grade->addWidget(grupo, linha++, 0, 1, 5);
     grade->addWidget(new QLabel(QStringLiteral("Data inicial"), this), linha, 0);
     grade->addWidget(edtDataInicial_, linha, 1);
     grade->addWidget(new QLabel(QStringLiteral("Data final"), this), linha, 2);
@@ -82,9 +83,13 @@ PainelMFD::PainelMFD(Tipo tipo, const Services& services, QWidget* parent) : QFr
     grade->addWidget(edtCOOFinal_, linha++, 3);
     if (!espelho) {
         grade->addWidget(lblArquivo, linha, 0);
-        grade->addWidget(edtArquivo_, linha++, 1, 1, 3);
+        grade->addWidget(edtArquivo_, linha++, 1, 1, 4);
     }
-    grade->setRowStretch(linha, 1);
+    grade->setColumnStretch(4, 1);
+    auto* centro = new QVBoxLayout(this);
+    centro->addStretch();
+    centro->addLayout(grade);
+    centro->addStretch();
 
     connect(rbData_, &QRadioButton::toggled, this, &PainelMFD::trocaTipo);
     habilitaCampos();

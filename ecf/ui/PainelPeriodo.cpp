@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace mirovex {
 
@@ -33,7 +34,7 @@ PainelPeriodo::PainelPeriodo(Tipo tipo, ParametrosLeitura& parametros, MessageSe
         });
     }
 
-    auto* grade = new QGridLayout(this);
+    auto* grade = new QGridLayout;
     grade->addWidget(
         new QLabel(porData ? QStringLiteral("Data inicial") : QStringLiteral("Redução inicial"), this), 0, 0);
     grade->addWidget(edtInicial_, 0, 1);
@@ -43,7 +44,10 @@ PainelPeriodo::PainelPeriodo(Tipo tipo, ParametrosLeitura& parametros, MessageSe
     grade->addWidget(lblArquivo_, 2, 0);
     grade->addWidget(edtArquivo_, 2, 1);
     grade->setColumnStretch(1, 1);
-    grade->setRowStretch(3, 1);
+    auto* centro = new QVBoxLayout(this);
+    centro->addStretch();
+    centro->addLayout(grade);
+    centro->addStretch();
 }
 
 void PainelPeriodo::prepara(const QString& arquivo) {

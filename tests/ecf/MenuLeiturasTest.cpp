@@ -100,7 +100,8 @@ TEST_F(MenuLeiturasTest, APeriodFieldEmptiesOnAnyOtherKeyAndABlankDateKeepsTheDi
         depoisDaLetra = final->text();
         confirma(dialogo);
         abertoSemData = dialogo->isVisible();
-        final->setText("20/12/    ");
+        QTest::qWait(10); // the refusal is shown once the focus change is over
+        QTest::keyClicks(final, "20");
         confirma(dialogo);
     }));
     EXPECT_EQ(depoisDaLetra.remove('/').trimmed(), "");
