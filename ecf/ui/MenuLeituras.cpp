@@ -112,8 +112,18 @@ MenuLeituras::MenuLeituras(AppContext& context, TfrmMenu& menu, TfrmRotinasECF& 
                 i, f, true, a, {Gerada, QStringLiteral("Memória fiscal serial por redução")});
         });
     });
-    liga("menEspelhoMFD", [this] { espelhoMFD(); });
-    liga("menArqMFD", [this] { arquivoMFD(); });
+    liga("menEspelhoMFD", [this] {
+        porDataOuCOO(
+            pnlEspelhoMFD_, QStringLiteral("Espelho MFD"), 230, 400, QStringLiteral("EspelhoMFD.txt"),
+            [this](const QDate& i, const QDate& f, const QString& a) { leituras_.EspelhoMFD(i, f, a); },
+            [this](int i, int f, const QString& a) { leituras_.EspelhoMFD(i, f, a); });
+    });
+    liga("menArqMFD", [this] {
+        porDataOuCOO(
+            pnlArquivoMFD_, QStringLiteral("Arquivo MFD"), 200, 370, QStringLiteral("ArquivoMFD.txt"),
+            [this](const QDate& i, const QDate& f, const QString& a) { leituras_.ArquivoMFD(i, f, a); },
+            [this](int i, int f, const QString& a) { leituras_.ArquivoMFD(i, f, a); });
+    });
     liga("menEspelhoFitaDetalhe", [this] { espelhoFitaDetalhe_->exec(); });
     liga("menLeituraFitaDetalhe", [this] { leituraAtoCotepe(); });
 }
@@ -165,32 +175,18 @@ void MenuLeituras::porReducao(bool completa, const QString& arquivo, const Leitu
             parametros_.reducao(QStringLiteral("ReducaoFin")), pnlReducao_->arquivo());
 }
 
-void MenuLeituras::espelhoMFD() {
+void MenuLeituras::porDataOuCOO(PainelMFD* painel, const QString& caption, int altura, int largura,
+                                const QString& arquivo, const LeituraPorData& porData,
+                                const LeituraPorReducao& porCOO) {
     parametros_.abrePainel();
-    pnlEspelhoMFD_->prepara(parametros_.data(QStringLiteral("DataIni")),
-                            parametros_.data(QStringLiteral("DataFin")),
-                            naPasta(QStringLiteral("EspelhoMFD.txt")));
-    if (!mostraPainel(pnlEspelhoMFD_, QStringLiteral("Espelho MFD"), 230, 400))
+    painel->prepara(parametros_.data(QStringLiteral("DataIni")), parametros_.data(QStringLiteral("DataFin")),
+                    naPasta(arquivo));
+    if (!mostraPainel(painel, caption, altura, largura))
         return;
-    const PainelMFD& p = *pnlEspelhoMFD_;
-    if (p.porCOO())
-        leituras_.EspelhoMFD(p.cooInicial(), p.cooFinal(), p.arquivo());
+    if (painel->porCOO())
+        porCOO(painel->cooInicial(), painel->cooFinal(), painel->arquivo());
     else
-        leituras_.EspelhoMFD(p.dataInicial(), p.dataFinal(), p.arquivo());
-}
-
-void MenuLeituras::arquivoMFD() {
-    parametros_.abrePainel();
-    pnlArquivoMFD_->prepara(parametros_.data(QStringLiteral("DataIni")),
-                            parametros_.data(QStringLiteral("DataFin")),
-                            naPasta(QStringLiteral("ArquivoMFD.txt")));
-    if (!mostraPainel(pnlArquivoMFD_, QStringLiteral("Arquivo MFD"), 200, 370))
-        return;
-    const PainelMFD& p = *pnlArquivoMFD_;
-    if (p.porCOO())
-        leituras_.ArquivoMFD(p.cooInicial(), p.cooFinal(), p.arquivo());
-    else
-        leituras_.ArquivoMFD(p.dataInicial(), p.dataFinal(), p.arquivo());
+        porData(painel->dataInicial(), painel->dataFinal(), painel->arquivo());
 }
 
 void MenuLeituras::leituraAtoCotepe() {

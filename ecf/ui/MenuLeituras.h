@@ -27,6 +27,7 @@ public:
 
 private:
     using LeituraPorData = std::function<void(const QDate&, const QDate&, const QString&)>;
+    // By reductions or by COO.
     using LeituraPorReducao = std::function<void(int, int, const QString&)>;
 
     // Borrows the shared dialog with the panel; true when confirmed.
@@ -36,8 +37,9 @@ private:
     void porReducao(bool completa, const QString& arquivo, const LeituraPorReducao& leitura);
     // False (and a warning) when a file reading was given no file.
     bool temArquivo(const QString& padrao, const QString& digitado) const;
-    void espelhoMFD();
-    void arquivoMFD();
+    // Espelho MFD and Arq. MFD: by date or by COO, to the file of that name.
+    void porDataOuCOO(PainelMFD* painel, const QString& caption, int altura, int largura,
+                      const QString& arquivo, const LeituraPorData& porData, const LeituraPorReducao& porCOO);
     void leituraAtoCotepe();
     QString naPasta(const QString& nome) const;
 
