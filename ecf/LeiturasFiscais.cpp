@@ -16,7 +16,6 @@ namespace mirovex {
 
 namespace {
 
-const QString Aguarde = QStringLiteral("Gerando leitura! Aguarde...");
 const QString NadaSelecionado = QStringLiteral("Nenhuma informação selecionada!");
 
 // The printer wrote no file: nothing of the period.
@@ -39,9 +38,10 @@ void converteArquivoMFD(const QString& arquivo) {
 LeiturasFiscais::LeiturasFiscais(AppContext& context, TfrmRotinasECF& rotinas)
     : context_(context), rotinas_(rotinas), impressora_(rotinas.Impressora()) {}
 
-bool LeiturasFiscais::executa(const std::function<bool()>& leitura, bool comoInformacao) {
+bool LeiturasFiscais::executa(const std::function<bool()>& leitura, bool comoInformacao,
+                              const QString& aguarde) {
     if (mostraAguarde)
-        mostraAguarde(Aguarde);
+        mostraAguarde(aguarde);
     bool feita = false;
     try {
         feita = leitura();
@@ -227,11 +227,13 @@ bool LeiturasFiscais::ArquivoMFD(int cooInicial, int cooFinal, const QString& ca
 bool LeiturasFiscais::arquivoFitaDetalhe(const QString& caminho, const Comando& comando) {
     bool falhou = true;
     bool gerado = false;
-    executa([&] {
-        gerado = geraArquivo(caminho, comando, removeAssinaturaFinal);
-        falhou = false;
-        return gerado;
-    });
+    executa(
+        [&] {
+            gerado = geraArquivo(caminho, comando, removeAssinaturaFinal);
+            falhou = false;
+            return gerado;
+        },
+        false, QStringLiteral("Gerando espelho fita detalhe! Aguarde..."));
     if (falhou)
         return false;
     context_.services.messages->information(gerado ? QStringLiteral("Arquivo gerado com sucesso!!")

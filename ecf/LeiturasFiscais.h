@@ -59,16 +59,18 @@ public:
     bool ArquivoMFD(const QDate& inicio, const QDate& fim, const QString& caminho);
     bool ArquivoMFD(int cooInicial, int cooFinal, const QString& caminho);
 
-    // The "fita detalhe" windows' files, signed, then "Arquivo gerado com sucesso!!".
+    // The "fita detalhe" windows' files, signed, then "Arquivo gerado com sucesso!!";
+    // the wait hooks get "Gerando espelho fita detalhe! Aguarde...".
     bool EspelhoFitaDetalhe(const QDate& inicio, const QDate& fim, const QString& caminho);
     bool LeituraAtoCotepe(const QDate& inicio, const QDate& fim, const QString& caminho);
 
 private:
     using Comando = std::function<void(const QString& arquivo)>;
     using Ajuste = std::function<void(const QString& arquivo)>;
-    // The wait window around `leitura`; its errors are shown (as information when
-    // `comoInformacao`) and answer false.
-    bool executa(const std::function<bool()>& leitura, bool comoInformacao = false);
+    // The wait window (with `aguarde`) around `leitura`; its errors are shown (as
+    // information when `comoInformacao`) and answer false.
+    bool executa(const std::function<bool()>& leitura, bool comoInformacao = false,
+                 const QString& aguarde = QStringLiteral("Gerando leitura! Aguarde..."));
     // The printer writes `comando` under a temporary name, `ajusta` works on it, it is
     // signed and named. False when the printer wrote nothing.
     bool geraArquivo(const QString& caminho, const Comando& comando, const Ajuste& ajusta = {});

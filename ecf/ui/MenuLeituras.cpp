@@ -1,7 +1,10 @@
 #include "ecf/ui/MenuLeituras.h"
 
 #include "ecf/ArquivosLeitura.h"
-#include "ecf/ui/DialogoLeitura.h"
+#include "ecf/ui/PainelMFD.h"
+#include "ecf/ui/PainelPeriodo.h"
+#include "ecf/ui/TfrmEspelhoFitaDetalhe.h"
+#include "ecf/ui/TfrmLeituraAtoCotepe.h"
 #include "fiscalfiles/StockLedger.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
@@ -9,22 +12,33 @@
 #include "shell/AppContext.h"
 #include "shell/ui/FileViewer.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/TfrmBiblioteca.h"
 #include "shell/ui/WaitWindow.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 
 namespace mirovex {
 
 namespace {
 
 const QString Gerada = QStringLiteral("Leitura gerada! Deseja abrir o arquivo?");
+const QString Retorno = QStringLiteral("Retorno.txt");
 
 } // namespace
 
 MenuLeituras::MenuLeituras(AppContext& context, TfrmMenu& menu, TfrmRotinasECF& rotinas)
-    : QObject(&menu), context_(context), menu_(menu), leituras_(context, rotinas) {
+    : QObject(&menu), context_(context), menu_(menu), rotinas_(rotinas), leituras_(context, rotinas),
+      parametros_(menu.cdsParam(), context.services),
+      pnlData_(new PainelPeriodo(PainelPeriodo::Tipo::Data, parametros_, *context.services.messages, &menu)),
+      pnlReducao_(
+          new PainelPeriodo(PainelPeriodo::Tipo::Reducao, parametros_, *context.services.messages, &menu)),
+      pnlEspelhoMFD_(new PainelMFD(PainelMFD::Tipo::Espelho, context.services, &menu)),
+      pnlArquivoMFD_(new PainelMFD(PainelMFD::Tipo::Arquivo, context.services, &menu)),
+      espelhoFitaDetalhe_(new TfrmEspelhoFitaDetalhe(context, rotinas, &menu)) {
+    for (QWidget* painel : {static_cast<QWidget*>(pnlData_), static_cast<QWidget*>(pnlReducao_),
+                            static_cast<QWidget*>(pnlEspelhoMFD_), static_cast<QWidget*>(pnlArquivoMFD_)})
+        painel->hide();
     leituras_.mostraAguarde = [](const QString& mensagem) { MostraAguarde(mensagem); };
     leituras_.fechaAguarde = [] { FechaAguarde(); };
     leituras_.atualizaDataEstoque = [this] { StockLedger(context_).AtualizaDataEstoque(); };
@@ -46,137 +60,138 @@ MenuLeituras::MenuLeituras(AppContext& context, TfrmMenu& menu, TfrmRotinasECF& 
     };
     liga("menLX", [this] { leituras_.LeituraX(); });
     liga("menLMFCDataImpressao", [this] {
-        porData(QStringLiteral("Informe período"), {},
-                [this](const QDate& i, const QDate& f, const QString&) {
-                    leituras_.LeituraMemoriaFiscal(i, f, false);
-                });
+        porData({}, [this](const QDate& i, const QDate& f, const QString&) {
+            leituras_.LeituraMemoriaFiscal(i, f, false);
+        });
     });
     liga("menLMFCDataArquivo", [this] {
-        porData(QStringLiteral("Informe período"), naPasta(QStringLiteral("Retorno.txt")),
-                [this](const QDate& i, const QDate& f, const QString& a) {
-                    leituras_.LeituraMemoriaFiscalArquivo(i, f, false, a,
-                                                          {Gerada, QStringLiteral("Leitura memória fiscal")});
-                });
+        porData(naPasta(Retorno), [this](const QDate& i, const QDate& f, const QString& a) {
+            leituras_.LeituraMemoriaFiscalArquivo(i, f, false, a,
+                                                  {Gerada, QStringLiteral("Leitura memória fiscal")});
+        });
     });
     liga("menLMFCReducaoImpressao", [this] {
-        porNumeros(QStringLiteral("Informe redução"), QStringLiteral("Redução inicial"),
-                   QStringLiteral("Redução final"), {},
+        porReducao(true, {},
                    [this](int i, int f, const QString&) { leituras_.LeituraMemoriaFiscal(i, f, false); });
     });
     liga("menLMFCReducaoArquivo", [this] {
-        porNumeros(QStringLiteral("Informe redução"), QStringLiteral("Redução inicial"),
-                   QStringLiteral("Redução final"), naPasta(QStringLiteral("Retorno.txt")),
-                   [this](int i, int f, const QString& a) {
-                       leituras_.LeituraMemoriaFiscalArquivo(
-                           i, f, false, a, {Gerada, QStringLiteral("Memória fiscal por redução")});
-                   });
+        porReducao(true, naPasta(Retorno), [this](int i, int f, const QString& a) {
+            leituras_.LeituraMemoriaFiscalArquivo(i, f, false, a,
+                                                  {Gerada, QStringLiteral("Memória fiscal por redução")});
+        });
     });
     liga("menLMFCData1704", [this] {
-        porData(QStringLiteral("Informe período"), naPasta(QStringLiteral("Retorno.txt")),
-                [this](const QDate& i, const QDate& f, const QString& a) {
-                    leituras_.Arquivo1704(i, f, a, {Gerada, QStringLiteral("Leitura memória fiscal")});
-                });
+        porData(naPasta(Retorno), [this](const QDate& i, const QDate& f, const QString& a) {
+            leituras_.Arquivo1704(i, f, a, {Gerada, QStringLiteral("Leitura memória fiscal")});
+        });
     });
     liga("menLMFCReducao1704", [this] {
-        porNumeros(QStringLiteral("Informe redução"), QStringLiteral("Redução inicial"),
-                   QStringLiteral("Redução final"), naPasta(QStringLiteral("Retorno.txt")),
-                   [this](int i, int f, const QString& a) {
-                       leituras_.Arquivo1704PorReducao(
-                           i, f, a, {Gerada, QStringLiteral("Memória fiscal por redução")});
-                   });
+        porReducao(true, naPasta(Retorno), [this](int i, int f, const QString& a) {
+            leituras_.Arquivo1704PorReducao(i, f, a, {Gerada, QStringLiteral("Memória fiscal por redução")});
+        });
     });
     liga("menLMFSData", [this] {
-        porData(QStringLiteral("Informe período"), {},
-                [this](const QDate& i, const QDate& f, const QString&) {
-                    leituras_.LeituraMemoriaFiscal(i, f, true);
-                });
+        porData({}, [this](const QDate& i, const QDate& f, const QString&) {
+            leituras_.LeituraMemoriaFiscal(i, f, true);
+        });
     });
     liga("menLMFSDataMFD", [this] {
-        porData(QStringLiteral("Informe período"), naPasta(QStringLiteral("Retorno.txt")),
-                [this](const QDate& i, const QDate& f, const QString& a) {
-                    leituras_.LeituraMemoriaFiscalArquivo(
-                        i, f, true, a,
-                        {QStringLiteral("Leitura gerada. Deseja abrir o arquivo?"),
-                         QStringLiteral("Memória fiscal serial por data")});
-                });
+        porData(naPasta(Retorno), [this](const QDate& i, const QDate& f, const QString& a) {
+            leituras_.LeituraMemoriaFiscalArquivo(i, f, true, a,
+                                                  {QStringLiteral("Leitura gerada. Deseja abrir o arquivo?"),
+                                                   QStringLiteral("Memória fiscal serial por data")});
+        });
     });
     liga("menLMFSReducao", [this] {
-        porNumeros(QStringLiteral("Informe redução"), QStringLiteral("Redução inicial"),
-                   QStringLiteral("Redução final"), {},
+        porReducao(false, {},
                    [this](int i, int f, const QString&) { leituras_.LeituraMemoriaFiscal(i, f, true); });
     });
     liga("menLMFSReducaoMFD", [this] {
-        porNumeros(QStringLiteral("Informe redução"), QStringLiteral("Redução inicial"),
-                   QStringLiteral("Redução final"), naPasta(QStringLiteral("Retorno.txt")),
-                   [this](int i, int f, const QString& a) {
-                       leituras_.LeituraMemoriaFiscalArquivo(
-                           i, f, true, a, {Gerada, QStringLiteral("Memória fiscal serial por redução")});
-                   });
+        porReducao(false, naPasta(Retorno), [this](int i, int f, const QString& a) {
+            leituras_.LeituraMemoriaFiscalArquivo(
+                i, f, true, a, {Gerada, QStringLiteral("Memória fiscal serial por redução")});
+        });
     });
     liga("menEspelhoMFD", [this] {
-        porData(QStringLiteral("Espelho MFD"), {}, [this](const QDate& i, const QDate& f, const QString&) {
-            leituras_.EspelhoMFD(i, f, naPasta(QStringLiteral("EspelhoMFD.txt")));
-        });
+        porDataOuCOO(
+            pnlEspelhoMFD_, QStringLiteral("Espelho MFD"), 230, 400, QStringLiteral("EspelhoMFD.txt"),
+            [this](const QDate& i, const QDate& f, const QString& a) { leituras_.EspelhoMFD(i, f, a); },
+            [this](int i, int f, const QString& a) { leituras_.EspelhoMFD(i, f, a); });
     });
     liga("menArqMFD", [this] {
-        porData(QStringLiteral("Arquivo MFD"), {}, [this](const QDate& i, const QDate& f, const QString&) {
-            leituras_.ArquivoMFD(i, f, naPasta(QStringLiteral("ArquivoMFD.txt")));
-        });
+        porDataOuCOO(
+            pnlArquivoMFD_, QStringLiteral("Arquivo MFD"), 200, 370, QStringLiteral("ArquivoMFD.txt"),
+            [this](const QDate& i, const QDate& f, const QString& a) { leituras_.ArquivoMFD(i, f, a); },
+            [this](int i, int f, const QString& a) { leituras_.ArquivoMFD(i, f, a); });
     });
-    liga("menEspelhoFitaDetalhe", [this] {
-        fitaDetalhe(QStringLiteral("Espelho da fita detalhe"),
-                    [this](const QDate& i, const QDate& f, const QString& a) {
-                        leituras_.EspelhoFitaDetalhe(i, f, a);
-                    });
-    });
-    liga("menLeituraFitaDetalhe", [this] {
-        fitaDetalhe(QStringLiteral("Leitura Ato Cotepe 1704"),
-                    [this](const QDate& i, const QDate& f, const QString& a) {
-                        leituras_.LeituraAtoCotepe(i, f, a);
-                    });
-    });
+    liga("menEspelhoFitaDetalhe", [this] { espelhoFitaDetalhe_->exec(); });
+    liga("menLeituraFitaDetalhe", [this] { leituraAtoCotepe(); });
 }
 
 QString MenuLeituras::naPasta(const QString& nome) const {
     return QDir(context_.services.environment->programFolder()).filePath(nome);
 }
 
-void MenuLeituras::porData(const QString& titulo, const QString& arquivo,
-                           const std::function<void(const QDate&, const QDate&, const QString&)>& leitura) {
-    DialogoLeitura dialogo(titulo, DialogoLeitura::Tipo::Datas, QStringLiteral("Data inicial"),
-                           QStringLiteral("Data final"), arquivo, &menu_);
-    const Periodo mes = PeriodoMesAtual(context_.services.clock->today());
-    dialogo.definePeriodo(mes.inicio, mes.fim);
-    if (dialogo.exec() == QDialog::Accepted)
-        leitura(dialogo.dataInicial(), dialogo.dataFinal(), dialogo.arquivo());
+bool MenuLeituras::mostraPainel(QWidget* painel, const QString& caption, int altura, int largura) {
+    TfrmBiblioteca& dialogo = menu_.biblioteca();
+    dialogo.EncaixaPainel(painel, 1, &menu_);
+    int resultado = QDialog::Rejected;
+    try {
+        resultado =
+            dialogo.MostraDialogo(caption, altura, largura, TfrmBiblioteca::WindowStyle::Normal, true, true);
+    } catch (...) {
+        dialogo.EncaixaPainel(painel, 0, &menu_);
+        throw;
+    }
+    dialogo.EncaixaPainel(painel, 0, &menu_);
+    return resultado == QDialog::Accepted;
 }
 
-void MenuLeituras::porNumeros(const QString& titulo, const QString& inicial, const QString& final,
-                              const QString& arquivo,
-                              const std::function<void(int, int, const QString&)>& leitura) {
-    DialogoLeitura dialogo(titulo, DialogoLeitura::Tipo::Numeros, inicial, final, arquivo, &menu_);
-    if (dialogo.exec() == QDialog::Accepted)
-        leitura(dialogo.numeroInicial(), dialogo.numeroFinal(), dialogo.arquivo());
+bool MenuLeituras::temArquivo(const QString& padrao, const QString& digitado) const {
+    if (padrao.isEmpty() || !digitado.isEmpty())
+        return true;
+    context_.services.messages->warning(QStringLiteral("Informe o arquivo!"));
+    return false;
 }
 
-void MenuLeituras::fitaDetalhe(
-    const QString& titulo, const std::function<void(const QDate&, const QDate&, const QString&)>& leitura) {
-    DialogoLeitura dialogo(titulo, DialogoLeitura::Tipo::Datas, QStringLiteral("Período"),
-                           QStringLiteral("a"), {}, &menu_);
-    if (dialogo.exec() != QDialog::Accepted)
+void MenuLeituras::porData(const QString& arquivo, const LeituraPorData& leitura) {
+    parametros_.abrePainel();
+    pnlData_->prepara(arquivo);
+    if (!mostraPainel(pnlData_, QStringLiteral("Informe período"), 180, 330) ||
+        !temArquivo(arquivo, pnlData_->arquivo()))
         return;
-    if (!dialogo.dataInicial().isValid()) {
-        context_.services.messages->warning(QStringLiteral("Informe a data inicial!"));
+    leitura(parametros_.data(QStringLiteral("DataIni")), parametros_.data(QStringLiteral("DataFin")),
+            pnlData_->arquivo());
+}
+
+void MenuLeituras::porReducao(bool completa, const QString& arquivo, const LeituraPorReducao& leitura) {
+    parametros_.abrePainel();
+    pnlReducao_->prepara(arquivo);
+    if (!mostraPainel(pnlReducao_, QStringLiteral("Informe redução"), completa ? 200 : 170,
+                      completa ? 300 : 260) ||
+        !temArquivo(arquivo, pnlReducao_->arquivo()))
         return;
-    }
-    if (!dialogo.dataFinal().isValid()) {
-        context_.services.messages->warning(QStringLiteral("Informe a data final!"));
+    leitura(parametros_.reducao(QStringLiteral("ReducaoIni")),
+            parametros_.reducao(QStringLiteral("ReducaoFin")), pnlReducao_->arquivo());
+}
+
+void MenuLeituras::porDataOuCOO(PainelMFD* painel, const QString& caption, int altura, int largura,
+                                const QString& arquivo, const LeituraPorData& porData,
+                                const LeituraPorReducao& porCOO) {
+    parametros_.abrePainel();
+    painel->prepara(parametros_.data(QStringLiteral("DataIni")), parametros_.data(QStringLiteral("DataFin")),
+                    naPasta(arquivo));
+    if (!mostraPainel(painel, caption, altura, largura))
         return;
-    }
-    const QString arquivo = QFileDialog::getSaveFileName(
-        &menu_, titulo, naPasta(QStringLiteral("Espelho.Txt")), QStringLiteral("Arquivo texto (*.txt)"));
-    if (!arquivo.isEmpty())
-        leitura(dialogo.dataInicial(), dialogo.dataFinal(), arquivo);
+    if (painel->porCOO())
+        porCOO(painel->cooInicial(), painel->cooFinal(), painel->arquivo());
+    else
+        porData(painel->dataInicial(), painel->dataFinal(), painel->arquivo());
+}
+
+void MenuLeituras::leituraAtoCotepe() {
+    TfrmLeituraAtoCotepe janela(context_, rotinas_, &menu_);
+    janela.exec();
 }
 
 } // namespace mirovex

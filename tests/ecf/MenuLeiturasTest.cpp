@@ -1,13 +1,20 @@
 #include "ecf/ui/MenuLeituras.h"
+#include "ecf/ui/PainelMFD.h"
+#include "ecf/ui/TfrmEspelhoFitaDetalhe.h"
+#include "ecf/ui/TfrmLeituraAtoCotepe.h"
 #include "registration/ModalDriver.h"
 #include "shell/ui/MainWindow.h"
 #include "support/EstacaoDeTeste.h"
+#include "support/OpenSslEad.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace mirovex;
@@ -18,6 +25,20 @@ namespace {
 class MenuLeiturasTest : public ::testing::Test {
 protected:
     void SetUp() override { estacao.system.clock.set(QDateTime(QDate(2026, 12, 15), QTime(10, 0))); }
+
+    // Runs `acao` on the shared dialog once the menu item shows it.
+    bool noDialogo(const char* item, const std::function<void(QWidget*)>& acao) {
+        ModalDriver driver([&](QWidget* dialogo) {
+            QTest::qWaitForWindowActive(dialogo);
+            acao(dialogo);
+            if (dialogo->isVisible())
+                dialogo->findChild<QPushButton*>("btnCancelar")->click();
+        });
+        menu.acao(item)->trigger();
+        return driver.ran();
+    }
+    static void confirma(QWidget* dialogo) { dialogo->findChild<QPushButton*>("btnConfirmar")->click(); }
+    QString caminho(const QString& nome) const { return QDir(estacao.pasta()).filePath(nome); }
 
     EstacaoDeTeste estacao;
     TfrmMenu menu{estacao.context};
@@ -48,19 +69,114 @@ TEST_F(MenuLeiturasTest, EveryReadingIsEnabledInTheFiscalMenuAndItsPopup) {
         EXPECT_TRUE(menu.menFiscal()->actions().contains(menu.acao(direto))) << direto;
 }
 
-TEST_F(MenuLeiturasTest, APeriodItemOpensOnTheCurrentMonthAndPrintsTheReading) {
-    QString periodo;
-    ModalDriver driver([&](QWidget* janela) {
-        periodo = janela->findChild<QLineEdit*>("edtDataIni")->text() + "-" +
-                  janela->findChild<QLineEdit*>("edtDataFin")->text();
-        for (QPushButton* botao : janela->findChildren<QPushButton*>())
-            if (botao->text() == "&Confirmar")
-                botao->click();
-    });
-    menu.acao("menLMFSData")->trigger();
-    ASSERT_TRUE(driver.ran());
+TEST_F(MenuLeiturasTest, APeriodItemOpensPnlDataOnTheCurrentMonthAndPrintsTheReading) {
+    QString periodo, titulo;
+    bool arquivoVisivel = true;
+    ASSERT_TRUE(noDialogo("menLMFSData", [&](QWidget* dialogo) {
+        titulo = dialogo->windowTitle();
+        auto* painel = dialogo->findChild<QWidget*>("pnlData");
+        ASSERT_NE(painel, nullptr);
+        periodo = painel->findChild<QLineEdit*>("edtDataIni")->text() + "-" +
+                  painel->findChild<QLineEdit*>("edtDataFin")->text();
+        arquivoVisivel = painel->findChild<QLineEdit*>("edtArquivo")->isVisible();
+        confirma(dialogo);
+    }));
+    EXPECT_EQ(titulo, "Informe período");
     EXPECT_EQ(periodo, "01/12/2026-31/12/2026");
+    EXPECT_FALSE(arquivoVisivel);
+    EXPECT_EQ(menu.cdsParam().text("Tipo"), "S");
     EXPECT_TRUE(estacao.bobina().contains("MEMÓRIA FISCAL") || estacao.bobina().contains("MEMORIA FISCAL"))
         << estacao.bobina().right(400).toStdString();
     EXPECT_TRUE(estacao.system.messages.shown().isEmpty()) << estacao.system.messages.last().toStdString();
+}
+
+TEST_F(MenuLeiturasTest, APeriodFieldEmptiesOnAnyOtherKeyAndABlankDateKeepsTheDialogOpen) {
+    QString depoisDaLetra;
+    bool abertoSemData = false;
+    ASSERT_TRUE(noDialogo("menLMFCDataImpressao", [&](QWidget* dialogo) {
+        auto* final = dialogo->findChild<QLineEdit*>("edtDataFin");
+        final->setFocus();
+        QTest::keyClick(final, Qt::Key_A);
+        depoisDaLetra = final->text();
+        confirma(dialogo);
+        abertoSemData = dialogo->isVisible();
+        QTest::qWait(10); // the refusal is shown once the focus change is over
+        QTest::keyClicks(final, "20");
+        confirma(dialogo);
+    }));
+    EXPECT_EQ(depoisDaLetra.remove('/').trimmed(), "");
+    EXPECT_TRUE(abertoSemData);
+    EXPECT_TRUE(estacao.system.messages.contains("Informe a data final!"));
+    EXPECT_EQ(menu.cdsParam().value("DataFin").toDate(), QDate(2026, 12, 20));
+}
+
+TEST_F(MenuLeiturasTest, AReductionFileTakesItsRangeFromPnlReducaoAndIsSigned) {
+    estacao.impressora->ReducaoZ();
+    bool caminhoVisivel = false;
+    ASSERT_TRUE(noDialogo("menLMFCReducaoArquivo", [&](QWidget* dialogo) {
+        auto* painel = dialogo->findChild<QWidget*>("pnlReducao");
+        ASSERT_NE(painel, nullptr);
+        caminhoVisivel = painel->findChild<QLineEdit*>("edtCaminho")->isVisible();
+        for (const char* campo : {"edtReducaoIni", "edtReducaoFin"}) {
+            auto* edit = painel->findChild<QLineEdit*>(campo);
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_1);
+        }
+        estacao.system.messages.answer(false);
+        confirma(dialogo);
+    }));
+    EXPECT_TRUE(caminhoVisivel);
+    EXPECT_EQ(menu.cdsParam().value("ReducaoIni").toInt(), 1);
+    EXPECT_EQ(estacao.system.messages.shown().last().title, "Memória fiscal por redução");
+    const QString publica = estacao.db.connection().scalar("Select ChavePublica From PDVConfig").toString();
+    QTemporaryDir trabalho;
+    EXPECT_TRUE(eadConfereComOpenSsl(caminho("Retorno.txt"), publica, trabalho.path()));
+}
+
+TEST_F(MenuLeiturasTest, ArqMFDWithTheFinalDateEmptyAsksForBothAndWritesNothing) {
+    QStringList depoisDaTroca;
+    bool focoNoCOO = false;
+    ASSERT_TRUE(noDialogo("menArqMFD", [&](QWidget* dialogo) {
+        auto* painel = dialogo->findChild<PainelMFD*>("pnlArquivoMFD");
+        ASSERT_NE(painel, nullptr);
+        painel->rbCOO()->click();
+        focoNoCOO = painel->edtCOOInicial()->hasFocus();
+        painel->rbData()->click();
+        depoisDaTroca = {painel->edtDataInicial()->text(), painel->edtDataFinal()->text()};
+        painel->edtDataInicial()->setText("01/12/2026");
+        confirma(dialogo);
+    }));
+    EXPECT_TRUE(focoNoCOO);
+    EXPECT_EQ(depoisDaTroca, QStringList({"//", "//"}));
+    EXPECT_EQ(estacao.system.messages.last(), "Informe a data inicial e final!");
+    EXPECT_FALSE(QFileInfo::exists(caminho("ArquivoMFD.txt")));
+}
+
+TEST_F(MenuLeiturasTest, TheMirrorWindowLivesFromStartAndBothAskForTheirDates) {
+    auto* espelho = menu.findChild<TfrmEspelhoFitaDetalhe*>();
+    ASSERT_NE(espelho, nullptr);
+    EXPECT_EQ(espelho->windowTitle(), "Espelho da fita detalhe");
+
+    TfrmLeituraAtoCotepe cotepe(estacao.context, *estacao.rotinas);
+    EXPECT_EQ(cotepe.windowTitle(), "Leitura Ato Cotepe 1704");
+    int escolhas = 0;
+    cotepe.escolheArquivo = [&](const QString& sugerido) {
+        ++escolhas;
+        EXPECT_EQ(QFileInfo(sugerido).fileName(), "Espelho.Txt");
+        return caminho("Cotepe.txt");
+    };
+    cotepe.btnConfirmarClick();
+    EXPECT_EQ(estacao.system.messages.last(), "Informe a data inicial!");
+    cotepe.edtDataIni()->setText("15/12/2026");
+    cotepe.btnConfirmarClick();
+    EXPECT_EQ(estacao.system.messages.last(), "Informe a data final!");
+    EXPECT_EQ(escolhas, 0);
+
+    cotepe.edtDataFin()->setText("15/12/2026");
+    cotepe.btnConfirmarClick();
+    EXPECT_EQ(estacao.system.messages.last(), "Arquivo gerado com sucesso!!");
+    EXPECT_EQ(cotepe.findChild<QWidget*>("pnlAviso"), nullptr);
+    const QString publica = estacao.db.connection().scalar("Select ChavePublica From PDVConfig").toString();
+    QTemporaryDir trabalho;
+    EXPECT_TRUE(eadConfereComOpenSsl(caminho("Cotepe.txt"), publica, trabalho.path()));
 }
