@@ -92,12 +92,7 @@ void leSped(db::Connection& loja, const db::Params& doPeriodo, const db::RowVisi
                             descarta);
             const db::Params doDia{{QStringLiteral("pCodECF"), z.value(QStringLiteral("CodECF"))},
                                    {QStringLiteral("pDia"), z.value(QStringLiteral("Dia"))}};
-            loja.forEachRow(CuponsDoDia, doDia, [&](const db::Record& cupom) {
-                descarta(cupom);
-                loja.forEachRow(ItensDoCupom,
-                                {{QStringLiteral("pCodCupom"), cupom.value(QStringLiteral("CodCupom"))}},
-                                descarta);
-            });
+            loja.forEachRow(ItensDosCuponsDoDia, doDia, descarta);
         });
     });
     for (int vez = 0; vez < 2; ++vez) // the inventory's value, then its items

@@ -98,19 +98,20 @@ inline const QString TotalizadoresDaReducao =
     QStringLiteral("Select TotParcRedZ, Valor From PDVReducaoZItens "
                    "Where CodReducao = :pCodReducao And Valor > 0 Order By TotParcRedZ");
 
-// C460 and C470: the closed coupons of a printer's day (:pCodECF, :pDia), and the sold
-// items of a coupon (:pCodCupom) by product, situation and rate.
-inline const QString CuponsDoDia =
-    QStringLiteral("Select C.CodCupom, C.COO, C.CPFCNPJ, C.NomeCliente, CL.CPFCli, CL.CNPJCli, CL.NomeCli "
-                   "From PDVCupomFiscal C Left Join Clientes CL On CL.CodCli = C.CodCliente "
-                   "Where C.Status = 'P' And C.CodECF = :pCodECF And Cast(C.Data As Date) = :pDia "
-                   "Order By C.COO");
-inline const QString ItensDoCupom =
-    QStringLiteral("Select I.CodPro, I.CodSitTrib, I.PercICMS, P.CodUn, Sum(I.Qtd) Qtd, "
-                   "Sum(I.TotalItem) TotalItem From PDVCupomFiscalItens I "
+// C460 and C470: the sold items of the closed coupons of a printer's day (:pCodECF,
+// :pDia), each coupon's items together and the coupons in COO order; the items of a
+// coupon by product, situation and rate.
+inline const QString ItensDosCuponsDoDia =
+    QStringLiteral("Select C.CodCupom, C.COO, C.CPFCNPJ, C.NomeCliente, CL.CPFCli, CL.CNPJCli, CL.NomeCli, "
+                   "I.CodPro, I.CodSitTrib, I.PercICMS, P.CodUn, Sum(I.Qtd) Qtd, Sum(I.TotalItem) TotalItem "
+                   "From PDVCupomFiscal C Join PDVCupomFiscalItens I On I.CodCupom = C.CodCupom "
+                   "Left Join Clientes CL On CL.CodCli = C.CodCliente "
                    "Left Join Produtos P On P.CodPro = I.CodPro "
-                   "Where I.CodCupom = :pCodCupom And Coalesce(I.Cancelado, 'N') <> 'S' "
-                   "Group By I.CodPro, I.CodSitTrib, I.PercICMS, P.CodUn Order By 1, 2, 3");
+                   "Where C.Status = 'P' And C.CodECF = :pCodECF And Cast(C.Data As Date) = :pDia "
+                   "And Coalesce(I.Cancelado, 'N') <> 'S' "
+                   "Group By C.COO, C.CodCupom, C.CPFCNPJ, C.NomeCliente, CL.CPFCli, CL.CNPJCli, CL.NomeCli, "
+                   "I.CodPro, I.CodSitTrib, I.PercICMS, P.CodUn Order By C.COO, C.CodCupom, I.CodPro, "
+                   "I.CodSitTrib, I.PercICMS");
 
 // H010: the products in stock (no parameters).
 inline const QString Estoque =

@@ -290,40 +290,46 @@ void GeradorSped::reducaoZ(const db::Record& z) {
     std::map<Grupo, double> grupos;
     const db::Params doDia{{QStringLiteral("pCodECF"), z.value(QStringLiteral("CodECF"))},
                            {QStringLiteral("pDia"), dia}};
-    conexao_.forEachRow(consultasSped::CuponsDoDia, doDia, [&](const db::Record& cupom) {
-        QVector<QStringList> itens;
-        double total = 0;
-        conexao_.forEachRow(consultasSped::ItensDoCupom,
-                            {{QStringLiteral("pCodCupom"), cupom.value(QStringLiteral("CodCupom"))}},
-                            [&](const db::Record& i) {
-                                QString cst = i.text(QStringLiteral("CodSitTrib")).trimmed();
-                                if (cst.isEmpty())
-                                    cst = QStringLiteral("060");
-                                const QString cfop = cst.endsWith(QLatin1String("60"))
-                                                         ? QStringLiteral("5405")
-                                                         : QStringLiteral("5102");
-                                const double aliquota =
-                                    semDebitoProprio(cst) ? 0.0 : i.number(QStringLiteral("PercICMS"));
-                                const double valor = centavos(i.number(QStringLiteral("TotalItem")));
-                                total += valor;
-                                grupos[{cst, cfop, aliquota}] += valor;
-                                itens.append({i.text(QStringLiteral("CodPro")),
-                                              E::decimal(i.number(QStringLiteral("Qtd")), 3), Vazio,
-                                              i.text(QStringLiteral("CodUn")), E::decimal(valor), cst, cfop,
-                                              E::decimalOpcional(aliquota), Vazio, Vazio});
-                            });
-        if (total <= 0.0)
-            return;
-        const auto t = [&cupom](const char* coluna) { return cupom.text(QLatin1String(coluna)); };
-        const QString nome = t("NomeCliente").trimmed();
-        escritor_.registro(QStringLiteral("C460"),
-                           {QStringLiteral("2D"), QStringLiteral("00"), t("COO"), E::data(dia),
-                            E::decimal(total), Vazio, Vazio,
-                            primeiroPreenchido({t("CPFCNPJ"), t("CNPJCli"), t("CPFCli")}),
-                            nome.isEmpty() ? t("NomeCli") : nome});
-        for (const QStringList& item : std::as_const(itens))
-            escritor_.registro(QStringLiteral("C470"), item);
+    // The day's sold items arrive coupon by coupon (in COO order); a coupon is written
+    // once its last item has arrived, and only when it sold something.
+    db::Record cupom;
+    QVector<QStringList> itens;
+    double total = 0;
+    const auto escreveCupom = [&] {
+        if (total > 0.0) {
+            const auto t = [&cupom](const char* coluna) { return cupom.text(QLatin1String(coluna)); };
+            const QString nome = t("NomeCliente").trimmed();
+            escritor_.registro(QStringLiteral("C460"),
+                               {QStringLiteral("2D"), QStringLiteral("00"), t("COO"), E::data(dia),
+                                E::decimal(total), Vazio, Vazio,
+                                primeiroPreenchido({t("CPFCNPJ"), t("CNPJCli"), t("CPFCli")}),
+                                nome.isEmpty() ? t("NomeCli") : nome});
+            for (const QStringList& item : std::as_const(itens))
+                escritor_.registro(QStringLiteral("C470"), item);
+        }
+        itens.clear();
+        total = 0;
+    };
+    conexao_.forEachRow(consultasSped::ItensDosCuponsDoDia, doDia, [&](const db::Record& i) {
+        if (cupom.count() == 0 ||
+            i.integer(QStringLiteral("CodCupom")) != cupom.integer(QStringLiteral("CodCupom"))) {
+            escreveCupom();
+            cupom = i;
+        }
+        QString cst = i.text(QStringLiteral("CodSitTrib")).trimmed();
+        if (cst.isEmpty())
+            cst = QStringLiteral("060");
+        const QString cfop =
+            cst.endsWith(QLatin1String("60")) ? QStringLiteral("5405") : QStringLiteral("5102");
+        const double aliquota = semDebitoProprio(cst) ? 0.0 : i.number(QStringLiteral("PercICMS"));
+        const double valor = centavos(i.number(QStringLiteral("TotalItem")));
+        total += valor;
+        grupos[{cst, cfop, aliquota}] += valor;
+        itens.append({i.text(QStringLiteral("CodPro")), E::decimal(i.number(QStringLiteral("Qtd")), 3), Vazio,
+                      i.text(QStringLiteral("CodUn")), E::decimal(valor), cst, cfop,
+                      E::decimalOpcional(aliquota), Vazio, Vazio});
     });
+    escreveCupom();
     for (const auto& [grupo, valor] : grupos) {
         const auto& [cst, cfop, aliquota] = grupo;
         const double base = aliquota > 0.0 ? valor : 0.0;
