@@ -90,9 +90,9 @@ void leSped(db::Connection& loja, const db::Params& doPeriodo, const db::RowVisi
             loja.forEachRow(TotalizadoresDaReducao,
                             {{QStringLiteral("pCodReducao"), z.value(QStringLiteral("CodReducao"))}},
                             descarta);
-            const db::Params doDia{{QStringLiteral("pCodECF"), z.value(QStringLiteral("CodECF"))},
-                                   {QStringLiteral("pDia"), z.value(QStringLiteral("Dia"))}};
-            loja.forEachRow(ItensDosCuponsDoDia, doDia, descarta);
+            loja.forEachRow(ItensDosCuponsDoDia,
+                            doDia(z.value(QStringLiteral("CodECF")), z.value(QStringLiteral("Dia")).toDate()),
+                            descarta);
         });
     });
     for (int vez = 0; vez < 2; ++vez) // the inventory's value, then its items

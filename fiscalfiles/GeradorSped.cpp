@@ -288,8 +288,6 @@ void GeradorSped::reducaoZ(const db::Record& z) {
     // The coupons of the day with their sold items; the day's C490 groups them.
     using Grupo = std::tuple<QString, QString, double>; // CST, CFOP, rate
     std::map<Grupo, double> grupos;
-    const db::Params doDia{{QStringLiteral("pCodECF"), z.value(QStringLiteral("CodECF"))},
-                           {QStringLiteral("pDia"), dia}};
     // The day's sold items arrive coupon by coupon (in COO order); a coupon is written
     // once its last item has arrived, and only when it sold something.
     db::Record cupom;
@@ -310,25 +308,27 @@ void GeradorSped::reducaoZ(const db::Record& z) {
         itens.clear();
         total = 0;
     };
-    conexao_.forEachRow(consultasSped::ItensDosCuponsDoDia, doDia, [&](const db::Record& i) {
-        if (cupom.count() == 0 ||
-            i.integer(QStringLiteral("CodCupom")) != cupom.integer(QStringLiteral("CodCupom"))) {
-            escreveCupom();
-            cupom = i;
-        }
-        QString cst = i.text(QStringLiteral("CodSitTrib")).trimmed();
-        if (cst.isEmpty())
-            cst = QStringLiteral("060");
-        const QString cfop =
-            cst.endsWith(QLatin1String("60")) ? QStringLiteral("5405") : QStringLiteral("5102");
-        const double aliquota = semDebitoProprio(cst) ? 0.0 : i.number(QStringLiteral("PercICMS"));
-        const double valor = centavos(i.number(QStringLiteral("TotalItem")));
-        total += valor;
-        grupos[{cst, cfop, aliquota}] += valor;
-        itens.append({i.text(QStringLiteral("CodPro")), E::decimal(i.number(QStringLiteral("Qtd")), 3), Vazio,
-                      i.text(QStringLiteral("CodUn")), E::decimal(valor), cst, cfop,
-                      E::decimalOpcional(aliquota), Vazio, Vazio});
-    });
+    conexao_.forEachRow(
+        consultasSped::ItensDosCuponsDoDia, consultasSped::doDia(z.value(QStringLiteral("CodECF")), dia),
+        [&](const db::Record& i) {
+            if (cupom.count() == 0 ||
+                i.integer(QStringLiteral("CodCupom")) != cupom.integer(QStringLiteral("CodCupom"))) {
+                escreveCupom();
+                cupom = i;
+            }
+            QString cst = i.text(QStringLiteral("CodSitTrib")).trimmed();
+            if (cst.isEmpty())
+                cst = QStringLiteral("060");
+            const QString cfop =
+                cst.endsWith(QLatin1String("60")) ? QStringLiteral("5405") : QStringLiteral("5102");
+            const double aliquota = semDebitoProprio(cst) ? 0.0 : i.number(QStringLiteral("PercICMS"));
+            const double valor = centavos(i.number(QStringLiteral("TotalItem")));
+            total += valor;
+            grupos[{cst, cfop, aliquota}] += valor;
+            itens.append({i.text(QStringLiteral("CodPro")), E::decimal(i.number(QStringLiteral("Qtd")), 3),
+                          Vazio, i.text(QStringLiteral("CodUn")), E::decimal(valor), cst, cfop,
+                          E::decimalOpcional(aliquota), Vazio, Vazio});
+        });
     escreveCupom();
     for (const auto& [grupo, valor] : grupos) {
         const auto& [cst, cfop, aliquota] = grupo;
