@@ -55,8 +55,8 @@ void leSintegra(db::Connection& loja, const db::Params& doPeriodo, const db::Row
     loja.forEachRow(DiasEcf, doPeriodo, [&](const db::Record& dia) {
         descarta(dia);
         db::Params doDia = doPeriodo;
-        doDia.insert(QStringLiteral("pDia"), dia.value(QStringLiteral("Dia")));
-        doDia.insert(QStringLiteral("pCodECF"), dia.value(QStringLiteral("CodECF")));
+        doDia.insert(fiscalfiles::parametrosDoDia(dia.value(QStringLiteral("CodECF")),
+                                                  dia.value(QStringLiteral("Dia")).toDate()));
         for (const QString& sql : {DoDiaPorTotalizador, DoDiaPorProduto, DoDiaItens})
             loja.forEachRow(sql, doDia, descarta);
     });
@@ -91,7 +91,8 @@ void leSped(db::Connection& loja, const db::Params& doPeriodo, const db::RowVisi
                             {{QStringLiteral("pCodReducao"), z.value(QStringLiteral("CodReducao"))}},
                             descarta);
             loja.forEachRow(ItensDosCuponsDoDia,
-                            doDia(z.value(QStringLiteral("CodECF")), z.value(QStringLiteral("Dia")).toDate()),
+                            fiscalfiles::parametrosDoDia(z.value(QStringLiteral("CodECF")),
+                                                         z.value(QStringLiteral("Dia")).toDate()),
                             descarta);
         });
     });

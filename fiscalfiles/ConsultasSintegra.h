@@ -8,7 +8,7 @@ namespace mirovex::fiscalfiles {
 
 // The statements the Sintegra file is read with, forward only and in the order of its
 // records. All take :pDataIni and :pDataFin; the statements of a day's block
-// (DoDia...) also take :pDia and :pCodECF, from the rows of DiasEcf.
+// (DoDia...) also take the parametrosDoDia of a row of DiasEcf.
 namespace consultasSintegra {
 
 inline const QString Informante =
@@ -52,13 +52,11 @@ inline const QString DiasEcf =
                    "Group By Cast(C.Data As Date), C.CodECF, R.CRZ, R.CRO, R.GrandeTotal, R.Serie, E.Serie "
                    "Order By 2, 1");
 
-inline const QString DoDia = QStringLiteral(" And Cast(C.Data As Date) = :pDia And C.CodECF = :pCodECF ");
-
 // Records 60A, 60D and 60I of a day.
 inline const QString DoDiaPorTotalizador = QStringLiteral("Select I.TotParcRedZ, I.PercICMS, "
                                                           "Sum(I.Qtd * I.PreVenda) Base, "
                                                           "Sum(I.TotalItem) Total, 0 CodPro, 0 Qtd") +
-                                           ItensContados + DoDia +
+                                           ItensContados + DoDiaDoEcf +
                                            QStringLiteral("Group By 1, 2 Order By 2, 1");
 
 // The sales of each product under each rate: of a day (60D) or of the period (60R).
@@ -67,11 +65,12 @@ inline const QString PorProduto =
                    "Sum(I.Qtd) Qtd, Sum(I.TotalItem) Total, "
                    "Sum(I.Qtd * I.PreVenda) Base") +
     ItensContados;
-inline const QString DoDiaPorProduto = PorProduto + DoDia + QStringLiteral("Group By 1, 2 Order By 1, 2");
+inline const QString DoDiaPorProduto =
+    PorProduto + DoDiaDoEcf + QStringLiteral("Group By 1, 2 Order By 1, 2");
 inline const QString DoDiaItens =
     QStringLiteral("Select C.COO, I.Item, I.CodPro, I.Qtd, I.PreVenda, I.TotalItem, I.TotParcRedZ, "
                    "I.PercICMS") +
-    ItensContados + DoDia + QStringLiteral("Order By C.COO, I.Item");
+    ItensContados + DoDiaDoEcf + QStringLiteral("Order By C.COO, I.Item");
 inline const QString ResumoMensal = PorProduto + QStringLiteral("Group By 1, 2 Order By 1, 2");
 
 // Record 61: the consumer invoices (modelo 2) by day, and their first and last numbers.

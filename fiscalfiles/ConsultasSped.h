@@ -1,9 +1,7 @@
 #pragma once
 
-#include "database/Connection.h"
 #include "fiscalfiles/CuponsContados.h"
 
-#include <QDateTime>
 #include <QString>
 
 namespace mirovex::fiscalfiles {
@@ -103,24 +101,17 @@ inline const QString TotalizadoresDaReducao =
 // C460 and C470: the sold items of the closed coupons of a printer's day (the
 // parameters of doDia), each coupon's items together and the coupons in COO order;
 // the items of a coupon by product, situation and rate.
-inline const QString ItensDosCuponsDoDia = QStringLiteral(
-    "Select C.CodCupom, C.COO, C.CPFCNPJ, C.NomeCliente, CL.CPFCli, CL.CNPJCli, CL.NomeCli, "
-    "I.CodPro, I.CodSitTrib, I.PercICMS, P.CodUn, Sum(I.Qtd) Qtd, Sum(I.TotalItem) TotalItem "
-    "From PDVCupomFiscal C Join PDVCupomFiscalItens I On I.CodCupom = C.CodCupom "
-    "Left Join Clientes CL On CL.CodCli = C.CodCliente "
-    "Left Join Produtos P On P.CodPro = I.CodPro "
-    "Where C.Status = 'P' And C.CodECF = :pCodECF And C.Data >= :pDia And C.Data < :pDiaSeguinte "
-    "And Coalesce(I.Cancelado, 'N') <> 'S' "
-    "Group By C.COO, C.CodCupom, C.CPFCNPJ, C.NomeCliente, CL.CPFCli, CL.CNPJCli, CL.NomeCli, "
-    "I.CodPro, I.CodSitTrib, I.PercICMS, P.CodUn Order By C.COO, C.CodCupom, I.CodPro, "
-    "I.CodSitTrib, I.PercICMS");
-
-// A printer's day as a range of the coupons' Data, which its index finds.
-inline db::Params doDia(const QVariant& codEcf, const QDate& dia) {
-    return {{QStringLiteral("pCodECF"), codEcf},
-            {QStringLiteral("pDia"), QDateTime(dia, QTime(0, 0))},
-            {QStringLiteral("pDiaSeguinte"), QDateTime(dia.addDays(1), QTime(0, 0))}};
-}
+inline const QString ItensDosCuponsDoDia =
+    QStringLiteral("Select C.CodCupom, C.COO, C.CPFCNPJ, C.NomeCliente, CL.CPFCli, CL.CNPJCli, CL.NomeCli, "
+                   "I.CodPro, I.CodSitTrib, I.PercICMS, P.CodUn, Sum(I.Qtd) Qtd, Sum(I.TotalItem) TotalItem "
+                   "From PDVCupomFiscal C Join PDVCupomFiscalItens I On I.CodCupom = C.CodCupom "
+                   "Left Join Clientes CL On CL.CodCli = C.CodCliente "
+                   "Left Join Produtos P On P.CodPro = I.CodPro "
+                   "Where C.Status = 'P' And Coalesce(I.Cancelado, 'N') <> 'S'") +
+    DoDiaDoEcf +
+    QStringLiteral("Group By C.COO, C.CodCupom, C.CPFCNPJ, C.NomeCliente, CL.CPFCli, CL.CNPJCli, CL.NomeCli, "
+                   "I.CodPro, I.CodSitTrib, I.PercICMS, P.CodUn Order By C.COO, C.CodCupom, I.CodPro, "
+                   "I.CodSitTrib, I.PercICMS");
 
 // H010: the products in stock (no parameters).
 inline const QString Estoque =

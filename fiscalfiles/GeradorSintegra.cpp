@@ -129,8 +129,7 @@ void LeitorSintegra::umDia(ArquivoSintegra& arquivo, const db::Record& r) {
     arquivo.registro60M(dia);
 
     db::Params doDia = parametros_;
-    doDia.insert(QStringLiteral("pDia"), dia.dia);
-    doDia.insert(QStringLiteral("pCodECF"), dia.codEcf);
+    doDia.insert(parametrosDoDia(dia.codEcf, dia.dia));
     avisa(QStringLiteral("Consultando dados para registro 60A"));
     conexao_.forEachRow(consultasSintegra::DoDiaPorTotalizador, doDia,
                         [&](const db::Record& t) { arquivo.registro60A(totalizado(t)); });

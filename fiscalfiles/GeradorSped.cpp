@@ -309,7 +309,7 @@ void GeradorSped::reducaoZ(const db::Record& z) {
         total = 0;
     };
     conexao_.forEachRow(
-        consultasSped::ItensDosCuponsDoDia, consultasSped::doDia(z.value(QStringLiteral("CodECF")), dia),
+        consultasSped::ItensDosCuponsDoDia, parametrosDoDia(z.value(QStringLiteral("CodECF")), dia),
         [&](const db::Record& i) {
             if (cupom.count() == 0 ||
                 i.integer(QStringLiteral("CodCupom")) != cupom.integer(QStringLiteral("CodCupom"))) {
