@@ -37,6 +37,15 @@ double picoDeMemoriaMB() {
     return double(uso.ru_maxrss) / 1024.0;
 }
 
+// The processor time this process has used (user and system): on a shared machine it
+// varies less than the elapsed time.
+double processadorMs() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(uso.ru_utime) + ms(uso.ru_stime);
+}
+
 std::unique_ptr<db::Connection> abreLoja(const QString& pasta) {
     return db::Connection::open(
         db::ConnectionSettings::fromIni(QDir(pasta).filePath(QStringLiteral("MirovexPDV.ini"))));
@@ -100,11 +109,12 @@ void leSped(db::Connection& loja, const db::Params& doPeriodo, const db::RowVisi
         loja.forEachRow(Estoque, {}, descarta);
 }
 
-// One measure in this process: "ms antes pico linhas" on the standard output.
+// One measure in this process: "ms processador antes pico linhas" on the standard output.
 int mede(const QString& medida, const QString& pasta) {
     const std::unique_ptr<db::Connection> loja = abreLoja(pasta);
     const fiscalfiles::PeriodoFiscal mes = periodo(testing::MesDeMovimento{});
     const double antes = picoDeMemoriaMB();
+    const double processadorAntes = processadorMs();
     qint64 linhas = 0;
     const auto grava = [&](const QString& nome, const auto& gera) {
         fiscalfiles::GravaArquivoAssinado(*loja, QDir(pasta).filePath(nome),
@@ -130,13 +140,14 @@ int mede(const QString& medida, const QString& pasta) {
         leSped(*loja, doPeriodo, descarta);
     else
         return 2;
-    std::printf("%lld %.1f %.1f %lld\n", static_cast<long long>(relogio.elapsed()), antes, picoDeMemoriaMB(),
-                static_cast<long long>(linhas));
+    std::printf("%lld %.0f %.1f %.1f %lld\n", static_cast<long long>(relogio.elapsed()),
+                processadorMs() - processadorAntes, antes, picoDeMemoriaMB(), static_cast<long long>(linhas));
     return 0;
 }
 
 struct Medida {
     double ms = 1e18;
+    double processador = 1e18;
     double antes = 0;
     double pico = 0;
     qint64 linhas = 0;
@@ -150,14 +161,15 @@ Medida emOutroProcesso(const QString& medida, const QString& pasta, int vezes) {
             testing::executa(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
                              {QStringLiteral("--medida"), medida, pasta});
         const QStringList campos = execucao.texto.split(u' ');
-        if (execucao.saida != 0 || campos.size() != 4) {
+        if (execucao.saida != 0 || campos.size() != 5) {
             std::fprintf(stderr, "%s falhou: %s\n", qPrintable(medida), qPrintable(execucao.erros));
             std::exit(1);
         }
         melhor.ms = std::min(melhor.ms, campos.at(0).toDouble());
-        melhor.antes = std::max(melhor.antes, campos.at(1).toDouble());
-        melhor.pico = std::max(melhor.pico, campos.at(2).toDouble());
-        melhor.linhas = campos.at(3).toLongLong();
+        melhor.processador = std::min(melhor.processador, campos.at(1).toDouble());
+        melhor.antes = std::max(melhor.antes, campos.at(2).toDouble());
+        melhor.pico = std::max(melhor.pico, campos.at(3).toDouble());
+        melhor.linhas = campos.at(4).toLongLong();
     }
     return melhor;
 }
@@ -189,13 +201,16 @@ int principal() {
         const Medida arquivo = emOutroProcesso(QString::fromLatin1(medida), pasta.path(), vezes);
         const Medida linhas =
             emOutroProcesso(QStringLiteral("linhas-") + QLatin1String(medida), pasta.path(), vezes);
-        std::printf("%s (gravado e assinado): %.0f ms, %lld linhas; pico de memória do processo %.0f MB "
-                    "(%.0f MB antes do arquivo)\n",
-                    titulo, arquivo.ms, static_cast<long long>(arquivo.linhas), arquivo.pico, arquivo.antes);
-        std::printf("  mesmas linhas do banco, lidas e descartadas: %.0f ms, %lld linhas; pico %.0f MB\n",
-                    linhas.ms, static_cast<long long>(linhas.linhas), linhas.pico);
-        std::printf("  razão: %.2fx (meta: até 2x); memória: meta abaixo de 300 MB\n",
-                    arquivo.ms / linhas.ms);
+        std::printf("%s (gravado e assinado): %.0f ms (processador %.0f ms), %lld linhas; pico de memória do "
+                    "processo %.0f MB (%.0f MB antes do arquivo)\n",
+                    titulo, arquivo.ms, arquivo.processador, static_cast<long long>(arquivo.linhas),
+                    arquivo.pico, arquivo.antes);
+        std::printf(
+            "  mesmas linhas do banco, lidas e descartadas: %.0f ms (processador %.0f ms), %lld linhas; "
+            "pico %.0f MB\n",
+            linhas.ms, linhas.processador, static_cast<long long>(linhas.linhas), linhas.pico);
+        std::printf("  razão: %.2fx (processador: %.2fx; meta: até 2x); memória: meta abaixo de 300 MB\n",
+                    arquivo.ms / linhas.ms, arquivo.processador / linhas.processador);
     }
     return 0;
 }
