@@ -2,6 +2,7 @@
 
 #include "database/Connection.h"
 #include "database/DemoStoreDavs.h"
+#include "database/DemoStorePreVendas.h"
 #include "database/DemoStoreVendasDoMes.h"
 #include "platform/Money.h"
 #include "shell/Scrambling.h"
@@ -472,6 +473,7 @@ void DemoStore::populate(Connection& connection, const Options& options) {
     insertCatalogueTables(transaction);
     insertProducts(transaction, options.products);
     insertDemoDavs(transaction);
+    insertDemoPreVendas(transaction);
     DemoStoreVendasDoMes::insere(transaction);
     transaction.commit();
 }

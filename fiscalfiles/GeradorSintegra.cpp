@@ -2,7 +2,7 @@
 
 #include "database/Connection.h"
 #include "fiscalfiles/ArquivoSintegra.h"
-#include "fiscalfiles/CuponsContados.h"
+#include "fiscalfiles/ConsultasSintegra.h"
 #include "shell/Scrambling.h"
 
 namespace mirovex::fiscalfiles {
@@ -52,13 +52,7 @@ Totalizado totalizado(const db::Record& r) {
 }
 
 Informante LeitorSintegra::informante() const {
-    const db::Record r =
-        conexao_
-            .select(QStringLiteral(
-                "Select C.CNPJ, C.IE, C.Empresa, C.Endereco, C.NumEnd, C.ComplEnd, C.Bairro, C.CEP, "
-                "C.Responsavel, C.Telefone, CI.DescCidade, CI.UF From PDVConfig C "
-                "Left Join Cidades CI On CI.CodCidade = C.CodCidade"))
-            .first();
+    const db::Record r = conexao_.select(consultasSintegra::Informante).first();
     Informante i;
     i.cnpj = r.text(QStringLiteral("CNPJ"));
     i.ie = r.text(QStringLiteral("IE"));
@@ -76,79 +70,47 @@ Informante LeitorSintegra::informante() const {
 }
 
 void LeitorSintegra::notas(ArquivoSintegra& arquivo) {
-    conexao_.forEachRow(
-        QStringLiteral(
-            "Select N.DataEmi, N.NumNF, N.Serie, N.Status, N.TotalNota, CL.CNPJCli, CL.IECli, CI.UF, "
-            "NT.CodFiscal, I.PerICMS, Sum(I.VlrICMS) VlrICMS, Sum(I.TotalItem) TotalItens "
-            "From PDVNFeVenda N Join PDVNFeVendaItens I On I.NumNF = N.NumNF "
-            "Left Join Clientes CL On CL.CodCli = N.CodCli "
-            "Left Join Cidades CI On CI.CodCidade = CL.CodCidade "
-            "Left Join NatOper NT On NT.CodNat = I.CodNat "
-            "Where N.DataEmi Between :pDataIni And :pDataFin And N.Status In (-1, 2) "
-            "Group By N.DataEmi, N.NumNF, N.Serie, N.Status, N.TotalNota, CL.CNPJCli, CL.IECli, CI.UF, "
-            "NT.CodFiscal, I.PerICMS "
-            "Order By N.DataEmi, N.NumNF, NT.CodFiscal, I.PerICMS"),
-        parametros_, [&](const db::Record& r) {
-            Nota n;
-            n.cnpjCliente = r.text(QStringLiteral("CNPJCli"));
-            n.ieCliente = r.text(QStringLiteral("IECli"));
-            n.ufCliente = r.text(QStringLiteral("UF"));
-            n.serie = r.text(QStringLiteral("Serie"));
-            n.emissao = r.value(QStringLiteral("DataEmi")).toDate();
-            n.numero = r.integer(QStringLiteral("NumNF"));
-            n.cfop = int(r.integer(QStringLiteral("CodFiscal")));
-            n.totalNota = r.number(QStringLiteral("TotalNota"));
-            n.aliquota = r.number(QStringLiteral("PerICMS"));
-            n.base = n.aliquota > 0.0 ? r.number(QStringLiteral("TotalItens")) : 0.0;
-            n.icms = r.number(QStringLiteral("VlrICMS"));
-            n.cancelada = r.integer(QStringLiteral("Status")) != -1;
-            arquivo.registro50(n);
-        });
+    conexao_.forEachRow(consultasSintegra::Notas, parametros_, [&](const db::Record& r) {
+        Nota n;
+        n.cnpjCliente = r.text(QStringLiteral("CNPJCli"));
+        n.ieCliente = r.text(QStringLiteral("IECli"));
+        n.ufCliente = r.text(QStringLiteral("UF"));
+        n.serie = r.text(QStringLiteral("Serie"));
+        n.emissao = r.value(QStringLiteral("DataEmi")).toDate();
+        n.numero = r.integer(QStringLiteral("NumNF"));
+        n.cfop = int(r.integer(QStringLiteral("CodFiscal")));
+        n.totalNota = r.number(QStringLiteral("TotalNota"));
+        n.aliquota = r.number(QStringLiteral("PerICMS"));
+        n.base = n.aliquota > 0.0 ? r.number(QStringLiteral("TotalItens")) : 0.0;
+        n.icms = r.number(QStringLiteral("VlrICMS"));
+        n.cancelada = r.integer(QStringLiteral("Status")) != -1;
+        arquivo.registro50(n);
+    });
 }
 
 void LeitorSintegra::itensNotas(ArquivoSintegra& arquivo) {
-    conexao_.forEachRow(
-        QStringLiteral(
-            "Select N.NumNF, N.Serie, CL.CNPJCli, NT.CodFiscal, P.Origem, P.Tributacao, P.MVA, P.PerIPI, "
-            "I.CodPro, I.Qtd, I.TotalItem, I.PerICMS "
-            "From PDVNFeVenda N Join PDVNFeVendaItens I On I.NumNF = N.NumNF "
-            "Join Produtos P On P.CodPro = I.CodPro "
-            "Left Join Clientes CL On CL.CodCli = N.CodCli "
-            "Left Join NatOper NT On NT.CodNat = I.CodNat "
-            "Where N.DataEmi Between :pDataIni And :pDataFin And N.Status = -1 "
-            "Order By N.DataEmi, N.NumNF, I.CodPro"),
-        parametros_, [&](const db::Record& r) {
-            ItemNota i;
-            i.cnpjCliente = r.text(QStringLiteral("CNPJCli"));
-            i.serie = r.text(QStringLiteral("Serie"));
-            i.numero = r.integer(QStringLiteral("NumNF"));
-            i.cfop = int(r.integer(QStringLiteral("CodFiscal")));
-            i.origem = int(r.integer(QStringLiteral("Origem")));
-            i.tributacao = int(r.integer(QStringLiteral("Tributacao")));
-            i.codPro = r.integer(QStringLiteral("CodPro"));
-            i.quantidade = r.number(QStringLiteral("Qtd"));
-            i.total = r.number(QStringLiteral("TotalItem"));
-            i.aliquota = r.number(QStringLiteral("PerICMS"));
-            i.aliquotaIpi = r.number(QStringLiteral("PerIPI"));
-            i.mva = r.number(QStringLiteral("MVA"));
-            arquivo.registro54(i);
-        });
+    conexao_.forEachRow(consultasSintegra::ItensNotas, parametros_, [&](const db::Record& r) {
+        ItemNota i;
+        i.cnpjCliente = r.text(QStringLiteral("CNPJCli"));
+        i.serie = r.text(QStringLiteral("Serie"));
+        i.numero = r.integer(QStringLiteral("NumNF"));
+        i.cfop = int(r.integer(QStringLiteral("CodFiscal")));
+        i.origem = int(r.integer(QStringLiteral("Origem")));
+        i.tributacao = int(r.integer(QStringLiteral("Tributacao")));
+        i.codPro = r.integer(QStringLiteral("CodPro"));
+        i.quantidade = r.number(QStringLiteral("Qtd"));
+        i.total = r.number(QStringLiteral("TotalItem"));
+        i.aliquota = r.number(QStringLiteral("PerICMS"));
+        i.aliquotaIpi = r.number(QStringLiteral("PerIPI"));
+        i.mva = r.number(QStringLiteral("MVA"));
+        arquivo.registro54(i);
+    });
 }
 
 void LeitorSintegra::diasEcf(ArquivoSintegra& arquivo) {
     avisa(QStringLiteral("Consultando dados para registro 60M"));
-    conexao_.forEachRow(
-        QStringLiteral(
-            "Select C.CodECF, Cast(C.Data As Date) Dia, Min(C.COO) PrimeiroCOO, Max(C.COO) UltimoCOO, "
-            "R.CRZ, R.CRO, R.GrandeTotal, R.Serie SerieZ, E.Serie "
-            "From PDVCupomFiscal C "
-            "Join PDVReducaoZ R On R.CodECF = C.CodECF "
-            "And Coalesce(R.DataMovimento, R.Data) = Cast(C.Data As Date) "
-            "Left Join PDVConfigECF E On E.CodECF = C.CodECF "
-            "Where C.Status = 'P' And Cast(C.Data As Date) Between :pDataIni And :pDataFin "
-            "Group By Cast(C.Data As Date), C.CodECF, R.CRZ, R.CRO, R.GrandeTotal, R.Serie, E.Serie "
-            "Order By 2, 1"),
-        parametros_, [&](const db::Record& dia) { umDia(arquivo, dia); });
+    conexao_.forEachRow(consultasSintegra::DiasEcf, parametros_,
+                        [&](const db::Record& dia) { umDia(arquivo, dia); });
 }
 
 void LeitorSintegra::umDia(ArquivoSintegra& arquivo, const db::Record& r) {
@@ -167,96 +129,62 @@ void LeitorSintegra::umDia(ArquivoSintegra& arquivo, const db::Record& r) {
     arquivo.registro60M(dia);
 
     db::Params doDia = parametros_;
-    doDia.insert(QStringLiteral("pDia"), dia.dia);
-    doDia.insert(QStringLiteral("pCodECF"), dia.codEcf);
-    const QString doEcf = QStringLiteral(" And Cast(C.Data As Date) = :pDia And C.CodECF = :pCodECF ");
+    doDia.insert(parametrosDoDia(dia.codEcf, dia.dia));
     avisa(QStringLiteral("Consultando dados para registro 60A"));
-    conexao_.forEachRow(QStringLiteral("Select I.TotParcRedZ, I.PercICMS, Sum(I.Qtd * I.PreVenda) Base, "
-                                       "Sum(I.TotalItem) Total, 0 CodPro, 0 Qtd") +
-                            ItensContados + doEcf + QStringLiteral("Group By 1, 2 Order By 2, 1"),
-                        doDia, [&](const db::Record& t) { arquivo.registro60A(totalizado(t)); });
+    conexao_.forEachRow(consultasSintegra::DoDiaPorTotalizador, doDia,
+                        [&](const db::Record& t) { arquivo.registro60A(totalizado(t)); });
     avisa(QStringLiteral("Consultando dados para registro 60D"));
-    conexao_.forEachRow(
-        QStringLiteral("Select I.CodPro, I.PercICMS, Max(I.TotParcRedZ) TotParcRedZ, Sum(I.Qtd) Qtd, "
-                       "Sum(I.TotalItem) Total, Sum(I.Qtd * I.PreVenda) Base") +
-            ItensContados + doEcf + QStringLiteral("Group By 1, 2 Order By 1, 2"),
-        doDia, [&](const db::Record& p) { arquivo.registro60D(totalizado(p)); });
+    conexao_.forEachRow(consultasSintegra::DoDiaPorProduto, doDia,
+                        [&](const db::Record& p) { arquivo.registro60D(totalizado(p)); });
     avisa(QStringLiteral("Consultando dados para registro 60I"));
-    conexao_.forEachRow(
-        QStringLiteral("Select C.COO, I.Item, I.CodPro, I.Qtd, I.PreVenda, I.TotalItem, I.TotParcRedZ, "
-                       "I.PercICMS") +
-            ItensContados + doEcf + QStringLiteral("Order By C.COO, I.Item"),
-        doDia, [&](const db::Record& r) {
-            ItemCupom i;
-            i.coo = r.integer(QStringLiteral("COO"));
-            i.item = r.integer(QStringLiteral("Item"));
-            i.codPro = r.integer(QStringLiteral("CodPro"));
-            i.totalizador = r.text(QStringLiteral("TotParcRedZ"));
-            i.aliquota = r.number(QStringLiteral("PercICMS"));
-            i.quantidade = r.number(QStringLiteral("Qtd"));
-            i.unitario = r.number(QStringLiteral("PreVenda"));
-            i.total = r.number(QStringLiteral("TotalItem"));
-            arquivo.registro60I(i);
-        });
+    conexao_.forEachRow(consultasSintegra::DoDiaItens, doDia, [&](const db::Record& r) {
+        ItemCupom i;
+        i.coo = r.integer(QStringLiteral("COO"));
+        i.item = r.integer(QStringLiteral("Item"));
+        i.codPro = r.integer(QStringLiteral("CodPro"));
+        i.totalizador = r.text(QStringLiteral("TotParcRedZ"));
+        i.aliquota = r.number(QStringLiteral("PercICMS"));
+        i.quantidade = r.number(QStringLiteral("Qtd"));
+        i.unitario = r.number(QStringLiteral("PreVenda"));
+        i.total = r.number(QStringLiteral("TotalItem"));
+        arquivo.registro60I(i);
+    });
 }
 
 void LeitorSintegra::resumoMensal(ArquivoSintegra& arquivo) {
     avisa(QStringLiteral("Consultando dados para registro 60R"));
-    conexao_.forEachRow(
-        QStringLiteral("Select I.CodPro, I.PercICMS, Max(I.TotParcRedZ) TotParcRedZ, Sum(I.Qtd) Qtd, "
-                       "Sum(I.TotalItem) Total, Sum(I.Qtd * I.PreVenda) Base") +
-            ItensContados + QStringLiteral("Group By 1, 2 Order By 1, 2"),
-        parametros_, [&](const db::Record& p) { arquivo.registro60R(totalizado(p)); });
+    conexao_.forEachRow(consultasSintegra::ResumoMensal, parametros_,
+                        [&](const db::Record& p) { arquivo.registro60R(totalizado(p)); });
 }
 
 void LeitorSintegra::notasModelo2(ArquivoSintegra& arquivo) {
-    const db::Record faixa = conexao_
-                                 .select(QStringLiteral("Select Max(NumNF) As Ultima, Min(NumNF) As Primeira "
-                                                        "From NFVenda Where DataEmi >= :pDataIni And "
-                                                        "DataEmi <= :pDataFin And Status = -1"),
-                                         parametros_)
-                                 .first();
-    conexao_.forEachRow(
-        QStringLiteral("Select N.DataEmi, Sum(N.TotalNota) As TotalNota, Sum(N.BaseICMS) As BaseICMS, "
-                       "Sum(N.VlrICMS) As VlrICMS From NFVenda N "
-                       "Where N.DataEmi >= :pDataIni And N.DataEmi <= :pDataFin And N.Status = -1 "
-                       "Group By N.DataEmi Order By N.DataEmi"),
-        parametros_, [&](const db::Record& r) {
-            NotasModelo2 dia;
-            dia.emissao = r.value(QStringLiteral("DataEmi")).toDate();
-            dia.total = r.number(QStringLiteral("TotalNota"));
-            dia.base = r.number(QStringLiteral("BaseICMS"));
-            dia.icms = r.number(QStringLiteral("VlrICMS"));
-            arquivo.registro61(dia, faixa.integer(QStringLiteral("Primeira")),
-                               faixa.integer(QStringLiteral("Ultima")));
-        });
+    const db::Record faixa = conexao_.select(consultasSintegra::FaixaModelo2, parametros_).first();
+    conexao_.forEachRow(consultasSintegra::NotasModelo2, parametros_, [&](const db::Record& r) {
+        NotasModelo2 dia;
+        dia.emissao = r.value(QStringLiteral("DataEmi")).toDate();
+        dia.total = r.number(QStringLiteral("TotalNota"));
+        dia.base = r.number(QStringLiteral("BaseICMS"));
+        dia.icms = r.number(QStringLiteral("VlrICMS"));
+        arquivo.registro61(dia, faixa.integer(QStringLiteral("Primeira")),
+                           faixa.integer(QStringLiteral("Ultima")));
+    });
 }
 
 void LeitorSintegra::produtos(ArquivoSintegra& arquivo) {
     avisa(QStringLiteral("Gerando registro 75"));
-    conexao_.forEachRow(
-        QStringLiteral(
-            "Select P.CodPro, P.CodFiscal, D.DescDescPro, P.CodUn, P.PerICMS, P.PerIPI, P.BaseICMSRed, "
-            "P.MVA, P.PreVenda From Produtos P Left Join DescProd D On D.CodDescPro = P.CodDescPro "
-            "Join (Select I.CodPro") +
-            ItensContados +
-            QStringLiteral(
-                "Union Select I.CodPro From PDVNFeVendaItens I Join PDVNFeVenda N On N.NumNF = I.NumNF "
-                "Where N.DataEmi Between :pDataIni And :pDataFin And N.Status = -1) S "
-                "On S.CodPro = P.CodPro Order By P.CodPro"),
-        parametros_, [&](const db::Record& r) {
-            Produto p;
-            p.codPro = r.integer(QStringLiteral("CodPro"));
-            p.ncm = r.text(QStringLiteral("CodFiscal"));
-            p.descricao = r.text(QStringLiteral("DescDescPro"));
-            p.unidade = r.text(QStringLiteral("CodUn"));
-            p.aliquota = r.number(QStringLiteral("PerICMS"));
-            p.aliquotaIpi = r.number(QStringLiteral("PerIPI"));
-            p.reducaoBase = r.number(QStringLiteral("BaseICMSRed"));
-            p.mva = r.number(QStringLiteral("MVA"));
-            p.preco = r.number(QStringLiteral("PreVenda"));
-            arquivo.registro75(p);
-        });
+    conexao_.forEachRow(consultasSintegra::Produtos, parametros_, [&](const db::Record& r) {
+        Produto p;
+        p.codPro = r.integer(QStringLiteral("CodPro"));
+        p.ncm = r.text(QStringLiteral("CodFiscal"));
+        p.descricao = r.text(QStringLiteral("DescDescPro"));
+        p.unidade = r.text(QStringLiteral("CodUn"));
+        p.aliquota = r.number(QStringLiteral("PerICMS"));
+        p.aliquotaIpi = r.number(QStringLiteral("PerIPI"));
+        p.reducaoBase = r.number(QStringLiteral("BaseICMSRed"));
+        p.mva = r.number(QStringLiteral("MVA"));
+        p.preco = r.number(QStringLiteral("PreVenda"));
+        arquivo.registro75(p);
+    });
 }
 
 } // namespace

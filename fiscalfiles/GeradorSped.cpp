@@ -1,7 +1,7 @@
 #include "fiscalfiles/GeradorSped.h"
 
 #include "database/Connection.h"
-#include "fiscalfiles/CuponsContados.h"
+#include "fiscalfiles/ConsultasSped.h"
 #include "fiscalfiles/EscritorSped.h"
 #include "platform/Error.h"
 #include "shell/Scrambling.h"
@@ -18,20 +18,6 @@ namespace {
 using E = EscritorSped;
 
 const QString Vazio;
-
-// The products the file speaks of: sold on the counted coupons, on the consumer
-// invoices of the period, or in stock (the inventory). Alias S, column CodPro.
-const QString ProdutosDoArquivo =
-    QStringLiteral("(Select I.CodPro") + ItensContados +
-    QStringLiteral("Union Select NI.CodPro From NFVendaItens NI "
-                   "Join NFVenda N On N.NumNF = NI.NumNF "
-                   "Where N.DataEmi Between :pDataIni And :pDataFin And N.Status = -1 "
-                   "Union Select CodPro From Produtos Where Estoque > 0) S");
-
-// The NF-e of the period that go to C100.
-const QString NotasEletronicas = QStringLiteral(
-    " From PDVNFeVenda N Where N.Status In (-1, 1, 2) And N.DataEmi Between :pDataIni And :pDataFin"
-    " And N.ChaveNFe Is Not Null ");
 
 // CSTs whose operations carry no ICMS of their own: base, rate and tax go out as zero.
 bool semDebitoProprio(const QString& cst) {
@@ -96,13 +82,7 @@ private:
 };
 
 void GeradorSped::bloco0() {
-    const db::Record loja =
-        conexao_
-            .select(QStringLiteral(
-                "Select C.Empresa, C.CNPJ, C.IE, C.CEP, C.Endereco, C.NumEnd, C.ComplEnd, C.Bairro, "
-                "C.Telefone, C.Email, CI.UF, CI.CodMun From PDVConfig C "
-                "Left Join Cidades CI On CI.CodCidade = C.CodCidade"))
-            .first();
+    const db::Record loja = conexao_.select(consultasSped::Loja).first();
     const auto t = [&loja](const char* coluna) { return loja.text(QLatin1String(coluna)); };
     escritor_.abreArquivo(
         {QStringLiteral("006"), QStringLiteral("0"), E::data(periodo_.inicio), E::data(periodo_.fim),
@@ -112,13 +92,7 @@ void GeradorSped::bloco0() {
     escritor_.registro(QStringLiteral("0005"),
                        {t("Empresa"), E::digitos(t("CEP")), t("Endereco"), t("NumEnd"), t("ComplEnd"),
                         t("Bairro"), E::digitos(t("Telefone")), Vazio, t("Email")});
-    const db::Record c = conexao_
-                             .select(QStringLiteral(
-                                 "Select C.NomeContador, C.CPFContador, C.CRCContador, C.CNPJContador, "
-                                 "C.EndContador, C.NumEndContador, C.ComplEndContador, C.BairroContador, "
-                                 "C.TelContador, C.FaxContador, C.EmailContador, C.CEPContador, CI.CodMun "
-                                 "From PDVConfig C Left Join Cidades CI On C.CodMunContador = CI.CodCidade"))
-                             .first();
+    const db::Record c = conexao_.select(consultasSped::Contador).first();
     const auto a = [&c](const char* coluna) { return c.text(QLatin1String(coluna)); };
     escritor_.registro(QStringLiteral("0100"),
                        {a("NomeContador"), E::digitos(a("CPFContador")), a("CRCContador"),
@@ -132,58 +106,38 @@ void GeradorSped::bloco0() {
 }
 
 void GeradorSped::participantes() {
-    conexao_.forEachRow(
-        QStringLiteral("Select C.CodCli, C.NomeCli, C.CNPJCli, C.CPFCli, C.IECli, C.EndCli, C.NumEndCli, "
-                       "C.ComplEndCli, C.BairroCli, CI.CodMun From Clientes C "
-                       "Left Join Cidades CI On CI.CodCidade = C.CodCidade "
-                       "Where C.CodCli In (Select N.CodCli") +
-            NotasEletronicas + QStringLiteral("And N.Status <> 2) Order By C.CodCli"),
-        parametros_, [&](const db::Record& r) {
-            const auto t = [&r](const char* coluna) { return r.text(QLatin1String(coluna)); };
-            const QString cnpj = E::digitos(t("CNPJCli"));
-            // a participant has a CNPJ or a CPF, never both
-            escritor_.registro(QStringLiteral("0150"),
-                               {t("CodCli"), t("NomeCli"), QStringLiteral("1058"), cnpj,
-                                cnpj.isEmpty() ? E::digitos(t("CPFCli")) : Vazio, t("IECli"), t("CodMun"),
-                                Vazio, t("EndCli"), t("NumEndCli"), t("ComplEndCli"), t("BairroCli")});
-        });
+    conexao_.forEachRow(consultasSped::Participantes, parametros_, [&](const db::Record& r) {
+        const auto t = [&r](const char* coluna) { return r.text(QLatin1String(coluna)); };
+        const QString cnpj = E::digitos(t("CNPJCli"));
+        // a participant has a CNPJ or a CPF, never both
+        escritor_.registro(QStringLiteral("0150"),
+                           {t("CodCli"), t("NomeCli"), QStringLiteral("1058"), cnpj,
+                            cnpj.isEmpty() ? E::digitos(t("CPFCli")) : Vazio, t("IECli"), t("CodMun"), Vazio,
+                            t("EndCli"), t("NumEndCli"), t("ComplEndCli"), t("BairroCli")});
+    });
 }
 
 void GeradorSped::produtos() {
-    conexao_.forEachRow(
-        QStringLiteral("Select Distinct P.CodUn, U.DesUn From Produtos P Join ") + ProdutosDoArquivo +
-            QStringLiteral(" On S.CodPro = P.CodPro Left Join Unidades U On U.CodUn = P.CodUn "
-                           "Order By P.CodUn"),
-        parametros_, [&](const db::Record& r) {
-            const QString unidade = r.text(QStringLiteral("CodUn"));
-            const QString descricao = r.text(QStringLiteral("DesUn"));
-            escritor_.registro(QStringLiteral("0190"),
-                               {unidade, descricao.trimmed().isEmpty() ? unidade : descricao});
-        });
-    conexao_.forEachRow(
-        QStringLiteral("Select P.CodPro, D.DescDescPro, P.CodUn, P.CodFiscal, P.PerICMS "
-                       "From Produtos P Join ") +
-            ProdutosDoArquivo +
-            QStringLiteral(" On S.CodPro = P.CodPro Left Join DescProd D On D.CodDescPro = P.CodDescPro "
-                           "Order By P.CodPro"),
-        parametros_, [&](const db::Record& r) {
-            const QString codigo = r.text(QStringLiteral("CodPro"));
-            escritor_.registro(QStringLiteral("0200"),
-                               {codigo, r.text(QStringLiteral("DescDescPro")), Vazio, codigo,
-                                r.text(QStringLiteral("CodUn")), QStringLiteral("00"),
-                                r.text(QStringLiteral("CodFiscal")), Vazio, Vazio, Vazio,
-                                E::decimalOpcional(r.number(QStringLiteral("PerICMS")))});
-        });
+    conexao_.forEachRow(consultasSped::Unidades, parametros_, [&](const db::Record& r) {
+        const QString unidade = r.text(QStringLiteral("CodUn"));
+        const QString descricao = r.text(QStringLiteral("DesUn"));
+        escritor_.registro(QStringLiteral("0190"),
+                           {unidade, descricao.trimmed().isEmpty() ? unidade : descricao});
+    });
+    conexao_.forEachRow(consultasSped::Produtos, parametros_, [&](const db::Record& r) {
+        const QString codigo = r.text(QStringLiteral("CodPro"));
+        escritor_.registro(QStringLiteral("0200"),
+                           {codigo, r.text(QStringLiteral("DescDescPro")), Vazio, codigo,
+                            r.text(QStringLiteral("CodUn")), QStringLiteral("00"),
+                            r.text(QStringLiteral("CodFiscal")), Vazio, Vazio, Vazio,
+                            E::decimalOpcional(r.number(QStringLiteral("PerICMS")))});
+    });
 }
 
 void GeradorSped::blocoC() {
     escritor_.abreBloco(QLatin1Char('C'), true);
-    conexao_.forEachRow(
-        QStringLiteral("Select N.NumNF, N.CodCli, N.Serie, N.ChaveNFe, N.DataEmi, N.DataSaida, N.Status, "
-                       "N.TotalNota, N.Desconto, N.TotalItens, N.FretePorConta, N.VlrFrete, N.VlrSeguro, "
-                       "N.OutrasDesp, N.BaseICMS, N.VlrICMS, N.BaseICMSSub, N.VlrICMSSub, N.VlrIPI") +
-            NotasEletronicas + QStringLiteral("Order By N.NumNF"),
-        parametros_, [&](const db::Record& nota) { notaEletronica(nota); });
+    conexao_.forEachRow(consultasSped::Notas, parametros_,
+                        [&](const db::Record& nota) { notaEletronica(nota); });
     notasModelo2();
     cuponsFiscais();
     escritor_.fechaBloco();
@@ -237,12 +191,8 @@ void GeradorSped::notaEletronica(const db::Record& n) {
     const double despesas = n.number(QStringLiteral("VlrFrete")) + n.number(QStringLiteral("VlrSeguro")) +
                             n.number(QStringLiteral("OutrasDesp"));
     conexao_.forEachRow(
-        QStringLiteral(
-            "Select I.CST, NT.CodFiscal, I.PerICMS, Sum(I.TotalItem) VlOpr, Sum(I.BaseICMS) VlBc, "
-            "Sum(I.BaseICMS * I.PerICMS / 100) VlIcms, Sum(I.VlrIPI) VlIpi From PDVNFeVendaItens I "
-            "Left Join NatOper NT On NT.CodNat = I.CodNat Where I.NumNF = :pNumNF "
-            "Group By I.CST, NT.CodFiscal, I.PerICMS Order By 1, 2, 3"),
-        {{QStringLiteral("pNumNF"), n.value(QStringLiteral("NumNF"))}}, [&](const db::Record& g) {
+        consultasSped::GruposDaNota, {{QStringLiteral("pNumNF"), n.value(QStringLiteral("NumNF"))}},
+        [&](const db::Record& g) {
             const QString cst = g.text(QStringLiteral("CST"));
             const bool tributado = !semDebitoProprio(cst) && g.number(QStringLiteral("PerICMS")) > 0.0;
             const double operacao = g.number(QStringLiteral("VlOpr"));
@@ -260,76 +210,49 @@ void GeradorSped::notaEletronica(const db::Record& n) {
 }
 
 void GeradorSped::notasModelo2() {
-    conexao_.forEachRow(
-        QStringLiteral(
-            "Select N.NumNF, N.Serie, N.SubSerie, N.DataEmi, N.TotalItens, N.TotalNota, N.Desconto, "
-            "C.CPFCli, C.CNPJCli From NFVenda N Left Join Clientes C On N.CodCli = C.CodCli "
-            "Where N.DataEmi Between :pDataIni And :pDataFin And N.Status = -1 Order By N.NumNF"),
-        parametros_, [&](const db::Record& n) {
-            const auto t = [&n](const char* coluna) { return n.text(QLatin1String(coluna)); };
-            escritor_.registro(QStringLiteral("C350"),
-                               {t("Serie"), t("SubSerie"), t("NumNF"),
-                                E::data(n.value(QStringLiteral("DataEmi")).toDate()),
-                                primeiroPreenchido({t("CNPJCli"), t("CPFCli")}),
-                                E::decimal(n.number(QStringLiteral("TotalItens"))),
-                                E::decimal(n.number(QStringLiteral("TotalNota"))),
-                                E::decimal(n.number(QStringLiteral("Desconto"))), Vazio, Vazio, Vazio});
-            const db::Params daNota{{QStringLiteral("pNumNF"), n.value(QStringLiteral("NumNF"))}};
-            int item = 0;
-            conexao_.forEachRow(
-                QStringLiteral("Select NI.CodPro, NI.Qtd, NI.TotalItem, P.CodUn From NFVendaItens NI "
-                               "Left Join Produtos P On NI.CodPro = P.CodPro Where NI.NumNF = :pNumNF "
-                               "Order By NI.CodPro"),
-                daNota, [&](const db::Record& i) {
-                    escritor_.registro(QStringLiteral("C370"),
-                                       {QStringLiteral("%1").arg(++item, 3, 10, QLatin1Char('0')),
-                                        i.text(QStringLiteral("CodPro")),
-                                        E::decimal(i.number(QStringLiteral("Qtd")), 3),
-                                        i.text(QStringLiteral("CodUn")),
-                                        E::decimal(i.number(QStringLiteral("TotalItem"))), E::decimal(0)});
-                });
-            conexao_.forEachRow(
-                QStringLiteral("Select NI.CST, N.CodFiscal, NI.PerICMS, Sum(NI.TotalItem) TotalItem, "
-                               "Sum(NI.VlrICMS) TotalICMS From NFVendaItens NI "
-                               "Left Join NatOper N On NI.CodCfop = N.CodNat Where NI.NumNF = :pNumNF "
-                               "Group By NI.CST, N.CodFiscal, NI.PerICMS Order By 1, 2, 3"),
-                daNota, [&](const db::Record& g) {
-                    const QString cst = g.text(QStringLiteral("CST"));
-                    const bool tributado = !semDebitoProprio(cst);
-                    const double total = g.number(QStringLiteral("TotalItem"));
-                    const double icms = tributado ? g.number(QStringLiteral("TotalICMS")) : 0.0;
-                    debita(icms);
-                    escritor_.registro(
-                        QStringLiteral("C390"),
-                        {cst, g.text(QStringLiteral("CodFiscal")),
-                         tributado ? E::decimalOpcional(g.number(QStringLiteral("PerICMS"))) : Vazio,
-                         E::decimal(total), E::decimal(tributado ? total : 0.0), E::decimal(icms),
-                         E::decimal(0), Vazio});
-                });
+    conexao_.forEachRow(consultasSped::NotasModelo2, parametros_, [&](const db::Record& n) {
+        const auto t = [&n](const char* coluna) { return n.text(QLatin1String(coluna)); };
+        escritor_.registro(QStringLiteral("C350"),
+                           {t("Serie"), t("SubSerie"), t("NumNF"),
+                            E::data(n.value(QStringLiteral("DataEmi")).toDate()),
+                            primeiroPreenchido({t("CNPJCli"), t("CPFCli")}),
+                            E::decimal(n.number(QStringLiteral("TotalItens"))),
+                            E::decimal(n.number(QStringLiteral("TotalNota"))),
+                            E::decimal(n.number(QStringLiteral("Desconto"))), Vazio, Vazio, Vazio});
+        const db::Params daNota{{QStringLiteral("pNumNF"), n.value(QStringLiteral("NumNF"))}};
+        int item = 0;
+        conexao_.forEachRow(consultasSped::ItensModelo2, daNota, [&](const db::Record& i) {
+            escritor_.registro(
+                QStringLiteral("C370"),
+                {QStringLiteral("%1").arg(++item, 3, 10, QLatin1Char('0')), i.text(QStringLiteral("CodPro")),
+                 E::decimal(i.number(QStringLiteral("Qtd")), 3), i.text(QStringLiteral("CodUn")),
+                 E::decimal(i.number(QStringLiteral("TotalItem"))), E::decimal(0)});
         });
+        conexao_.forEachRow(consultasSped::GruposModelo2, daNota, [&](const db::Record& g) {
+            const QString cst = g.text(QStringLiteral("CST"));
+            const bool tributado = !semDebitoProprio(cst);
+            const double total = g.number(QStringLiteral("TotalItem"));
+            const double icms = tributado ? g.number(QStringLiteral("TotalICMS")) : 0.0;
+            debita(icms);
+            escritor_.registro(QStringLiteral("C390"),
+                               {cst, g.text(QStringLiteral("CodFiscal")),
+                                tributado ? E::decimalOpcional(g.number(QStringLiteral("PerICMS"))) : Vazio,
+                                E::decimal(total), E::decimal(tributado ? total : 0.0), E::decimal(icms),
+                                E::decimal(0), Vazio});
+        });
+    });
 }
 
 void GeradorSped::cuponsFiscais() {
-    conexao_.forEachRow(
-        QStringLiteral(
-            "Select Distinct E.CodECF, E.ModeloECF, E.Serie From PDVConfigECF E "
-            "Join PDVReducaoZ R On R.CodECF = E.CodECF "
-            "Where Coalesce(R.DataMovimento, R.Data) Between :pDataIni And :pDataFin And R.VlrTotal > 0 "
-            "Order By E.CodECF"),
-        parametros_, [&](const db::Record& ecf) {
-            escritor_.registro(QStringLiteral("C400"),
-                               {QStringLiteral("2D"), Decifra(ecf.text(QStringLiteral("ModeloECF"))),
-                                Decifra(ecf.text(QStringLiteral("Serie"))),
-                                ecf.text(QStringLiteral("CodECF"))});
-            db::Params daEcf = parametros_;
-            daEcf.insert(QStringLiteral("pCodECF"), ecf.value(QStringLiteral("CodECF")));
-            conexao_.forEachRow(
-                QStringLiteral("Select CodReducao, CodECF, Coalesce(DataMovimento, Data) Dia, CRO, CRZ, "
-                               "COO, GrandeTotal From PDVReducaoZ Where CodECF = :pCodECF "
-                               "And Coalesce(DataMovimento, Data) Between :pDataIni And :pDataFin "
-                               "And VlrTotal > 0 Order By 3, CRZ"),
-                daEcf, [&](const db::Record& reducao) { reducaoZ(reducao); });
-        });
+    conexao_.forEachRow(consultasSped::Ecfs, parametros_, [&](const db::Record& ecf) {
+        escritor_.registro(QStringLiteral("C400"),
+                           {QStringLiteral("2D"), Decifra(ecf.text(QStringLiteral("ModeloECF"))),
+                            Decifra(ecf.text(QStringLiteral("Serie"))), ecf.text(QStringLiteral("CodECF"))});
+        db::Params daEcf = parametros_;
+        daEcf.insert(QStringLiteral("pCodECF"), ecf.value(QStringLiteral("CodECF")));
+        conexao_.forEachRow(consultasSped::Reducoes, daEcf,
+                            [&](const db::Record& reducao) { reducaoZ(reducao); });
+    });
 }
 
 // The partial totalizer code of the layout: "F1", "I1", "N1" for the printer's
@@ -346,8 +269,7 @@ std::pair<QString, QString> totalizadorParcial(const QString& codigo) {
 
 void GeradorSped::reducaoZ(const db::Record& z) {
     const db::ResultSet totalizadores =
-        conexao_.select(QStringLiteral("Select TotParcRedZ, Valor From PDVReducaoZItens "
-                                       "Where CodReducao = :pCodReducao And Valor > 0 Order By TotParcRedZ"),
+        conexao_.select(consultasSped::TotalizadoresDaReducao,
                         {{QStringLiteral("pCodReducao"), z.value(QStringLiteral("CodReducao"))}});
     double vendaBruta = 0;
     for (const db::Record& t : totalizadores)
@@ -366,42 +288,13 @@ void GeradorSped::reducaoZ(const db::Record& z) {
     // The coupons of the day with their sold items; the day's C490 groups them.
     using Grupo = std::tuple<QString, QString, double>; // CST, CFOP, rate
     std::map<Grupo, double> grupos;
-    const db::Params doDia{{QStringLiteral("pCodECF"), z.value(QStringLiteral("CodECF"))},
-                           {QStringLiteral("pDia"), dia}};
-    conexao_.forEachRow(
-        QStringLiteral(
-            "Select C.CodCupom, C.COO, C.CPFCNPJ, C.NomeCliente, CL.CPFCli, CL.CNPJCli, CL.NomeCli "
-            "From PDVCupomFiscal C Left Join Clientes CL On CL.CodCli = C.CodCliente "
-            "Where C.Status = 'P' And C.CodECF = :pCodECF And Cast(C.Data As Date) = :pDia "
-            "Order By C.COO"),
-        doDia, [&](const db::Record& cupom) {
-            QVector<QStringList> itens;
-            double total = 0;
-            conexao_.forEachRow(
-                QStringLiteral("Select I.CodPro, I.CodSitTrib, I.PercICMS, P.CodUn, Sum(I.Qtd) Qtd, "
-                               "Sum(I.TotalItem) TotalItem From PDVCupomFiscalItens I "
-                               "Left Join Produtos P On P.CodPro = I.CodPro "
-                               "Where I.CodCupom = :pCodCupom And Coalesce(I.Cancelado, 'N') <> 'S' "
-                               "Group By I.CodPro, I.CodSitTrib, I.PercICMS, P.CodUn Order By 1, 2, 3"),
-                {{QStringLiteral("pCodCupom"), cupom.value(QStringLiteral("CodCupom"))}},
-                [&](const db::Record& i) {
-                    QString cst = i.text(QStringLiteral("CodSitTrib")).trimmed();
-                    if (cst.isEmpty())
-                        cst = QStringLiteral("060");
-                    const QString cfop =
-                        cst.endsWith(QLatin1String("60")) ? QStringLiteral("5405") : QStringLiteral("5102");
-                    const double aliquota =
-                        semDebitoProprio(cst) ? 0.0 : i.number(QStringLiteral("PercICMS"));
-                    const double valor = centavos(i.number(QStringLiteral("TotalItem")));
-                    total += valor;
-                    grupos[{cst, cfop, aliquota}] += valor;
-                    itens.append({i.text(QStringLiteral("CodPro")),
-                                  E::decimal(i.number(QStringLiteral("Qtd")), 3), Vazio,
-                                  i.text(QStringLiteral("CodUn")), E::decimal(valor), cst, cfop,
-                                  E::decimalOpcional(aliquota), Vazio, Vazio});
-                });
-            if (total <= 0.0)
-                return;
+    // The day's sold items arrive coupon by coupon (in COO order); a coupon is written
+    // once its last item has arrived, and only when it sold something.
+    db::Record cupom;
+    QVector<QStringList> itens;
+    double total = 0;
+    const auto escreveCupom = [&] {
+        if (total > 0.0) {
             const auto t = [&cupom](const char* coluna) { return cupom.text(QLatin1String(coluna)); };
             const QString nome = t("NomeCliente").trimmed();
             escritor_.registro(QStringLiteral("C460"),
@@ -411,7 +304,32 @@ void GeradorSped::reducaoZ(const db::Record& z) {
                                 nome.isEmpty() ? t("NomeCli") : nome});
             for (const QStringList& item : std::as_const(itens))
                 escritor_.registro(QStringLiteral("C470"), item);
+        }
+        itens.clear();
+        total = 0;
+    };
+    conexao_.forEachRow(
+        consultasSped::ItensDosCuponsDoDia, parametrosDoDia(z.value(QStringLiteral("CodECF")), dia),
+        [&](const db::Record& i) {
+            if (cupom.count() == 0 ||
+                i.integer(QStringLiteral("CodCupom")) != cupom.integer(QStringLiteral("CodCupom"))) {
+                escreveCupom();
+                cupom = i;
+            }
+            QString cst = i.text(QStringLiteral("CodSitTrib")).trimmed();
+            if (cst.isEmpty())
+                cst = QStringLiteral("060");
+            const QString cfop =
+                cst.endsWith(QLatin1String("60")) ? QStringLiteral("5405") : QStringLiteral("5102");
+            const double aliquota = semDebitoProprio(cst) ? 0.0 : i.number(QStringLiteral("PercICMS"));
+            const double valor = centavos(i.number(QStringLiteral("TotalItem")));
+            total += valor;
+            grupos[{cst, cfop, aliquota}] += valor;
+            itens.append({i.text(QStringLiteral("CodPro")), E::decimal(i.number(QStringLiteral("Qtd")), 3),
+                          Vazio, i.text(QStringLiteral("CodUn")), E::decimal(valor), cst, cfop,
+                          E::decimalOpcional(aliquota), Vazio, Vazio});
         });
+    escreveCupom();
     for (const auto& [grupo, valor] : grupos) {
         const auto& [cst, cfop, aliquota] = grupo;
         const double base = aliquota > 0.0 ? valor : 0.0;
@@ -437,8 +355,7 @@ void GeradorSped::blocoE() {
 }
 
 void GeradorSped::blocoH() {
-    const QString estoque = QStringLiteral("Select P.CodPro, P.CodUn, P.Estoque, P.PreVenda From Produtos P "
-                                           "Where P.Estoque > 0 Order By P.CodPro");
+    const QString& estoque = consultasSped::Estoque;
     // the inventory's value is the sum of its items as written
     double valorInventario = 0;
     conexao_.forEachRow(estoque, {}, [&](const db::Record& p) {
