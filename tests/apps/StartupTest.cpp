@@ -7,6 +7,7 @@
 #include "ecfconfig/EstacaoDemo.h"
 #include "platform/Error.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
+#include "registration/ui/PesquisaProduto.h"
 #include "shell/Session.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/MainWindow.h"
@@ -14,11 +15,15 @@
 #include "support/FakeSystem.h"
 #include "support/TestDatabase.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -62,7 +67,8 @@ TEST_F(StartupTest, AConnectionProblemEndsTheStartWithTheErrorBeforeAnyWindow) {
         {"no file", std::nullopt, "Arquivo de configuração não encontrado: "},
         {"three lines", QByteArray("servidor\n/dados/loja.fdb\nSYSDBA\n"), "deve ter quatro linhas"},
         {"empty file", QByteArray(), "deve ter quatro linhas"},
-        {"refused connection", iniFor(missingDatabase), "naoexiste.fdb"},
+        {"refused connection", iniFor(missingDatabase),
+         "Verifique o arquivo MirovexPDV.ini, linha 2: o banco de dados \"" + missingDatabase + "\""},
     };
     for (const auto& c : cases) {
         QFile::remove(QDir(system.environment.programFolder()).filePath("MirovexPDV.ini"));
@@ -144,6 +150,48 @@ TEST_F(StartupTest, StartsConnectedWithTheBarAndThePresentationShownAndRaisesItF
 
     menu->close();
     EXPECT_FALSE(menu->apresentacao().isVisible());
+}
+
+TEST_F(StartupTest, ARightClickInTheProductSearchOpenedWithF12OpensTheFiscalMenuAtTheMouse) {
+    TestDatabase store(TestDatabase::Content::DemoStore);
+    writeIni(iniFor(store.settings().database));
+    Startup startup(system.services(), name);
+    int logins = 0;
+    startup.setLogin([&](AppContext&) { return ++logins > 0; });
+    ASSERT_EQ(startup.start(), Startup::Outcome::Started) << system.messages.last().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logins > 0; }, 2000));
+    TfrmMenu* menu = startup.mainWindow();
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+
+    // in the search: a right click on the grid, then on a parameter box
+    QList<QPoint> menuShownAt;
+    QPointer<registration::TfrmPesquisaProduto> search;
+    QTimer::singleShot(0, [&] {
+        search = qobject_cast<registration::TfrmPesquisaProduto*>(QApplication::activeModalWidget());
+        ASSERT_NE(search, nullptr);
+        for (QWidget* target : {search->dbgProdutos->viewport(), static_cast<QWidget*>(search->edtCodPro)}) {
+            const QPoint local(5, 5);
+            QContextMenuEvent click(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+            QApplication::sendEvent(target, &click);
+            menuShownAt.append(menu->menFiscal()->isVisible() ? menu->menFiscal()->pos() : QPoint(-1, -1));
+            menu->menFiscal()->close();
+        }
+        search->reject();
+    });
+    QTimer::singleShot(10000, [&] {
+        if (search)
+            search->reject();
+    });
+    QTest::keyClick(menu, Qt::Key_F12);
+
+    ASSERT_EQ(menuShownAt.size(), 2);
+    // the menu opens where the mouse was (moved only to stay on the screen)
+    EXPECT_NE(menuShownAt.at(0), QPoint(-1, -1));
+    EXPECT_NE(menuShownAt.at(1), QPoint(-1, -1));
+    EXPECT_NE(menuShownAt.at(0), menuShownAt.at(1));
+    EXPECT_NE(menuShownAt.at(0), TfrmMenu::PosicaoMenuFiscal);
+    menu->close();
 }
 
 TEST_F(StartupTest, ATerminationSignalEndsWithoutQuestionsLeavingTheCouponInProgress) {
