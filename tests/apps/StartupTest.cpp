@@ -15,7 +15,6 @@
 #include "support/FakeSystem.h"
 #include "support/TestDatabase.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -27,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
@@ -49,6 +49,13 @@ protected:
     // Host empty: the embedded engine opens the file itself.
     static QByteArray iniFor(const QString& databaseFile) {
         return "\n" + databaseFile.toUtf8() + "\nSYSDBA\n\n";
+    }
+
+    // Starts the program on the store, its login answering yes and counted in `logins`.
+    void startOn(const TestDatabase& store, Startup& startup, int& logins) {
+        writeIni(iniFor(store.settings().database));
+        startup.setLogin([&logins](AppContext&) { return ++logins > 0; });
+        ASSERT_EQ(startup.start(), Startup::Outcome::Started) << system.messages.last().toStdString();
     }
 
     FakeSystem system;
@@ -108,12 +115,9 @@ TEST_F(StartupTest, ASecondCopyWarnsAndEndsWithoutReadingTheIniOrTheDatabase) {
 
 TEST_F(StartupTest, StartsConnectedWithTheBarAndThePresentationShownAndRaisesItForASecondCopy) {
     TestDatabase store(TestDatabase::Content::DemoStore);
-    writeIni(iniFor(store.settings().database));
-
     Startup startup(system.services(), name);
     int logins = 0;
-    startup.setLogin([&](AppContext&) { return ++logins > 0; });
-    ASSERT_EQ(startup.start(), Startup::Outcome::Started) << system.messages.last().toStdString();
+    startOn(store, startup, logins);
     // the demo store's default client is the consumer, code 0: configured; this
     // computer has no printer row in it, so the first activation says so and asks for the login
     EXPECT_TRUE(QTest::qWaitFor([&] { return logins > 0; }, 2000));
@@ -154,11 +158,9 @@ TEST_F(StartupTest, StartsConnectedWithTheBarAndThePresentationShownAndRaisesItF
 
 TEST_F(StartupTest, ARightClickInTheProductSearchOpenedWithF12OpensTheFiscalMenuAtTheMouse) {
     TestDatabase store(TestDatabase::Content::DemoStore);
-    writeIni(iniFor(store.settings().database));
     Startup startup(system.services(), name);
     int logins = 0;
-    startup.setLogin([&](AppContext&) { return ++logins > 0; });
-    ASSERT_EQ(startup.start(), Startup::Outcome::Started) << system.messages.last().toStdString();
+    startOn(store, startup, logins);
     ASSERT_TRUE(QTest::qWaitFor([&] { return logins > 0; }, 2000));
     TfrmMenu* menu = startup.mainWindow();
     menu->activateWindow();
