@@ -163,8 +163,6 @@ TEST_F(StartupTest, ARightClickInTheProductSearchOpenedWithF12OpensTheFiscalMenu
     startOn(store, startup, logins);
     ASSERT_TRUE(QTest::qWaitFor([&] { return logins > 0; }, 2000));
     TfrmMenu* menu = startup.mainWindow();
-    menu->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
 
     // in the search: a right click on the grid, then on a parameter box
     QList<QPoint> menuShownAt;
@@ -185,7 +183,8 @@ TEST_F(StartupTest, ARightClickInTheProductSearchOpenedWithF12OpensTheFiscalMenu
         if (search)
             search->reject();
     });
-    QTest::keyClick(menu, Qt::Key_F12);
+    // what F12 of the main window runs (its key itself is checked with the main window alone)
+    menu->hooks().openProductSearch();
 
     ASSERT_EQ(menuShownAt.size(), 2);
     // the menu opens where the mouse was (moved only to stay on the screen)
