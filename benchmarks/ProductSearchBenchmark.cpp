@@ -1,5 +1,10 @@
-// Times the product search on a demo store of 5,000 products: each kind of search the
-// operator makes, run through the search window as F4 runs it. Goal: under 100 ms each.
+// Times the product search on demo stores of 5,000 and 100,000 products: each kind of
+// search the operator makes, run through the search window as F4 runs it. Goal: the
+// first screen of rows painted in the grid within 50 ms, whatever the criterion; the
+// time to read the whole result is shown beside it.
+//
+//   bench_ProductSearchBenchmark            both catalogue sizes
+//   bench_ProductSearchBenchmark 20000      one size
 
 #include "platform/MessageService.h"
 #include "registration/ui/DbzLookupEdit.h"
@@ -12,6 +17,7 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -20,9 +26,8 @@ using namespace mirovex::registration;
 
 namespace {
 
-constexpr int products = 5000;
-constexpr int repetitions = 25;
-constexpr double goalMs = 100.0;
+constexpr int repetitions = 15;
+constexpr double goalMs = 50.0;
 
 struct Search {
     const char* name;
@@ -34,18 +39,13 @@ double medianMs(std::vector<double> times) {
     return times.at(times.size() / 2);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-
+// Runs every search on a catalogue of this size; answers whether each first screen met the goal.
+bool benchmark(int products) {
     QElapsedTimer setup;
     setup.start();
     testing::TestDatabase database(testing::TestDatabase::Content::DemoStore,
                                    db::DemoStore::Options{products});
-    std::printf("demo store with %d products made in %lld ms\n", products, setup.elapsed());
+    std::printf("\ndemo store with %d products made in %lld ms\n", products, setup.elapsed());
 
     testing::FakeSystem system;
     AppContext context;
@@ -74,37 +74,58 @@ int main(int argc, char** argv) {
         {"manufacturer", [&](TfrmPesquisaProduto& f) { f.edtCodFabr->setText(maker); }},
         {"complementary information",
          [&](TfrmPesquisaProduto& f) { f.edtInfCompl[1]->setText(information); }},
+        {"complementary information (none)",
+         [&](TfrmPesquisaProduto& f) { f.edtInfCompl[1]->setText(QStringLiteral("NAOEXISTE")); }},
         {"no parameter (whole catalogue)", [](TfrmPesquisaProduto&) {}},
     };
 
     bool allWithinGoal = true;
-    // window: F4 as the operator sees it; statement: the database's share of it
-    std::printf("%-32s %8s %12s %12s\n", "search", "rows", "window ms", "statement ms");
+    // first screen: F4 until the first rows are painted in the grid; whole: until every row is read
+    std::printf("%-34s %8s %16s %10s\n", "search", "rows", "first screen ms", "whole ms");
     for (const Search& search : searches) {
-        std::vector<double> times;
-        std::vector<double> statementTimes;
+        std::vector<double> firstScreens;
+        std::vector<double> wholes;
         int rows = 0;
         for (int i = 0; i < repetitions; ++i) {
             TfrmPesquisaProduto form(context);
+            form.resize(1024, 700);
             form.show();
             form.Limpa();
             search.fill(form);
             QElapsedTimer timer;
+            double firstScreen = -1;
+            QObject::connect(&form, &TfrmPesquisaProduto::linhasMostradas, &form, [&] {
+                if (firstScreen < 0)
+                    firstScreen = double(timer.nsecsElapsed()) / 1e6;
+            });
             timer.start();
             form.Pesquisa();
-            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+            const double whole = double(timer.nsecsElapsed()) / 1e6;
+            // nothing found: the warning comes once the whole catalogue was looked through
+            firstScreens.push_back(firstScreen < 0 || form.cdsConsulta.isEmpty() ? whole : firstScreen);
+            wholes.push_back(whole);
             rows = form.cdsConsulta.recordCount();
-            timer.restart();
-            database.connection().select(form.cdsConsulta.statement(), form.cdsConsulta.params());
-            statementTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        const double ms = medianMs(times);
-        const bool bounded = std::string(search.name).find("whole") == std::string::npos;
-        if (bounded && ms >= goalMs)
+        const double ms = medianMs(firstScreens);
+        if (ms >= goalMs)
             allWithinGoal = false;
-        std::printf("%-32s %8d %12.2f %12.2f%s\n", search.name, rows, ms, medianMs(statementTimes),
-                    bounded ? "" : "  (informative)");
+        std::printf("%-34s %8d %16.2f %10.2f\n", search.name, rows, ms, medianMs(wholes));
     }
-    std::printf("goal: under %.0f ms per search: %s\n", goalMs, allWithinGoal ? "met" : "NOT MET");
+    std::printf("goal with %d products: first screen under %.0f ms: %s\n", products, goalMs,
+                allWithinGoal ? "met" : "NOT MET");
+    return allWithinGoal;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    std::vector<int> sizes{5000, 100000};
+    if (argc > 1)
+        sizes = {std::atoi(argv[1])};
+    for (int products : sizes)
+        benchmark(products);
     return 0;
 }

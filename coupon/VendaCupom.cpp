@@ -455,7 +455,7 @@ bool VendaCupom::cancelaItem(int numero) {
         mensagens_.warning(QStringLiteral("Cupom fiscal só possui um item! Cancele o cupom!"));
         return false;
     }
-    if (!mensagens_.ask(QStringLiteral("Deseja excluir esse item do cupom fiscal?")))
+    if (!mensagens_.askDefaultNo(QStringLiteral("Deseja excluir esse item do cupom fiscal?")))
         return false;
     return registraCancelamentoItem(*vendido);
 }

@@ -1,5 +1,6 @@
 #include "database/Connection.h"
 
+#include "database/ConnectionFailure.h"
 #include "database/FirebirdClient.h"
 #include "database/SqlText.h"
 #include "database/StatementRunner.h"
@@ -103,6 +104,7 @@ ConnectionSettings ConnectionSettings::fromIni(const QString& iniPath) {
     settings.database = lines.at(1).trimmed();
     settings.user = lines.at(2).trimmed();
     settings.password = lines.at(3);
+    settings.iniPath = iniPath;
     return settings;
 }
 
@@ -122,7 +124,10 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings)
         return std::unique_ptr<Connection>(
             new Connection(settings, std::make_unique<Attachment>(attachment)));
     } catch (const FbException& error) {
-        client.raise(error);
+        // what to check first, then the server's own words
+        const AttachFailure failure = AttachFailure::fromStatusVector(error.getStatus()->getErrors());
+        throw DatabaseError(connectionAdvice(settings, failure) + QStringLiteral("\n\n") +
+                            client.message(error));
     }
 }
 
@@ -155,9 +160,10 @@ ResultSet Connection::select(const QString& sql, const Params& params) {
     return result;
 }
 
-void Connection::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor) {
+void Connection::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor,
+                            std::shared_ptr<const QVector<ColumnInfo>>* columns) {
     Transaction transaction(*this, Transaction::Access::ReadOnly);
-    transaction.forEachRow(sql, params, visitor);
+    transaction.forEachRow(sql, params, visitor, columns);
     transaction.commit();
 }
 
@@ -235,10 +241,12 @@ ResultSet Transaction::select(const QString& sql, const Params& params) {
     return StatementRunner(connection_->attachment_->get(), handle_->transaction).select(sql, params);
 }
 
-void Transaction::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor) {
+void Transaction::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor,
+                             std::shared_ptr<const QVector<ColumnInfo>>* columns) {
     if (!isActive())
         throw DatabaseError(QStringLiteral("Transação encerrada."));
-    StatementRunner(connection_->attachment_->get(), handle_->transaction).forEachRow(sql, params, visitor);
+    StatementRunner(connection_->attachment_->get(), handle_->transaction)
+        .forEachRow(sql, params, visitor, columns);
 }
 
 qint64 Transaction::execute(const QString& sql, const Params& params) {

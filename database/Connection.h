@@ -29,6 +29,8 @@ struct ConnectionSettings {
     // Writes reach the disk before a commit returns, so a committed sale survives a
     // power cut. Only throw-away databases turn it off.
     bool forcedWrites = true;
+    // The connection file the settings were read from; empty when made in code.
+    QString iniPath;
 
     // "host:path", or the bare path for the embedded engine.
     QString connectionString() const;
@@ -55,8 +57,10 @@ public:
 
     ResultSet select(const QString& sql, const Params& params = {});
     // A read that holds one row at a time (a month of coupons for a fiscal file):
-    // each row goes to the visitor as it is fetched.
-    void forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor);
+    // each row goes to the visitor as it is fetched. The read's columns go to
+    // `columns`, when given, before the first row.
+    void forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor,
+                    std::shared_ptr<const QVector<ColumnInfo>>* columns = nullptr);
     // Runs a writing statement; answers the number of rows it touched.
     qint64 execute(const QString& sql, const Params& params = {});
     // The first column of the first row, or a null QVariant when there is no row.
@@ -88,7 +92,8 @@ public:
     ~Transaction();
 
     ResultSet select(const QString& sql, const Params& params = {});
-    void forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor);
+    void forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor,
+                    std::shared_ptr<const QVector<ColumnInfo>>* columns = nullptr);
     qint64 execute(const QString& sql, const Params& params = {});
     QVariant scalar(const QString& sql, const Params& params = {});
     void commit();

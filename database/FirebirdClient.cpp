@@ -38,9 +38,13 @@ FirebirdClient::FirebirdClient() {
 }
 
 void FirebirdClient::raise(const Firebird::FbException& error) const {
+    throw DatabaseError(message(error));
+}
+
+QString FirebirdClient::message(const Firebird::FbException& error) const {
     char text[2048];
     util_->formatStatus(text, sizeof text, error.getStatus());
-    throw DatabaseError(QString::fromUtf8(text).trimmed());
+    return QString::fromUtf8(text).trimmed();
 }
 
 } // namespace mirovex::db

@@ -17,6 +17,8 @@ public:
 
     // The error of a failed call, with the database's message.
     [[noreturn]] void raise(const Firebird::FbException& error) const;
+    // The database's message of a failed call.
+    QString message(const Firebird::FbException& error) const;
 
 private:
     FirebirdClient();

@@ -2,6 +2,7 @@
 
 #include "database/RecordTableWriter.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 
 namespace mirovex::db {
@@ -125,6 +126,11 @@ QStringList RecordTable::readPrimaryKey(const QString& table) const {
     return names;
 }
 
+QStringList RecordTable::primaryKeyOfTable() const {
+    const QString table = tableName();
+    return table.isEmpty() ? QStringList() : readPrimaryKey(table);
+}
+
 // A field's settings: those it has now, else those defined in code.
 FieldDef RecordTable::settingsOf(const QString& name) const {
     for (const QVector<FieldDef>* list : {&fields_, &definitions_}) {
@@ -140,11 +146,11 @@ FieldDef RecordTable::settingsOf(const QString& name) const {
 
 // The statement's columns, each with the settings the window gave it, then the
 // fields defined in code only.
-QVector<FieldDef> RecordTable::fieldsFor(const ResultSet& result) const {
+QVector<FieldDef> RecordTable::fieldsFor(const QVector<ColumnInfo>& columns,
+                                         const QStringList& primaryKey) const {
     const QString table = tableName();
-    const QStringList primaryKey = table.isEmpty() ? QStringList() : readPrimaryKey(table);
     QVector<FieldDef> fields;
-    for (const ColumnInfo& column : result.columns()) {
+    for (const ColumnInfo& column : columns) {
         FieldDef field = settingsOf(column.name);
         field.name = column.name;
         field.type = column.type;
@@ -168,23 +174,117 @@ QVector<FieldDef> RecordTable::fieldsFor(const ResultSet& result) const {
     return fields;
 }
 
-void RecordTable::open() {
+void RecordTable::beginReset() {
+    ++resets_;
+    Q_EMIT aboutToReset();
+}
+
+std::unique_ptr<RecordTable::Row> RecordTable::rowOf(const Record& record, int fieldCount) {
+    auto row = std::make_unique<Row>();
+    row->values = record.values();
+    row->values.resize(fieldCount);
+    row->original = row->values;
+    return row;
+}
+
+void RecordTable::requireStatement() const {
     if (statement_.trimmed().isEmpty())
         throw Error(QStringLiteral("A tabela não tem comando de leitura!"));
-    const ResultSet result = requireConnection().select(statement_, params_);
-    QVector<FieldDef> fields = fieldsFor(result);
+}
 
-    Q_EMIT aboutToReset();
-    state_ = State::Browse;
-    fields_ = std::move(fields);
-    rows_.clear();
-    for (const Record& record : result) {
-        auto row = std::make_unique<Row>();
-        row->values = record.values();
-        row->values.resize(fields_.size());
-        row->original = row->values;
+void RecordTable::open() {
+    requireStatement();
+    const ResultSet result = requireConnection().select(statement_, params_);
+    QVector<FieldDef> fields = fieldsFor(result.columns(), primaryKeyOfTable());
+    std::vector<std::unique_ptr<Row>> rows;
+    for (const Record& record : result)
+        rows.push_back(rowOf(record, int(fields.size())));
+    openWith(std::move(fields), std::move(rows));
+}
+
+namespace {
+
+// Thrown through the read to end it once the table was closed or read again meanwhile.
+struct ReadingOverridden {};
+
+// Rows read after the first ones reach the table at most this often.
+constexpr qint64 HandOverIntervalMs = 200;
+
+} // namespace
+
+void RecordTable::openProgressively(int firstRows, const std::function<void()>& shown) {
+    requireStatement();
+    if (indexName_ != DefaultOrder) {
+        open();
+        if (shown)
+            shown();
+        return;
+    }
+    // read before the rows, so that no other statement runs while the read is open
+    const QStringList primaryKey = primaryKeyOfTable();
+    std::shared_ptr<const QVector<ColumnInfo>> columns;
+    QVector<FieldDef> fields;
+    std::vector<std::unique_ptr<Row>> pending;
+    bool opened = false;
+    quint64 reading = 0;
+    QElapsedTimer sinceShown;
+    const auto handOver = [&] {
+        if (opened) {
+            appendRows(std::move(pending));
+        } else {
+            openWith(fields, std::move(pending));
+            opened = true;
+            reading = resets_;
+        }
+        pending.clear();
+        if (shown)
+            shown();
+        if (resets_ != reading)
+            throw ReadingOverridden{};
+        sinceShown.start();
+    };
+    try {
+        requireConnection().forEachRow(
+            statement_, params_,
+            [&](const Record& record) {
+                if (fields.isEmpty())
+                    fields = fieldsFor(*columns, primaryKey);
+                pending.push_back(rowOf(record, int(fields.size())));
+                if (opened ? sinceShown.elapsed() >= HandOverIntervalMs : int(pending.size()) >= firstRows)
+                    handOver();
+            },
+            &columns);
+        if (fields.isEmpty())
+            fields = fieldsFor(*columns, primaryKey);
+        if (!opened || !pending.empty())
+            handOver();
+    } catch (const ReadingOverridden&) {
+    } catch (...) {
+        // half a result is no result
+        if (opened && resets_ == reading)
+            close();
+        throw;
+    }
+}
+
+void RecordTable::appendRows(std::vector<std::unique_ptr<Row>> rows) {
+    if (rows.empty())
+        return;
+    const int first = int(view_.size());
+    const int last = first + int(rows.size()) - 1;
+    Q_EMIT aboutToAppendRows(first, last);
+    for (auto& row : rows) {
+        view_.push_back(row.get());
         rows_.push_back(std::move(row));
     }
+    Q_EMIT rowsAppended(first, last);
+}
+
+void RecordTable::openWith(QVector<FieldDef> fields, std::vector<std::unique_ptr<Row>> rows) {
+    beginReset();
+    state_ = State::Browse;
+    fields_ = std::move(fields);
+    rows_ = std::move(rows);
     const IndexDef current = index(indexName_);
     const bool indexUsable = std::all_of(current.keys.cbegin(), current.keys.cend(),
                                          [this](const SortKey& key) { return hasField(key.field); });
@@ -204,7 +304,7 @@ void RecordTable::createTable() {
         fields.append(settingsOf(definition.name));
         fields.last().column = definition.name;
     }
-    Q_EMIT aboutToReset();
+    beginReset();
     fields_ = std::move(fields);
     rows_.clear();
     view_.clear();
@@ -217,7 +317,7 @@ void RecordTable::createTable() {
 void RecordTable::close() {
     if (!isActive())
         return;
-    Q_EMIT aboutToReset();
+    beginReset();
     rows_.clear();
     view_.clear();
     beforeEdit_.clear();
@@ -563,7 +663,7 @@ void RecordTable::emptyTable() {
     requireActive();
     modified_ = false;
     beforeEdit_.clear();
-    Q_EMIT aboutToReset();
+    beginReset();
     rows_.clear();
     view_.clear();
     Q_EMIT reset();
@@ -721,7 +821,7 @@ void RecordTable::rebuildView() {
 }
 
 void RecordTable::resetView(Row* keepCurrent) {
-    Q_EMIT aboutToReset();
+    beginReset();
     rebuildView();
     Q_EMIT reset();
     const auto kept = std::find(view_.begin(), view_.end(), keepCurrent);

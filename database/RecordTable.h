@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -95,6 +96,13 @@ public:
     // -- opening -----------------------------------------------------------------
     // Runs the statement with its parameters and goes to the first record.
     void open();
+    // The same, handing the rows over as they are read, for a result that may be long:
+    // the table opens with the first `firstRows` rows (the first current) and the later
+    // rows are appended at its end a few times a second. `shown` runs after each
+    // handover (the window paints there). The reading stops early when the table is
+    // closed or read again meanwhile; a failure half way closes the table. Under an
+    // index other than the natural order the table is read at once.
+    void openProgressively(int firstRows, const std::function<void()>& shown);
     // Opens the table empty with the fields defined in code.
     void createTable();
     void close();
@@ -196,6 +204,9 @@ Q_SIGNALS:
     void rowInserted(int position);
     void aboutToRemoveRow(int position);
     void rowRemoved(int position);
+    // Rows read by openProgressively after the first ones, added at the end.
+    void aboutToAppendRows(int first, int last);
+    void rowsAppended(int first, int last);
     // A value of the record at this position changed.
     void rowChanged(int position);
     // Another record became current (-1: none).
@@ -219,8 +230,14 @@ private:
     void checkRequired(const Row& row) const;
     void writeChanges(Transaction& transaction);
     QStringList readPrimaryKey(const QString& table) const;
+    QStringList primaryKeyOfTable() const;
     FieldDef settingsOf(const QString& name) const;
-    QVector<FieldDef> fieldsFor(const ResultSet& result) const;
+    QVector<FieldDef> fieldsFor(const QVector<ColumnInfo>& columns, const QStringList& primaryKey) const;
+    void requireStatement() const;
+    void beginReset();
+    static std::unique_ptr<Row> rowOf(const Record& record, int fieldCount);
+    void openWith(QVector<FieldDef> fields, std::vector<std::unique_ptr<Row>> rows);
+    void appendRows(std::vector<std::unique_ptr<Row>> rows);
     bool matches(const Row& row, const QVector<int>& fields, const QVariantList& values,
                  LocateOptions options) const;
 
@@ -242,6 +259,7 @@ private:
     QVector<QVariant> beforeEdit_;     // the record's values when edit started
     Row* returnAfterCancel_ = nullptr; // the record current before insert/append
     quint64 changeSequence_ = 0;
+    quint64 resets_ = 0; // times the whole list changed
 };
 
 } // namespace mirovex::db

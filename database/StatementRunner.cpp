@@ -79,8 +79,9 @@ ResultSet StatementRunner::select(const QString& sql, const Params& params) {
     return ResultSet(std::move(columns), std::move(rows));
 }
 
-void StatementRunner::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor) {
-    fetch(sql, params, visitor, nullptr);
+void StatementRunner::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor,
+                                 std::shared_ptr<const QVector<ColumnInfo>>* columns) {
+    fetch(sql, params, visitor, columns);
 }
 
 void StatementRunner::fetch(const QString& sql, const Params& params, const RowVisitor& visitor,

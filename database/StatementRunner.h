@@ -19,8 +19,10 @@ public:
         : attachment_(attachment), transaction_(transaction) {}
 
     ResultSet select(const QString& sql, const Params& params);
-    // Hands each row to the visitor as it is fetched, holding one row at a time.
-    void forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor);
+    // Hands each row to the visitor as it is fetched, holding one row at a time; the
+    // read's columns go to `columns`, when given, before the first row.
+    void forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor,
+                    std::shared_ptr<const QVector<ColumnInfo>>* columns = nullptr);
     qint64 execute(const QString& sql, const Params& params);
     // Runs a statement as it stands, with no parameters (scripts, DDL).
     void executeRaw(const QString& sql);

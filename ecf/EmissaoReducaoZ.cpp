@@ -38,7 +38,7 @@ void EmissaoReducaoZ::MenuReducaoZ() {
     MessageService& mensagens = *context_.services.messages;
     if (!mensagens.ask(QStringLiteral("Deseja realizar Redução Z?")))
         return;
-    if (!mensagens.ask(
+    if (!mensagens.askDefaultNo(
             QStringLiteral("Após a Redução Z não será possível emitir cupom fiscal hoje!\rContinua?")))
         return;
     EmiteReducaoZ();
@@ -53,7 +53,7 @@ bool EmissaoReducaoZ::EmiteReducaoZ() {
     FiscalPrinter& impressora = rotinas_.Impressora();
     const QDateTime agora = context_.services.clock->now();
     if (impressora.DataMovimento() == agora.date() && agora.time() < QTime(12, 0) &&
-        !context_.services.messages->ask(
+        !context_.services.messages->askDefaultNo(
             QStringLiteral("**********ATENÇÃO**********\r\rEstá sendo feita a redução Z "
                            "do dia de hoje! \rConfirma redução?")))
         return false;

@@ -19,6 +19,11 @@ public:
     // A Sim/Não question; true for "Sim". defaultYes tells which button has the focus.
     virtual bool ask(const QString& text, MessageKind kind = MessageKind::Confirmation,
                      bool defaultYes = true, const QString& title = {}) = 0;
+    // A question whose "Sim" cancels or deletes something: "Não" has the focus, so that
+    // a stray Enter leaves everything as it is.
+    bool askDefaultNo(const QString& text, MessageKind kind = MessageKind::Confirmation) {
+        return ask(text, kind, false);
+    }
 
     void information(const QString& text) { show(MessageKind::Information, text); }
     void warning(const QString& text) { show(MessageKind::Warning, text); }

@@ -1,9 +1,13 @@
 #include "shell/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace mirovex {
 
@@ -14,20 +18,33 @@ constexpr int SocketTimeoutMs = 1000;
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent), name_(name),
-      lock_(std::make_unique<QLockFile>(QDir::temp().filePath(name + ".lock"))) {
-    // Only a lock whose owner process is gone is stale; the running program may
-    // hold it for days.
-    lock_->setStaleLockTime(0);
+SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
+
+SingleInstance::~SingleInstance() {
+    if (lockFile_ >= 0)
+        ::close(lockFile_);
 }
 
-SingleInstance::~SingleInstance() = default;
+QString SingleInstance::lockFolder() {
+    for (const char* folder : {"/run/lock", "/var/lock"}) {
+        if (::access(folder, W_OK | X_OK) == 0)
+            return QString::fromLatin1(folder);
+    }
+    return QStringLiteral("/tmp");
+}
+
+QString SingleInstance::lockPath() const {
+    return QDir(lockFolder()).filePath(name_ + QStringLiteral(".lock"));
+}
+
+QString SingleInstance::socketPath() const {
+    return QDir(lockFolder()).filePath(name_ + QStringLiteral(".socket"));
+}
 
 bool SingleInstance::acquire() {
     if (held_)
         return true;
-    if (!lock_->tryLock(0)) {
+    if (!lock()) {
         askRunningCopyToRaise();
         return false;
     }
@@ -36,13 +53,32 @@ bool SingleInstance::acquire() {
     return true;
 }
 
+// The file stays where it is when the program ends: only the lock on it counts. It is
+// made readable by everyone, so that a copy started by another user can test the lock
+// too (flock needs no write access).
+bool SingleInstance::lock() {
+    const QByteArray path = QFile::encodeName(lockPath());
+    int file = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (file < 0)
+        file = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    // A lock folder this copy cannot use at all guards nothing: the program runs.
+    if (file < 0)
+        return true;
+    if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+        ::close(file);
+        return false;
+    }
+    lockFile_ = file;
+    return true;
+}
+
 void SingleInstance::listen() {
     // A socket left behind by a copy that crashed would refuse the name.
-    QLocalServer::removeServer(name_);
+    QLocalServer::removeServer(socketPath());
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
-    server_->listen(name_);
+    server_->listen(socketPath());
 }
 
 void SingleInstance::acceptConnections() {
@@ -61,7 +97,7 @@ void SingleInstance::readRequest(QLocalSocket* socket) {
 
 void SingleInstance::askRunningCopyToRaise() const {
     QLocalSocket socket;
-    socket.connectToServer(name_);
+    socket.connectToServer(socketPath());
     if (!socket.waitForConnected(SocketTimeoutMs))
         return;
     socket.write(RaiseRequest);

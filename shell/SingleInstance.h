@@ -2,18 +2,18 @@
 
 #include <QObject>
 #include <QString>
-#include <memory>
 
-class QLockFile;
 class QLocalServer;
 class QLocalSocket;
 
 namespace mirovex {
 
 // The guard against a second copy of the program on this computer. The first copy
-// holds a lock file named after the guard in the temporary folder and listens on a
-// local socket of the same name; a later copy finds the lock taken, asks the first
-// one over the socket to come to the front and gives up.
+// holds an exclusive lock (flock) on a file named after the guard in the system's lock
+// folder, the same for every user and whatever TMPDIR says, and listens on a local
+// socket beside it; a later copy finds the lock taken, asks the first one over the
+// socket to come to the front and gives up. The lock ends with the process that holds
+// it, so a copy that crashed leaves nothing in the way.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -25,18 +25,25 @@ public:
     bool acquire();
     bool isHeld() const { return held_; }
 
+    // The folder of the lock and the socket: /run/lock, else /var/lock, else /tmp
+    // (never the TMPDIR of the process).
+    static QString lockFolder();
+    QString lockPath() const;
+    QString socketPath() const;
+
 Q_SIGNALS:
     // Another copy was started and gave up: the running one should show itself.
     void raiseRequested();
 
 private:
+    bool lock();
     void listen();
     void askRunningCopyToRaise() const;
     void acceptConnections();
     void readRequest(QLocalSocket* socket);
 
     QString name_;
-    std::unique_ptr<QLockFile> lock_;
+    int lockFile_ = -1;
     QLocalServer* server_ = nullptr;
     bool held_ = false;
 };

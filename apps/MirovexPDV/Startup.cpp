@@ -31,7 +31,9 @@ Startup::Startup(Services services, const QString& instanceName) : services_(ser
     context_.configuration = &configuration_;
 }
 
-Startup::~Startup() = default;
+Startup::~Startup() {
+    registration::TfrmPesquisaProduto::AbreMenuFiscal = nullptr;
+}
 
 Startup::Outcome Startup::start() {
     if (!guard_.acquire()) {
@@ -130,6 +132,10 @@ void Startup::wirePrinter() {
     };
     hooks.openProductSearch = [this] {
         registration::AbrePesquisaProduto(context_, nullptr, {}, menu_.get());
+    };
+    // a right click in any product search opens the main window's fiscal menu at the mouse
+    registration::TfrmPesquisaProduto::AbreMenuFiscal = [this](const QPoint& at) {
+        menu_->abreMenuFiscal(at);
     };
 }
 

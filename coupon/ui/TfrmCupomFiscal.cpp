@@ -150,7 +150,7 @@ bool TfrmCupomFiscal::podeFechar() {
         if (fechandoSemPapel_ || !rotinas_.VerificaImpressora(false) || !rotinas_.CupomAberto())
             return;
         pode = false;
-        if (!contexto_.services.messages->ask(
+        if (!contexto_.services.messages->askDefaultNo(
                 QStringLiteral("Existe um cupom aberto! Deseja sair e cancelar o cupom?")))
             return;
         pode = true;
@@ -461,7 +461,7 @@ bool TfrmCupomFiscal::abreCupom() {
 void TfrmCupomFiscal::btnCancelarCupomClick() {
     if (cdsCupomFiscal_.state() == db::RecordTable::State::Edit)
         cdsCupomFiscal_.post();
-    if (!contexto_.services.messages->ask(QStringLiteral("Deseja cancelar o último cupom?")))
+    if (!contexto_.services.messages->askDefaultNo(QStringLiteral("Deseja cancelar o último cupom?")))
         return;
     CancelaUltimoCupom();
     ConfiguraTela(false);

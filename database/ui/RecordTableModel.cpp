@@ -16,6 +16,9 @@ RecordTableModel::RecordTableModel(RecordTable& table, QObject* parent)
     connect(&table_, &RecordTable::aboutToInsertRow, this,
             [this](int position) { beginInsertRows({}, position, position); });
     connect(&table_, &RecordTable::rowInserted, this, [this] { endInsertRows(); });
+    connect(&table_, &RecordTable::aboutToAppendRows, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(&table_, &RecordTable::rowsAppended, this, [this] { endInsertRows(); });
     connect(&table_, &RecordTable::aboutToRemoveRow, this,
             [this](int position) { beginRemoveRows({}, position, position); });
     connect(&table_, &RecordTable::rowRemoved, this, [this] { endRemoveRows(); });

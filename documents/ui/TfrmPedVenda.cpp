@@ -634,7 +634,8 @@ bool TfrmPedVenda::eventFilter(QObject* objeto, QEvent* evento) {
 void TfrmPedVenda::btnSalvarClick() {
     db::RecordTable& cabecalho = cdsCadastro();
     if (modo() == QLatin1Char('E')) {
-        if (!context_.services.messages->ask(QStringLiteral("Deseja realmente cancelar o orçamento?")))
+        if (!context_.services.messages->askDefaultNo(
+                QStringLiteral("Deseja realmente cancelar o orçamento?")))
             return;
         if (!cabecalho.isEditing())
             cabecalho.edit();

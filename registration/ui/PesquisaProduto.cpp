@@ -10,6 +10,7 @@
 #include "shell/ui/KeyPreview.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -376,13 +377,30 @@ void TfrmPesquisaProduto::Pesquisa() {
         criteria.infComplParts.append(cdsParametros.text(QString::fromLatin1(part)));
     const ProductQuery query = productSearchQuery(criteria);
     cdsConsulta.setStatement(query.sql, query.params);
-    cdsConsulta.open();
+    // the first screen of rows is painted at once; a long result goes on filling the
+    // grid as it is read, the keyboard waiting until it is whole
+    bool first = true;
+    cdsConsulta.openProgressively(linhasPorTela(), [this, &first] {
+        dbgProdutos->setEnabled(!cdsConsulta.isEmpty());
+        if (first)
+            dbgProdutos->repaint();
+        else
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        first = false;
+        Q_EMIT linhasMostradas(cdsConsulta.recordCount());
+    });
     dbgProdutos->setEnabled(!cdsConsulta.isEmpty());
     if (cdsConsulta.isEmpty())
         context_.services.messages->warning(
             QStringLiteral("Nenhum produto encontrado com os parâmetros informados!"));
     else
         dbgProdutos->setFocus();
+}
+
+int TfrmPesquisaProduto::linhasPorTela() const {
+    constexpr int AtLeast = 30;
+    const int rowHeight = qMax(1, dbgProdutos->verticalHeader()->defaultSectionSize());
+    return qMax(AtLeast, dbgProdutos->viewport()->height() / rowHeight + 1);
 }
 
 void TfrmPesquisaProduto::Limpa() {

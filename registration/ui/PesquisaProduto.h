@@ -54,6 +54,10 @@ public:
     QPushButton* btnCancelar;
     QLabel* lblMenuFiscal;
 
+Q_SIGNALS:
+    // Rows of a search reached the grid: the first screen, then more as they are read.
+    void linhasMostradas(int linhas);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -87,6 +91,8 @@ private:
     void refillParameters();
     void resetSorting();
     void closeResult();
+    // The rows the grid shows at once (some more while it is not laid out yet).
+    int linhasPorTela() const;
     bool previewKey(QKeyEvent* key);
     bool gridKey(QKeyEvent* key);
     void pickProduct();

@@ -314,7 +314,7 @@ void TfrmCadastro::btnSalvarClick() {
         cdsCadastro_.post();
     }
     if (modo_ == QLatin1Char('E')) {
-        if (!context_.services.messages->ask(QStringLiteral("Deseja excluir o registro?")))
+        if (!context_.services.messages->askDefaultNo(QStringLiteral("Deseja excluir o registro?")))
             return;
         cdsCadastro_.deleteRecord();
     }

@@ -160,7 +160,7 @@ void TfrmCadastroItens::btnSalvarClick() {
     if (cabecalho.isEditing())
         cabecalho.post();
     if (modo() == QLatin1Char('E')) {
-        if (!context_.services.messages->ask(QStringLiteral("Deseja excluir o registro?")))
+        if (!context_.services.messages->askDefaultNo(QStringLiteral("Deseja excluir o registro?")))
             return;
         cabecalho.deleteRecord();
     }
@@ -240,7 +240,7 @@ void TfrmCadastroItens::btnExcluirItemClick() {
         context_.services.messages->warning(QStringLiteral("Não existe nenhum registro a ser excluído!"));
         return;
     }
-    if (!context_.services.messages->ask(QStringLiteral("Deseja excluir o registro corrente?")))
+    if (!context_.services.messages->askDefaultNo(QStringLiteral("Deseja excluir o registro corrente?")))
         return;
     cdsDetalhe_.deleteRecord();
     AtualizaBotoesItens();

@@ -258,7 +258,8 @@ void TfrmLogin::showEvent(QShowEvent* event) {
 }
 
 // The fields' focus colour and keys: Enter or Down arrow to the next field, Up
-// arrow to the previous one, Enter in the password field confirms.
+// arrow to the previous one, Enter in the password field or in the confirmation of a
+// new password confirms.
 bool TfrmLogin::eventFilter(QObject* watched, QEvent* event) {
     auto* campo = qobject_cast<QLineEdit*>(watched);
     if (!campo)
@@ -273,7 +274,8 @@ bool TfrmLogin::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && campo == edtSenha) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (campo == edtSenha || campo == edtConfirmacao)) {
             btnConfirmarClick();
             return true;
         }

@@ -154,9 +154,27 @@ void TfrmBiblioteca::keepButtonsLastInTabOrder() {
     QWidget::setTabOrder(btnConfirmar_, btnCancelar_);
 }
 
+// While shown, the right clicks of every control on it (borrowed panels included) come
+// to the dialog; the panels go back to their windows without this.
 void TfrmBiblioteca::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
     focusFirstControl();
+}
+
+void TfrmBiblioteca::hideEvent(QHideEvent* event) {
+    for (QWidget* control : findChildren<QWidget*>())
+        control->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
+
+bool TfrmBiblioteca::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu) {
+        contextMenuEvent(static_cast<QContextMenuEvent*>(event));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // The first control of pnlAux in the tab order; inside a borrowed panel, its first

@@ -16,7 +16,8 @@ namespace mirovex {
 //
 // Keys: Esc cancels; Enter and Down arrow move to the next control and Up arrow to the
 // previous one, except while a grid has the focus (and Enter presses a focused button).
-// A right click asks for the fiscal menu through contextMenuRequested.
+// A right click anywhere on it, its boxes and borrowed panels included, asks for the
+// fiscal menu through contextMenuRequested (never the edit menu of a box).
 class TfrmBiblioteca : public QDialog {
     Q_OBJECT
 
@@ -52,7 +53,9 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool previewKey(QKeyEvent* key);

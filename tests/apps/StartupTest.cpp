@@ -7,6 +7,7 @@
 #include "ecfconfig/EstacaoDemo.h"
 #include "platform/Error.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
+#include "registration/ui/PesquisaProduto.h"
 #include "shell/Session.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/MainWindow.h"
@@ -16,12 +17,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
@@ -46,6 +51,13 @@ protected:
         return "\n" + databaseFile.toUtf8() + "\nSYSDBA\n\n";
     }
 
+    // Starts the program on the store, its login answering yes and counted in `logins`.
+    void startOn(const TestDatabase& store, Startup& startup, int& logins) {
+        writeIni(iniFor(store.settings().database));
+        startup.setLogin([&logins](AppContext&) { return ++logins > 0; });
+        ASSERT_EQ(startup.start(), Startup::Outcome::Started) << system.messages.last().toStdString();
+    }
+
     FakeSystem system;
     const QString name = "MirovexPDVTest-" + QUuid::createUuid().toString(QUuid::Id128);
 };
@@ -62,7 +74,8 @@ TEST_F(StartupTest, AConnectionProblemEndsTheStartWithTheErrorBeforeAnyWindow) {
         {"no file", std::nullopt, "Arquivo de configuração não encontrado: "},
         {"three lines", QByteArray("servidor\n/dados/loja.fdb\nSYSDBA\n"), "deve ter quatro linhas"},
         {"empty file", QByteArray(), "deve ter quatro linhas"},
-        {"refused connection", iniFor(missingDatabase), "naoexiste.fdb"},
+        {"refused connection", iniFor(missingDatabase),
+         "Verifique o arquivo MirovexPDV.ini, linha 2: o banco de dados \"" + missingDatabase + "\""},
     };
     for (const auto& c : cases) {
         QFile::remove(QDir(system.environment.programFolder()).filePath("MirovexPDV.ini"));
@@ -102,12 +115,9 @@ TEST_F(StartupTest, ASecondCopyWarnsAndEndsWithoutReadingTheIniOrTheDatabase) {
 
 TEST_F(StartupTest, StartsConnectedWithTheBarAndThePresentationShownAndRaisesItForASecondCopy) {
     TestDatabase store(TestDatabase::Content::DemoStore);
-    writeIni(iniFor(store.settings().database));
-
     Startup startup(system.services(), name);
     int logins = 0;
-    startup.setLogin([&](AppContext&) { return ++logins > 0; });
-    ASSERT_EQ(startup.start(), Startup::Outcome::Started) << system.messages.last().toStdString();
+    startOn(store, startup, logins);
     // the demo store's default client is the consumer, code 0: configured; this
     // computer has no printer row in it, so the first activation says so and asks for the login
     EXPECT_TRUE(QTest::qWaitFor([&] { return logins > 0; }, 2000));
@@ -144,6 +154,45 @@ TEST_F(StartupTest, StartsConnectedWithTheBarAndThePresentationShownAndRaisesItF
 
     menu->close();
     EXPECT_FALSE(menu->apresentacao().isVisible());
+}
+
+TEST_F(StartupTest, ARightClickInTheProductSearchOpenedWithF12OpensTheFiscalMenuAtTheMouse) {
+    TestDatabase store(TestDatabase::Content::DemoStore);
+    Startup startup(system.services(), name);
+    int logins = 0;
+    startOn(store, startup, logins);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logins > 0; }, 2000));
+    TfrmMenu* menu = startup.mainWindow();
+
+    // in the search: a right click on the grid, then on a parameter box
+    QList<QPoint> menuShownAt;
+    QPointer<registration::TfrmPesquisaProduto> search;
+    QTimer::singleShot(0, [&] {
+        search = qobject_cast<registration::TfrmPesquisaProduto*>(QApplication::activeModalWidget());
+        ASSERT_NE(search, nullptr);
+        for (QWidget* target : {search->dbgProdutos->viewport(), static_cast<QWidget*>(search->edtCodPro)}) {
+            const QPoint local(5, 5);
+            QContextMenuEvent click(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+            QApplication::sendEvent(target, &click);
+            menuShownAt.append(menu->menFiscal()->isVisible() ? menu->menFiscal()->pos() : QPoint(-1, -1));
+            menu->menFiscal()->close();
+        }
+        search->reject();
+    });
+    QTimer::singleShot(10000, [&] {
+        if (search)
+            search->reject();
+    });
+    // what F12 of the main window runs (its key itself is checked with the main window alone)
+    menu->hooks().openProductSearch();
+
+    ASSERT_EQ(menuShownAt.size(), 2);
+    // the menu opens where the mouse was (moved only to stay on the screen)
+    EXPECT_NE(menuShownAt.at(0), QPoint(-1, -1));
+    EXPECT_NE(menuShownAt.at(1), QPoint(-1, -1));
+    EXPECT_NE(menuShownAt.at(0), menuShownAt.at(1));
+    EXPECT_NE(menuShownAt.at(0), TfrmMenu::PosicaoMenuFiscal);
+    menu->close();
 }
 
 TEST_F(StartupTest, ATerminationSignalEndsWithoutQuestionsLeavingTheCouponInProgress) {

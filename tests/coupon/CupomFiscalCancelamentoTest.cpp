@@ -40,6 +40,7 @@ TEST_F(Cancelamento, CancellingACouponMadeFromADavRevertsTheDavAndItsReserve) {
     sistema.messages.answer(true);
     tecla(Qt::Key_F5);
     EXPECT_EQ(sistema.messages.texts(), QStringList{"Deseja cancelar o último cupom?"});
+    EXPECT_TRUE(sistema.messages.askedDefaultNo("Deseja cancelar o último cupom?"));
     const db::Record cupom = c.select(QStringLiteral("SELECT Status, CodPed FROM PDVCupomFiscal")).first();
     EXPECT_EQ(cupom.text(QStringLiteral("Status")), "C");
     EXPECT_TRUE(cupom.isNull(QStringLiteral("CodPed")));

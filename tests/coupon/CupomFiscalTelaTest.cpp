@@ -182,6 +182,7 @@ TEST_F(Tela, ClosingWithACouponOpenAsksBeforeCancellingIt) {
     tecla(Qt::Key_Escape);
     EXPECT_EQ(sistema.messages.texts(),
               QStringList{"Existe um cupom aberto! Deseja sair e cancelar o cupom?"});
+    EXPECT_TRUE(sistema.messages.askedDefaultNo("Existe um cupom aberto! Deseja sair e cancelar o cupom?"));
     EXPECT_TRUE(t.isVisible());
     EXPECT_EQ(impressora->Estado(), estVenda);
 

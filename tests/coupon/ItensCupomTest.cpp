@@ -310,6 +310,7 @@ TEST_F(Itens, CancellingAnItemMarksItRedStoredAndBackInTheLedger) {
     sistema.messages.answer(true);
     tecla(Qt::Key_Delete);
     EXPECT_EQ(sistema.messages.texts(), QStringList{"Deseja excluir esse item do cupom fiscal?"});
+    EXPECT_TRUE(sistema.messages.askedDefaultNo("Deseja excluir esse item do cupom fiscal?"));
     EXPECT_EQ(linhasDoCupom().at(0).text(QStringLiteral("Cancelado")), "S");
     EXPECT_EQ(linhasDoCupom().at(1).text(QStringLiteral("Cancelado")), "N");
     EXPECT_EQ(tela->cdsItensAux().text(QStringLiteral("Cancelado")), "S");

@@ -255,6 +255,7 @@ TEST_F(PedVendaTest, CancellingTheDavMarksItAndNeverDeletes) {
     tela->btnSalvar->click();
     EXPECT_EQ(sistema.messages.shown().last().text, QStringLiteral("Deseja realmente cancelar o orçamento?"))
         << sistema.messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(sistema.messages.askedDefaultNo(QStringLiteral("Deseja realmente cancelar o orçamento?")));
     EXPECT_EQ(umValor(QStringLiteral("SELECT Status FROM PDVPedVenda")).toString(), QStringLiteral("C"));
     EXPECT_EQ(umValor(QStringLiteral("SELECT COUNT(*) FROM PDVPedVendaItens")).toInt(), 1);
     EXPECT_EQ(tela->lblStatus->text(), QStringLiteral("CANCELADO"));

@@ -94,6 +94,7 @@ TEST_F(EmissaoReducaoZTest, BeforeNoonClosingTodayAsksAndNoLeavesEverything) {
     estacao.system.messages.answer(false);
     EXPECT_FALSE(reducao.EmiteReducaoZ());
     EXPECT_EQ(estacao.system.messages.texts(), QStringList({AntesDoMeioDia}));
+    EXPECT_TRUE(estacao.system.messages.askedDefaultNo(AntesDoMeioDia));
     EXPECT_EQ(cabecalhos(), 0);
     EXPECT_EQ(estacao.impressora->Estado(), estLivre);
 
@@ -172,6 +173,10 @@ TEST_F(EmissaoReducaoZTest, TheMenuAsksTwiceBeforeClosing) {
     EXPECT_EQ(estacao.system.messages.texts(),
               QStringList({"Deseja realizar Redução Z?",
                            "Após a Redução Z não será possível emitir cupom fiscal hoje!\rContinua?"}));
+    // the first question only opens the way; the one that closes the day defaults to "Não"
+    EXPECT_FALSE(estacao.system.messages.askedDefaultNo("Deseja realizar Redução Z?"));
+    EXPECT_TRUE(estacao.system.messages.askedDefaultNo(
+        "Após a Redução Z não será possível emitir cupom fiscal hoje!\rContinua?"));
     EXPECT_EQ(estacao.impressora->Estado(), estLivre);
 }
 

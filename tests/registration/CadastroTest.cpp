@@ -165,6 +165,7 @@ TEST_F(CadastroTest, ItemNumbersFollowTheLastItemAfterAMiddleDeletion) {
     itens.moveTo(1);
     sistema.messages.answer(true);
     janela->btnExcluirItem->click();
+    EXPECT_TRUE(sistema.messages.askedDefaultNo(QStringLiteral("Deseja excluir o registro corrente?")));
     incluiMembro(QStringLiteral("D"));
     QStringList numeros;
     for (int i = 0; i < itens.recordCount(); ++i)
@@ -210,6 +211,7 @@ TEST_F(CadastroTest, DeletingAReferencedHeaderGivesThePlainMessage) {
     janela->menPesquisarClick();
     sistema.messages.answer(true);
     janela->btnSalvar->click();
+    EXPECT_TRUE(sistema.messages.askedDefaultNo(QStringLiteral("Deseja excluir o registro?")));
     EXPECT_EQ(sistema.messages.last(), registration::MensagemMovimentacaoRelacionada);
     EXPECT_EQ(umValor(QStringLiteral("SELECT COUNT(*) FROM GRUPOS")).toInt(), 1);
 }

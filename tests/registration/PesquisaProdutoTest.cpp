@@ -419,8 +419,22 @@ TEST(PesquisaProdutoDemoStoreTest, FindsTheWholeCatalogueAndTheRegisteredSimilar
 
     TfrmPesquisaProduto form(context);
     form.show();
+    // the first screen reaches the grid before the rest of the catalogue is read
+    QList<int> shown;
+    QList<int> gridRows;
+    QObject::connect(&form, &TfrmPesquisaProduto::linhasMostradas, &form, [&](int rows) {
+        shown.append(rows);
+        gridRows.append(form.dbgProdutos->model()->rowCount());
+    });
     form.btnPesquisar->click();
     EXPECT_EQ(form.cdsConsulta.recordCount(), complete);
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_LT(shown.first(), complete);
+    EXPECT_GE(shown.first(), form.dbgProdutos->viewport()->height() /
+                                 form.dbgProdutos->verticalHeader()->defaultSectionSize());
+    EXPECT_EQ(shown.last(), complete);
+    EXPECT_EQ(gridRows, shown);
+    EXPECT_EQ(form.cdsConsulta.position(), 0);
 
     QList<qlonglong> similar;
     for (const db::Record& row :

@@ -3,7 +3,10 @@
 #include "LoginTestFixture.h"
 #include "shell/LoginSuporte.h"
 
+#include "platform/ui/QtMessageService.h"
+
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace mirovex;
 using namespace mirovex::testing;
@@ -311,6 +314,45 @@ TEST_F(LoginWindowTest, KeysMoveBetweenFieldsConfirmAndCancel) {
     QTest::keyClick(senha, Qt::Key_Enter);
     EXPECT_TRUE(closedWith(QDialog::Accepted));
     EXPECT_EQ(session.UsuarioLogado, QStringLiteral("CAIXA"));
+}
+
+TEST_F(LoginWindowTest, EnterInTheConfirmationOfANewPasswordConfirms) {
+    showActive();
+    typeLogin(QStringLiteral("novo"), QStringLiteral("xyz9"));
+    QTest::keyClick(edit("edtSenha"), Qt::Key_Return);
+    ASSERT_EQ(focused(), edit("edtConfirmacao"));
+    QTest::keyClicks(edit("edtConfirmacao"), QStringLiteral("xyz9"));
+    QTest::keyClick(edit("edtConfirmacao"), Qt::Key_Return);
+    EXPECT_TRUE(closedWith(QDialog::Accepted));
+    EXPECT_TRUE(PasswordHash::matches(QStringLiteral("XYZ9"), storedSenha(QStringLiteral("NOVO"))));
+}
+
+// With the real message boxes: once the box is answered with Enter, the keyboard is
+// back in the login window, on the field the warning named.
+TEST_F(LoginWindowTest, AfterARealMessageBoxTheFocusIsOnTheFieldItNamed) {
+    QtMessageService real;
+    context.services.messages = &real;
+    showActive();
+    const auto answerWithEnter = [] {
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                QTest::keyClick(box, Qt::Key_Return);
+        });
+    };
+    retype(login, "edtUsuario", QStringLiteral("caixa"));
+    answerWithEnter();
+    click(login, "btnConfirmar"); // "Informe a senha!"
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == edit("edtSenha"); }, 2000));
+    EXPECT_EQ(QApplication::activeWindow(), &login);
+
+    retype(login, "edtSenha", QStringLiteral("errada"));
+    answerWithEnter();
+    QTest::keyClick(edit("edtSenha"), Qt::Key_Return); // "Login recusado! Senha inválida!"
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == edit("edtSenha"); }, 2000));
+    EXPECT_EQ(edit("edtSenha")->selectedText(), QStringLiteral("ERRADA"));
+    // typing goes on in the field, with no click needed
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abcd"));
+    EXPECT_EQ(edit("edtSenha")->text(), QStringLiteral("ABCD"));
 }
 
 TEST_F(LoginWindowTest, EscapeCancels) {

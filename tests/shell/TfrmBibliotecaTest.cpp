@@ -252,3 +252,37 @@ TEST_F(TfrmBibliotecaTest, ARightClickAsksForTheFiscalMenuAtTheCentre) {
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.first().first().toPoint(), dialog.mapToGlobal(dialog.rect().center()));
 }
+
+TEST_F(TfrmBibliotecaTest, ARightClickInABoxOrABorrowedPanelAsksForTheFiscalMenuNotTheEditMenu) {
+    QLineEdit* field = dialog.CriaCampoDialogo(20, 150, 100, QStringLiteral("Forma pagto"), 30);
+    QWidget owner;
+    auto* panel = new QFrame(&owner);
+    auto* layout = new QVBoxLayout(panel);
+    auto* panelField = new QLineEdit;
+    layout->addWidget(panelField);
+    dialog.EncaixaPainel(panel, 1, &owner);
+    QSignalSpy spy(&dialog, &TfrmBiblioteca::contextMenuRequested);
+    QList<QPoint> centres;
+    bool editMenuShown = false;
+    show([&] {
+        for (QWidget* box : {static_cast<QWidget*>(field), static_cast<QWidget*>(panelField)}) {
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(box, &click);
+            centres.append(dialog.mapToGlobal(dialog.rect().center()));
+        }
+        editMenuShown = QApplication::activePopupWidget() != nullptr;
+        dialog.reject();
+    });
+    ASSERT_EQ(spy.size(), 2);
+    EXPECT_EQ(spy.at(0).first().toPoint(), centres.at(0));
+    EXPECT_EQ(spy.at(1).first().toPoint(), centres.at(1));
+    EXPECT_FALSE(editMenuShown);
+
+    // the panel given back keeps its own right click
+    dialog.EncaixaPainel(panel, 0, &owner);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(2, 2));
+    QApplication::sendEvent(panelField, &click);
+    EXPECT_EQ(spy.size(), 2);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+}

@@ -8,8 +8,9 @@ void ScriptedMessageService::show(MessageKind kind, const QString& text, const Q
     shown_.append({kind, text, title, false});
 }
 
-bool ScriptedMessageService::ask(const QString& text, MessageKind kind, bool, const QString& title) {
-    shown_.append({kind, text, title, true});
+bool ScriptedMessageService::ask(const QString& text, MessageKind kind, bool defaultYes,
+                                 const QString& title) {
+    shown_.append({kind, text, title, true, defaultYes});
     if (answers_.isEmpty()) {
         ADD_FAILURE() << "Unexpected question: " << text.toStdString();
         return false;
@@ -27,6 +28,14 @@ QStringList ScriptedMessageService::texts() const {
     for (const Shown& s : shown_)
         result.append(s.text);
     return result;
+}
+
+bool ScriptedMessageService::askedDefaultNo(const QString& text) const {
+    for (auto s = shown_.crbegin(); s != shown_.crend(); ++s) {
+        if (s->question && s->text == text)
+            return !s->defaultYes;
+    }
+    return false;
 }
 
 void ScriptedMessageService::clear() {

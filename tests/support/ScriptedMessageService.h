@@ -16,6 +16,8 @@ public:
         QString text;
         QString title;
         bool question;
+        // Of a question: whether "Sim" is the button Enter presses.
+        bool defaultYes = true;
     };
 
     void show(MessageKind kind, const QString& text, const QString& title = {}) override;
@@ -30,6 +32,8 @@ public:
     QStringList texts() const;
     QString last() const { return shown_.isEmpty() ? QString() : shown_.last().text; }
     bool contains(const QString& text) const { return texts().contains(text); }
+    // Whether the last question asked with this text had "Não" as its default button.
+    bool askedDefaultNo(const QString& text) const;
     int pendingAnswers() const { return answers_.size(); }
     void clear();
 
