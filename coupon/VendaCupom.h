@@ -66,6 +66,8 @@ public:
     // its value and its stock. The only item of a coupon is not cancelled (the coupon
     // is). False when refused or not confirmed.
     bool cancelaItem(int numero);
+    // "Deseja excluir esse item do cupom fiscal?" followed by the item's number and description.
+    static QString perguntaExcluiItem(const ItemCupom& item);
     // The coupon's discount or surcharge (only one of them stays above zero); false
     // with "Valor total inválido!" when a discount leaves nothing to pay.
     bool defineDesconto(money::Amount valor);

@@ -4,6 +4,7 @@
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
 #include "documents/ui/TfrmPedVenda.h"
+#include "ecf/DescricaoEstadoECF.h"
 #include "ecf/ImpressoraDoPrograma.h"
 #include "ecf/RotinasECF.h"
 #include "ecf/ui/MenuDiaFiscal.h"
@@ -16,6 +17,7 @@
 #include "shell/ui/Application.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/PrimeiraAtivacao.h"
+#include "shell/ui/ScreenFitting.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -123,6 +125,7 @@ void Startup::wirePrinter() {
         if (printer_->Ativo())
             printer_->Desativar();
     };
+    hooks.printerState = [this] { return DescricaoEstadoECF(*printer_); };
     hooks.openProductSearch = [this] {
         registration::AbrePesquisaProduto(context_, nullptr, {}, menu_.get());
     };
@@ -152,7 +155,11 @@ void Startup::openCouponWindow() {
     try {
         if (!primeiraAtivacao_->podeAbrirCupomFiscal())
             return;
-        couponWindow().exec();
+        TfrmCupomFiscal& window = couponWindow();
+        // the screen below the main bar
+        AjustaTela(&window, menu_->frameGeometry().height());
+        window.exec();
+        menu_->atualizaStatus();
     } catch (const std::exception& error) {
         services_.messages->showError(error);
     }

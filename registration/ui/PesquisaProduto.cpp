@@ -4,7 +4,9 @@
 #include "registration/LikePattern.h"
 #include "registration/ProductSearchQuery.h"
 #include "registration/ui/DbzLookupEdit.h"
+#include "shell/ScreenArea.h"
 #include "shell/UpperCaseValidator.h"
+#include "shell/ui/GridColumns.h"
 #include "shell/ui/GridRoutines.h"
 #include "shell/ui/KeyNavigation.h"
 #include "shell/ui/KeyPreview.h"
@@ -115,7 +117,8 @@ void TfrmPesquisaProduto::defineParameters() {
     cdsParametros.setObjectName(QStringLiteral("cdsParametros"));
     cdsParametros.defineField(
         FieldDef::of(QStringLiteral("CODPRO"), QMetaType::LongLong).withFormat(productCodeFormat));
-    cdsParametros.defineField(FieldDef::of(QStringLiteral("CODPROFABR"), QMetaType::QString, 12));
+    // as long as the products' column: a 13-digit EAN is typed and shown whole
+    cdsParametros.defineField(FieldDef::of(QStringLiteral("CODPROFABR"), QMetaType::QString, 20));
     cdsParametros.defineField(FieldDef::of(QStringLiteral("CODDESCPRO"), QMetaType::LongLong));
     cdsParametros.defineField(FieldDef::of(QStringLiteral("DESCDESCPRO"), QMetaType::QString, 70));
     cdsParametros.defineField(FieldDef::of(QStringLiteral("CODFABR"), QMetaType::LongLong));
@@ -171,7 +174,7 @@ void TfrmPesquisaProduto::buildControls() {
         edtInfCompl[size_t(i)] = textEdit(QStringLiteral("edtInfCompl%1").arg(i + 1), 100, this);
     for (TDBZLookUpEdit* lookup : {dbleCodProFabr, dbleDescDescPro, dbleDesFabr})
         lookup->setValidator(new UpperCaseValidator(lookup));
-    dbleCodProFabr->setMaxLength(12);
+    dbleCodProFabr->setMaxLength(20);
     dbleDescDescPro->setMaxLength(70);
     dbleDesFabr->setMaxLength(30);
 
@@ -186,6 +189,14 @@ void TfrmPesquisaProduto::buildControls() {
     dbgProdutos->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgProdutos->setSelectionMode(QAbstractItemView::SingleSelection);
     model_.attachTo(dbgProdutos);
+    colunas_ = new ColunasDaGrade(dbgProdutos, model_, QStringLiteral("DESCDESCPRO"),
+                                  {{QStringLiteral("DESCDESCPRO"), 40},
+                                   {QStringLiteral("CODPROFABR"), 14},
+                                   {QStringLiteral("DESFABR"), 20},
+                                   {QStringLiteral("CODUN"), 3},
+                                   {QStringLiteral("IAT"), 1},
+                                   {QStringLiteral("PRODPROPRIA"), 1},
+                                   {QStringLiteral("SITTRIBUT"), 5}});
     dbgProdutos->setEnabled(false);
     connect(dbgProdutos, &QTableView::doubleClicked, this, [this] { pickProduct(); });
     connect(dbgProdutos->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -240,7 +251,10 @@ void TfrmPesquisaProduto::buildControls() {
     layout->addWidget(memInfCompl);
     layout->addLayout(buttons);
     memInfCompl->setMaximumHeight(60);
-    resize(790, 560);
+    // wide enough for every column of the result, as far as the screen allows
+    const QMargins margens = layout->contentsMargins();
+    const int largura = colunas_->larguraNecessaria() + margens.left() + margens.right();
+    resize(qMin(qMax(790, largura), ScreenArea::primary().available.width()), 560);
 
     bind(edtCodPro, QStringLiteral("CODPRO"));
     bind(dbleCodProFabr, QStringLiteral("CODPROFABR"));

@@ -15,6 +15,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
+namespace mirovex {
+class ColunasDaGrade;
+}
+
 namespace mirovex::registration {
 
 class TDBZLookUpEdit;
@@ -53,6 +57,8 @@ public:
     QPushButton* btnLimpar;
     QPushButton* btnCancelar;
     QLabel* lblMenuFiscal;
+    // The result grid's column widths.
+    ColunasDaGrade* colunas_ = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
