@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -189,6 +190,8 @@ void TfrmPesquisaProduto::buildControls() {
     dbgProdutos->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgProdutos->setSelectionMode(QAbstractItemView::SingleSelection);
     model_.attachTo(dbgProdutos);
+    dbgProdutos->verticalHeader()->hide();
+    dbgProdutos->setWordWrap(false);
     colunas_ = new ColunasDaGrade(dbgProdutos, model_, QStringLiteral("DESCDESCPRO"),
                                   {{QStringLiteral("DESCDESCPRO"), 40},
                                    {QStringLiteral("CODPROFABR"), 14},
@@ -197,6 +200,8 @@ void TfrmPesquisaProduto::buildControls() {
                                    {QStringLiteral("IAT"), 1},
                                    {QStringLiteral("PRODPROPRIA"), 1},
                                    {QStringLiteral("SITTRIBUT"), 5}});
+    // the description whole, even if the grid must scroll sideways on a small screen
+    colunas_->naoEncolheElastica();
     dbgProdutos->setEnabled(false);
     connect(dbgProdutos, &QTableView::doubleClicked, this, [this] { pickProduct(); });
     connect(dbgProdutos->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -251,10 +256,7 @@ void TfrmPesquisaProduto::buildControls() {
     layout->addWidget(memInfCompl);
     layout->addLayout(buttons);
     memInfCompl->setMaximumHeight(60);
-    // wide enough for every column of the result, as far as the screen allows
-    const QMargins margens = layout->contentsMargins();
-    const int largura = colunas_->larguraNecessaria() + margens.left() + margens.right();
-    resize(qMin(qMax(790, largura), ScreenArea::primary().available.width()), 560);
+    resize(790, 560);
 
     bind(edtCodPro, QStringLiteral("CODPRO"));
     bind(dbleCodProFabr, QStringLiteral("CODPROFABR"));
@@ -391,6 +393,7 @@ void TfrmPesquisaProduto::Pesquisa() {
     const ProductQuery query = productSearchQuery(criteria);
     cdsConsulta.setStatement(query.sql, query.params);
     cdsConsulta.open();
+    ajustaLargura();
     dbgProdutos->setEnabled(!cdsConsulta.isEmpty());
     if (cdsConsulta.isEmpty())
         context_.services.messages->warning(
@@ -422,6 +425,21 @@ void TfrmPesquisaProduto::guarded(const std::function<void()>& action) {
     } catch (const std::exception& error) {
         context_.services.messages->showError(error);
     }
+}
+
+// Wide enough for every column of the result (they exist once a search opened it), as
+// far as the screen allows.
+void TfrmPesquisaProduto::ajustaLargura() {
+    const QMargins margens = layout()->contentsMargins();
+    const int largura = colunas_->larguraNecessaria() + margens.left() + margens.right();
+    const QRect tela = screen() ? screen()->availableGeometry() : ScreenArea::primary().available;
+    if (largura <= width())
+        return;
+    // it grows to both sides, as far as the screen goes
+    const int centro = frameGeometry().center().x();
+    resize(qMin(largura, tela.width()), height());
+    const int esquerda = centro - frameGeometry().width() / 2;
+    move(qBound(tela.left(), esquerda, tela.right() + 1 - frameGeometry().width()), y());
 }
 
 void TfrmPesquisaProduto::showEvent(QShowEvent* event) {

@@ -85,6 +85,7 @@ private:
     void defineParameters();
     void defineResult();
     void buildControls();
+    void ajustaLargura();
     void buildLookups();
     void setUpLookup(TDBZLookUpEdit* lookup, const LookupSetup& setup);
     void bind(QLineEdit* edit, const QString& field);

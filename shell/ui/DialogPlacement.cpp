@@ -1,6 +1,7 @@
 #include "shell/ui/DialogPlacement.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QScreen>
@@ -32,12 +33,17 @@ QRect PosicionaDialogos::areaLivre(const QWidget* janela) const {
 }
 
 bool PosicionaDialogos::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() != QEvent::Show)
+    if (evento->type() != QEvent::Show || objeto == entregando_)
         return false;
     auto* dialogo = qobject_cast<QDialog*>(objeto);
     // a dialog moved by its own code keeps its place
     if (!dialogo || !dialogo->isWindow() || dialogo->testAttribute(Qt::WA_Moved))
         return false;
+    // The dialog handles its show first (its final size, Qt's own placement); it is
+    // placed afterwards, before it appears.
+    entregando_ = dialogo;
+    QCoreApplication::sendEvent(dialogo, evento);
+    entregando_ = nullptr;
     const QRect livre = areaLivre(dialogo);
     const QWidget* dono = dialogo->parentWidget() ? dialogo->parentWidget()->window() : nullptr;
     const QRect retangulo = dono && dono != barra_ && dono->isVisible() ? dono->frameGeometry() : livre;
@@ -45,7 +51,7 @@ bool PosicionaDialogos::eventFilter(QObject* objeto, QEvent* evento) {
     dialogo->move(PosicaoDoDialogo(moldura, retangulo, livre));
     // not a place of its own: it is placed again the next time it opens
     dialogo->setAttribute(Qt::WA_Moved, false);
-    return false;
+    return true;
 }
 
 } // namespace mirovex

@@ -32,6 +32,7 @@ protected:
 
 private:
     QWidget* barra_;
+    QObject* entregando_ = nullptr; // the dialog whose show event is being delivered
 };
 
 } // namespace mirovex

@@ -27,7 +27,7 @@ QString amostraNumerica(const db::FieldDef& campo) {
         return campo.type == QMetaType::Double || campo.type == QMetaType::Float ? QStringLiteral("9999,99")
                                                                                  : QStringLiteral("999999");
     if (mascara.startsWith(u'#'))
-        mascara = QStringLiteral("9999") + mascara;
+        mascara = QStringLiteral("999") + mascara;
     mascara.replace(u'#', u'9').replace(u'0', u'9').replace(u'.', u',');
     return mascara;
 }
@@ -107,7 +107,8 @@ void ColunasDaGrade::ajustaElastica() {
             outras += grade_->columnWidth(coluna);
     }
     const int livre = grade_->viewport()->width() - outras;
-    grade_->setColumnWidth(elastica, qMax(larguraDoTitulo(elastica), livre));
+    const int minima = encolheElastica_ ? larguraDoTitulo(elastica) : larguraElastica_;
+    grade_->setColumnWidth(elastica, qMax(minima, livre));
 }
 
 bool ColunasDaGrade::eventFilter(QObject* objeto, QEvent* evento) {

@@ -27,6 +27,13 @@ public:
     ColunasDaGrade(QTableView* grade, db::RecordTableModel& modelo, const QString& campoElastico,
                    QHash<QString, int> caracteres = {});
 
+    // The elastic column keeps what its values need however narrow the grid (the
+    // grid then scrolls sideways) instead of giving way down to its title.
+    void naoEncolheElastica() {
+        encolheElastica_ = false;
+        ajustaElastica();
+    }
+
     // The width every column needs, borders and vertical scroll bar included: a window
     // at least this wide shows each column whole.
     int larguraNecessaria() const;
@@ -48,6 +55,7 @@ private:
     db::RecordTableModel& modelo_;
     QString campoElastico_;
     QHash<QString, int> caracteres_;
+    bool encolheElastica_ = true;
     int larguraElastica_ = 0;      // what the elastic field's values need
     QHash<QString, int> larguras_; // by field, kept across resets of the model
 };

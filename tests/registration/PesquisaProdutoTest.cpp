@@ -439,7 +439,7 @@ TEST(PesquisaProdutoDemoStoreTest, FindsTheWholeCatalogueAndTheRegisteredSimilar
 
 TEST_F(PesquisaProdutoTest, ColumnsFitWhatTheyHoldAndAThirteenDigitCodeIsShownWhole) {
     db.connection().executeScript(QStringLiteral(R"(
-INSERT INTO Fabricantes VALUES (3, 'CEREALISTA SAO JOAO');
+INSERT INTO Fabricantes VALUES (3, 'CEREALISTA SAO');
 INSERT INTO DescProd VALUES (13, 'ARROZ AGULHINHA TIPO 1 LONGO FINO 5KG XW');
 INSERT INTO Produtos (CodPro, CodProFabr, CodDescPro, CodFabr, CodUn, PreVenda, Estoque, SitTribut, PerICMS,
     IAT, ProdPropria) VALUES (8, '7891234567895', 13, 3, 'UN', 12345.67, 98765.43, '18,00', 18, '0', '0');

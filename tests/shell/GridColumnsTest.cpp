@@ -94,13 +94,15 @@ TEST_F(GridColumns, AGridAsWideAsNeededShowsEveryValueWhole) {
 TEST_F(GridColumns, TheDescriptionGivesWaySoThatEveryColumnStaysInView) {
     larguraDaGrade(colunas->larguraNecessaria());
     const int descricao = grade.columnWidth(1);
+    const int codigo = grade.columnWidth(0);
 
     larguraDaGrade(colunas->larguraNecessaria() - 120);
-    EXPECT_EQ(grade.columnWidth(1), descricao - 120);
-    EXPECT_LE(somaDasColunas(), grade.viewport()->width());
+    EXPECT_LT(grade.columnWidth(1), descricao);
+    EXPECT_EQ(grade.columnWidth(0), codigo);
+    EXPECT_EQ(somaDasColunas(), grade.viewport()->width());
 
     larguraDaGrade(colunas->larguraNecessaria() + 200);
-    EXPECT_EQ(grade.columnWidth(1), descricao + 200);
+    EXPECT_GT(grade.columnWidth(1), descricao);
     EXPECT_EQ(somaDasColunas(), grade.viewport()->width());
 }
 

@@ -8,6 +8,7 @@
 #include "shell/ui/DialogPlacement.h"
 #include "support/FakeSystem.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
