@@ -194,8 +194,8 @@ void TfrmPesquisaProduto::buildControls() {
     dbgProdutos->setWordWrap(false);
     colunas_ = new ColunasDaGrade(dbgProdutos, model_, QStringLiteral("DESCDESCPRO"),
                                   {{QStringLiteral("DESCDESCPRO"), 40},
-                                   {QStringLiteral("CODPROFABR"), 14},
-                                   {QStringLiteral("DESFABR"), 20},
+                                   {QStringLiteral("CODPROFABR"), 13},
+                                   {QStringLiteral("DESFABR"), 18},
                                    {QStringLiteral("CODUN"), 3},
                                    {QStringLiteral("IAT"), 1},
                                    {QStringLiteral("PRODPROPRIA"), 1},

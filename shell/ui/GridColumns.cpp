@@ -72,7 +72,7 @@ int ColunasDaGrade::larguraDoCampo(const db::FieldDef& campo) const {
 int ColunasDaGrade::larguraDoTitulo(int coluna) const {
     const QHeaderView* cabecalho = grade_->horizontalHeader();
     const QString titulo = modelo_.headerData(coluna, Qt::Horizontal).toString();
-    return cabecalho->fontMetrics().horizontalAdvance(titulo) + 2 * margemDaCelula(grade_);
+    return cabecalho->fontMetrics().horizontalAdvance(titulo) + margemDaCelula(grade_) + 8;
 }
 
 void ColunasDaGrade::aplica() {
