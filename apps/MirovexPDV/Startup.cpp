@@ -120,7 +120,13 @@ void Startup::wirePrinter() {
     MainWindowHooks& hooks = menu_->hooks();
     if (login_)
         primeiraAtivacao_->efetuaLogin = [this] { return login_(context_); };
-    hooks.firstActivation = [this] { primeiraAtivacao_->executa(); };
+    hooks.firstActivation = [this] {
+        primeiraAtivacao_->executa();
+        // the operator and the printer in the status bar once the printer is open (a
+        // new text there may activate the bar again, which then retries nothing)
+        if (!session_.MarcaECFAtual.isEmpty())
+            menu_->atualizaStatus();
+    };
     hooks.deactivatePrinter = [this] {
         if (printer_->Ativo())
             printer_->Desativar();

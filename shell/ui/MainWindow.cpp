@@ -85,6 +85,9 @@ TfrmMenu::TfrmMenu(AppContext& context, QWidget* parent)
     criaParametros();
     barraDeStatus_ = new BarraDeStatus(this);
     setStatusBar(barraDeStatus_);
+    // its texts from the start, so that the bar keeps its height when they change
+    if (context_.session)
+        barraDeStatus_->atualiza(*context_.session, {});
     new PosicionaDialogos(this);
 }
 
@@ -170,10 +173,8 @@ void TfrmMenu::trazParaFrente() {
 }
 
 bool TfrmMenu::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
+    if (event->type() == QEvent::WindowActivate)
         ativacao();
-        atualizaStatus();
-    }
     return QMainWindow::event(event);
 }
 

@@ -8,9 +8,7 @@
 #include "shell/ui/DialogPlacement.h"
 #include "support/FakeSystem.h"
 
-#include <QCoreApplication>
 #include <QDialog>
-#include <QEvent>
 #include <QLabel>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -23,11 +21,6 @@ namespace {
 class MainWindowScreen : public ::testing::Test {
 protected:
     MainWindowScreen() : context{system.services(), nullptr, &session, nullptr}, menu(context) {}
-
-    void activate() {
-        QEvent activation(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(&menu, &activation);
-    }
 
     FakeSystem system;
     Session session;
@@ -42,7 +35,7 @@ TEST_F(MainWindowScreen, StatusBarShowsTheOperatorThePrinterNumberAndItsState) {
     QString state = QStringLiteral("Livre");
     menu.hooks().printerState = [&] { return state; };
 
-    activate();
+    menu.atualizaStatus();
     EXPECT_EQ(barra.lblOperador->text(), QStringLiteral("Operador: nenhum"));
     EXPECT_EQ(barra.lblECF->text(), QStringLiteral("ECF: não identificada"));
 
@@ -51,7 +44,7 @@ TEST_F(MainWindowScreen, StatusBarShowsTheOperatorThePrinterNumberAndItsState) {
     session.NomeUsuarioLogado = QStringLiteral("MARIA DA SILVA");
     session.CodECFAtual = 2;
     state = QStringLiteral("Cupom aberto");
-    activate();
+    menu.atualizaStatus();
     EXPECT_EQ(barra.lblOperador->text(), QStringLiteral("Operador: CAIXA - MARIA DA SILVA"));
     EXPECT_EQ(barra.lblECF->text(), QStringLiteral("ECF: 002"));
     EXPECT_EQ(barra.lblEstadoECF->text(), QStringLiteral("Impressora: Cupom aberto"));
