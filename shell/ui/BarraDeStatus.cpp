@@ -13,9 +13,6 @@ BarraDeStatus::BarraDeStatus(QWidget* parent) : QStatusBar(parent) {
         auto* rotulo = new QLabel(this);
         rotulo->setObjectName(nome);
         rotulo->setContentsMargins(6, 0, 6, 0);
-        // a new text never changes the main bar's geometry
-        rotulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        rotulo->setMinimumWidth(rotulo->fontMetrics().horizontalAdvance(QString(30, u'M')));
         addWidget(rotulo);
         return rotulo;
     };
