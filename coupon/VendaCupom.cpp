@@ -442,6 +442,13 @@ void VendaCupom::gravaCancelamentoItem(db::Transaction& transacao, const ItemCup
     estoque_.MovimentaEstoqueItens(transacao, QStringLiteral("CANC."), coo, false, {{item.codPro, item.qtd}});
 }
 
+// The question names the item, on a line of its own, so the operator sees which one goes.
+QString VendaCupom::perguntaExcluiItem(const ItemCupom& item) {
+    return QStringLiteral("Deseja excluir esse item do cupom fiscal?\nItem %1 - %2")
+        .arg(item.item)
+        .arg(item.descricao);
+}
+
 bool VendaCupom::cancelaItem(int numero) {
     auto vendido =
         std::find_if(itens_.begin(), itens_.end(), [numero](const ItemCupom& i) { return i.item == numero; });
@@ -455,7 +462,7 @@ bool VendaCupom::cancelaItem(int numero) {
         mensagens_.warning(QStringLiteral("Cupom fiscal só possui um item! Cancele o cupom!"));
         return false;
     }
-    if (!mensagens_.askDefaultNo(QStringLiteral("Deseja excluir esse item do cupom fiscal?")))
+    if (!mensagens_.askDefaultNo(perguntaExcluiItem(*vendido)))
         return false;
     return registraCancelamentoItem(*vendido);
 }

@@ -74,6 +74,8 @@ public:
     // Cancels a sold item without asking, whatever the coupon holds besides (an item its
     // document brought cancelled is sold and then cancelled).
     bool cancelaItemDoDocumento(int numero);
+    // "Deseja excluir esse item do cupom fiscal?" followed by the item's number and description.
+    static QString perguntaExcluiItem(const ItemCupom& item);
     // The coupon's discount or surcharge (only one of them stays above zero); false
     // with "Valor total inválido!" when a discount leaves nothing to pay.
     bool defineDesconto(money::Amount valor);

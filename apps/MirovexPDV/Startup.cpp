@@ -6,6 +6,7 @@
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
 #include "documents/ui/TfrmPedVenda.h"
+#include "ecf/DescricaoEstadoECF.h"
 #include "ecf/ImpressoraDoPrograma.h"
 #include "ecf/RotinasECF.h"
 #include "ecf/ui/MenuDiaFiscal.h"
@@ -18,6 +19,7 @@
 #include "shell/ui/Application.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/PrimeiraAtivacao.h"
+#include "shell/ui/ScreenFitting.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -125,11 +127,18 @@ void Startup::wirePrinter() {
     MainWindowHooks& hooks = menu_->hooks();
     if (login_)
         primeiraAtivacao_->efetuaLogin = [this] { return login_(context_); };
-    hooks.firstActivation = [this] { primeiraAtivacao_->executa(); };
+    hooks.firstActivation = [this] {
+        primeiraAtivacao_->executa();
+        // the operator and the printer in the status bar once the printer is open (a
+        // new text there may activate the bar again, which then retries nothing)
+        if (!session_.MarcaECFAtual.isEmpty())
+            menu_->atualizaStatus();
+    };
     hooks.deactivatePrinter = [this] {
         if (printer_->Ativo())
             printer_->Desativar();
     };
+    hooks.printerState = [this] { return DescricaoEstadoECF(*printer_); };
     hooks.openProductSearch = [this] {
         registration::AbrePesquisaProduto(context_, nullptr, {}, menu_.get());
     };
@@ -163,7 +172,11 @@ void Startup::openCouponWindow() {
     try {
         if (!primeiraAtivacao_->podeAbrirCupomFiscal())
             return;
-        couponWindow().exec();
+        TfrmCupomFiscal& window = couponWindow();
+        // the screen below the main bar
+        AjustaTela(&window, menu_->frameGeometry().height());
+        window.exec();
+        menu_->atualizaStatus();
     } catch (const std::exception& error) {
         services_.messages->showError(error);
     }

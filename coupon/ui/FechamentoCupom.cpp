@@ -108,6 +108,10 @@ void FechamentoCupom::fechaCupom(const TfrmPagamentoCupom& dialogo) {
         if (!RegrasPagamento::semValor(dialogo.textoCaixa(caixa)))
             venda_.paga(meio, dialogo.valorCaixa(caixa));
     }
+    const money::Amount total = venda_.cabecalho().total();
+    money::Amount pago;
+    for (const auto& [meio, valor] : venda_.pagamentos())
+        pago += valor;
     VendaCupom::Desfecho desfecho;
     {
         const Ampulheta ampulheta;
@@ -118,6 +122,8 @@ void FechamentoCupom::fechaCupom(const TfrmPagamentoCupom& dialogo) {
         return;
     tela_.mostraStatus(QString());
     tela_.ConfiguraTela(false);
+    if (desfecho == VendaCupom::Desfecho::Concluido)
+        tela_.mostraUltimaVenda(total, pago, pago - total);
     tela_.trazParaFrente();
 }
 

@@ -148,7 +148,8 @@ void TfrmPagamentoCupom::preparaCaixas(money::Amount subtotal) {
         caixa->setText(zero);
         caixa->setEnabled(true);
     }
-    edtResto_->setText(QStringLiteral("-") + subtotal.format());
+    // what is missing, shown without a sign: the caption "Faltando" already says so
+    edtResto_->setText(subtotal.abs().format());
     mostraResto(-subtotal);
     btnFechar_->setEnabled(false);
     memEndereco_->clear();
@@ -230,7 +231,7 @@ void TfrmPagamentoCupom::edtDinheiroExit(Caixa caixa) {
     for (int i = 0; i < RegrasPagamento::totalCaixas; ++i)
         caixas_[i]->setText(textos.texto[i]);
     if (resultado.restoCalculado) {
-        edtResto_->setText(resultado.resto.format());
+        edtResto_->setText(resultado.resto.abs().format());
         btnFechar_->setEnabled(resultado.fecharHabilitado);
         mostraResto(resultado.resto);
         guardaTroco(resultado.resto);

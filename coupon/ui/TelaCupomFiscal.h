@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QString>
 
 namespace mirovex {
@@ -35,6 +37,9 @@ public:
     virtual bool& pulaPerguntaFechamento() = 0;
     // Sends the main window behind and brings the coupon window to the front.
     virtual void trazParaFrente() = 0;
+    // A coupon was closed: its total, what was paid and the change stay in view on the
+    // idle screen until the screen changes state again.
+    virtual void mostraUltimaVenda(money::Amount total, money::Amount pago, money::Amount troco) = 0;
 };
 
 } // namespace mirovex

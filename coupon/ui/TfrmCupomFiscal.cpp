@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -273,6 +274,7 @@ void TfrmCupomFiscal::ConfiguraTela(bool emAndamento) {
     }
     memMensagem->clear();
     pnlBotoesItens->hide();
+    pnlUltimaVenda->hide();
     for (QPushButton* botao : {btnCupomOrc, btnNovoCupom, btnCupomPreVenda, btnOutrasFuncoes, btnSuprimento,
                                btnSangria, btnReducaoZ, btnSair})
         botao->setEnabled(!emAndamento);
@@ -291,6 +293,13 @@ void TfrmCupomFiscal::mostraStatus(const QString& texto) {
     pnlStatus->setText(texto);
     if (!texto.isEmpty())
         pnlStatus->repaint();
+}
+
+void TfrmCupomFiscal::mostraUltimaVenda(money::Amount total, money::Amount pago, money::Amount troco) {
+    lblUltimoTotal->setText(QStringLiteral("Total: ") + total.format());
+    lblUltimoPago->setText(QStringLiteral("Valor pago: ") + pago.format());
+    lblUltimoTroco->setText(QStringLiteral("Troco: ") + troco.format());
+    pnlUltimaVenda->show();
 }
 
 void TfrmCupomFiscal::trazParaFrente() {

@@ -79,6 +79,7 @@ public:
     void mostraStatus(const QString& texto) override;
     bool& pulaPerguntaFechamento() override { return pulaPerguntaFechamento_; }
     void trazParaFrente() override;
+    void mostraUltimaVenda(money::Amount total, money::Amount pago, money::Amount troco) override;
 
     // -- the lists shown: the header, its item lines and the items of the grid -------
     db::RecordTable& cdsCupomFiscalItem() { return cdsCupomFiscalItem_; }
@@ -137,6 +138,11 @@ public:
     QLineEdit* edtDescontoItem;
     QLineEdit* edtTotalItem;
     QLabel* pnlStatus;
+    // The last coupon closed, in large type, while the screen is idle.
+    QFrame* pnlUltimaVenda;
+    QLabel* lblUltimoTotal;
+    QLabel* lblUltimoPago;
+    QLabel* lblUltimoTroco;
     QTimer* tmrSair;
 
 protected:
@@ -154,6 +160,7 @@ private:
     QWidget* montaCabecalho();
     QWidget* montaItens();
     QWidget* montaPaginaItem();
+    QWidget* montaUltimaVenda(QWidget* pai);
     void vinculaCampos();
     QList<QWidget*> controlesDoCabecalho() const;
 

@@ -2,6 +2,8 @@
 // and item edit pages, the item buttons and the status panel.
 #include "coupon/ui/TfrmCupomFiscal.h"
 
+#include "shell/ui/GridColumns.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -173,8 +175,8 @@ QWidget* TfrmCupomFiscal::montaItens() {
     dbgItens->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgItens->verticalHeader()->hide();
-    dbgItens->horizontalHeader()->setStretchLastSection(true);
     layoutGrade->addWidget(dbgItens);
+    layoutGrade->addWidget(montaUltimaVenda(tbsGrade));
     pgcItens->addWidget(tbsGrade);
     tbsItem = montaPaginaItem();
     pgcItens->addWidget(tbsItem);
@@ -200,6 +202,27 @@ QWidget* TfrmCupomFiscal::montaItens() {
     return grupo;
 }
 
+QWidget* TfrmCupomFiscal::montaUltimaVenda(QWidget* pai) {
+    pnlUltimaVenda = new QFrame(pai);
+    pnlUltimaVenda->setObjectName(QStringLiteral("pnlUltimaVenda"));
+    pnlUltimaVenda->setFrameShape(QFrame::Panel);
+    auto* layout = new QHBoxLayout(pnlUltimaVenda);
+    const auto valor = [this](const QString& nome, const QString& cor) {
+        auto* rotulo = new QLabel(pnlUltimaVenda);
+        rotulo->setObjectName(nome);
+        rotulo->setAlignment(Qt::AlignCenter);
+        rotulo->setStyleSheet(QStringLiteral("font-size: 22pt; font-weight: bold; color: %1;").arg(cor));
+        return rotulo;
+    };
+    lblUltimoTotal = valor(QStringLiteral("lblUltimoTotal"), QStringLiteral("black"));
+    lblUltimoPago = valor(QStringLiteral("lblUltimoPago"), QStringLiteral("black"));
+    lblUltimoTroco = valor(QStringLiteral("lblUltimoTroco"), QStringLiteral("blue"));
+    for (QLabel* rotulo : {lblUltimoTotal, lblUltimoPago, lblUltimoTroco})
+        layout->addWidget(rotulo, 1);
+    pnlUltimaVenda->hide();
+    return pnlUltimaVenda;
+}
+
 QWidget* TfrmCupomFiscal::montaPaginaItem() {
     auto* pagina = new QWidget(pgcItens);
     pagina->setObjectName(QStringLiteral("tbsItem"));
@@ -216,6 +239,9 @@ QWidget* TfrmCupomFiscal::montaPaginaItem() {
     edtEstoque = somenteLeitura(QStringLiteral("edtEstoque"));
     edtPreVenda = somenteLeitura(QStringLiteral("edtPreVenda"));
     edtTotalItem = somenteLeitura(QStringLiteral("edtTotalItem"));
+    // codes shown whole: the internal code's 13 digits, the 20 characters of the maker's
+    for (auto [codigo, digitos] : {std::pair{edtCodPro, 13}, std::pair{edtCodProFabr, 20}})
+        codigo->setMinimumWidth(codigo->fontMetrics().horizontalAdvance(QString(digitos, u'9')) + 16);
     edtQtd = caixa(pagina, QStringLiteral("edtQtd"), false);
     edtDescontoItem = caixa(pagina, QStringLiteral("edtDescontoItem"), false);
     grade->addWidget(comLegenda(QStringLiteral("Cód.Interno"), edtCodPro, pagina), 0, 0);
@@ -258,6 +284,9 @@ void TfrmCupomFiscal::vinculaCampos() {
     vincula(edtDescontoItem, cdsItensAux_, QStringLiteral("Desconto"));
     vincula(edtTotalItem, cdsItensAux_, QStringLiteral("TotalItem"));
     modeloItens_.attachTo(dbgItens);
+    // every column in view at the window's size; the description takes what is left
+    new ColunasDaGrade(dbgItens, modeloItens_, QStringLiteral("DescDescPro"),
+                       {{QStringLiteral("DescDescPro"), 40}});
 }
 
 } // namespace mirovex

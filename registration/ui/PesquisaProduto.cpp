@@ -4,7 +4,9 @@
 #include "registration/LikePattern.h"
 #include "registration/ProductSearchQuery.h"
 #include "registration/ui/DbzLookupEdit.h"
+#include "shell/ScreenArea.h"
 #include "shell/UpperCaseValidator.h"
+#include "shell/ui/GridColumns.h"
 #include "shell/ui/GridRoutines.h"
 #include "shell/ui/KeyNavigation.h"
 #include "shell/ui/KeyPreview.h"
@@ -21,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -116,7 +119,8 @@ void TfrmPesquisaProduto::defineParameters() {
     cdsParametros.setObjectName(QStringLiteral("cdsParametros"));
     cdsParametros.defineField(
         FieldDef::of(QStringLiteral("CODPRO"), QMetaType::LongLong).withFormat(productCodeFormat));
-    cdsParametros.defineField(FieldDef::of(QStringLiteral("CODPROFABR"), QMetaType::QString, 12));
+    // as long as the products' column: a 13-digit EAN is typed and shown whole
+    cdsParametros.defineField(FieldDef::of(QStringLiteral("CODPROFABR"), QMetaType::QString, 20));
     cdsParametros.defineField(FieldDef::of(QStringLiteral("CODDESCPRO"), QMetaType::LongLong));
     cdsParametros.defineField(FieldDef::of(QStringLiteral("DESCDESCPRO"), QMetaType::QString, 70));
     cdsParametros.defineField(FieldDef::of(QStringLiteral("CODFABR"), QMetaType::LongLong));
@@ -172,7 +176,7 @@ void TfrmPesquisaProduto::buildControls() {
         edtInfCompl[size_t(i)] = textEdit(QStringLiteral("edtInfCompl%1").arg(i + 1), 100, this);
     for (TDBZLookUpEdit* lookup : {dbleCodProFabr, dbleDescDescPro, dbleDesFabr})
         lookup->setValidator(new UpperCaseValidator(lookup));
-    dbleCodProFabr->setMaxLength(12);
+    dbleCodProFabr->setMaxLength(20);
     dbleDescDescPro->setMaxLength(70);
     dbleDesFabr->setMaxLength(30);
 
@@ -187,6 +191,18 @@ void TfrmPesquisaProduto::buildControls() {
     dbgProdutos->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgProdutos->setSelectionMode(QAbstractItemView::SingleSelection);
     model_.attachTo(dbgProdutos);
+    dbgProdutos->verticalHeader()->hide();
+    dbgProdutos->setWordWrap(false);
+    colunas_ = new ColunasDaGrade(dbgProdutos, model_, QStringLiteral("DESCDESCPRO"),
+                                  {{QStringLiteral("DESCDESCPRO"), 40},
+                                   {QStringLiteral("CODPROFABR"), 13},
+                                   {QStringLiteral("DESFABR"), 18},
+                                   {QStringLiteral("CODUN"), 3},
+                                   {QStringLiteral("IAT"), 1},
+                                   {QStringLiteral("PRODPROPRIA"), 1},
+                                   {QStringLiteral("SITTRIBUT"), 5}});
+    // the description whole, even if the grid must scroll sideways on a small screen
+    colunas_->naoEncolheElastica();
     dbgProdutos->setEnabled(false);
     connect(dbgProdutos, &QTableView::doubleClicked, this, [this] { pickProduct(); });
     connect(dbgProdutos->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -382,9 +398,10 @@ void TfrmPesquisaProduto::Pesquisa() {
     bool first = true;
     cdsConsulta.openProgressively(linhasPorTela(), [this, &first] {
         dbgProdutos->setEnabled(!cdsConsulta.isEmpty());
-        if (first)
+        if (first) {
+            ajustaLargura();
             dbgProdutos->repaint();
-        else
+        } else
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         first = false;
         Q_EMIT linhasMostradas(cdsConsulta.recordCount());
@@ -426,6 +443,21 @@ void TfrmPesquisaProduto::guarded(const std::function<void()>& action) {
     } catch (const std::exception& error) {
         context_.services.messages->showError(error);
     }
+}
+
+// Wide enough for every column of the result (they exist once a search opened it), as
+// far as the screen allows.
+void TfrmPesquisaProduto::ajustaLargura() {
+    const QMargins margens = layout()->contentsMargins();
+    const int largura = colunas_->larguraNecessaria() + margens.left() + margens.right();
+    const QRect tela = screen() ? screen()->availableGeometry() : ScreenArea::primary().available;
+    if (largura <= width())
+        return;
+    // it grows to both sides, as far as the screen goes
+    const int centro = frameGeometry().center().x();
+    resize(qMin(largura, tela.width()), height());
+    const int esquerda = centro - frameGeometry().width() / 2;
+    move(qBound(tela.left(), esquerda, tela.right() + 1 - frameGeometry().width()), y());
 }
 
 void TfrmPesquisaProduto::showEvent(QShowEvent* event) {

@@ -15,6 +15,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
+namespace mirovex {
+class ColunasDaGrade;
+}
+
 namespace mirovex::registration {
 
 class TDBZLookUpEdit;
@@ -53,6 +57,8 @@ public:
     QPushButton* btnLimpar;
     QPushButton* btnCancelar;
     QLabel* lblMenuFiscal;
+    // The result grid's column widths.
+    ColunasDaGrade* colunas_ = nullptr;
 
 Q_SIGNALS:
     // Rows of a search reached the grid: the first screen, then more as they are read.
@@ -83,6 +89,7 @@ private:
     void defineParameters();
     void defineResult();
     void buildControls();
+    void ajustaLargura();
     void buildLookups();
     void setUpLookup(TDBZLookUpEdit* lookup, const LookupSetup& setup);
     void bind(QLineEdit* edit, const QString& field);

@@ -6,6 +6,8 @@
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "shell/Session.h"
+#include "shell/ui/BarraDeStatus.h"
+#include "shell/ui/DialogPlacement.h"
 #include "shell/ui/FileViewer.h"
 #include "shell/ui/Login.h"
 #include "shell/ui/MainWindowFiscalKey.h"
@@ -81,6 +83,12 @@ TfrmMenu::TfrmMenu(AppContext& context, QWidget* parent)
     biblioteca_ = new TfrmBiblioteca(this);
     connect(biblioteca_, &TfrmBiblioteca::contextMenuRequested, this, &TfrmMenu::abreMenuFiscal);
     criaParametros();
+    barraDeStatus_ = new BarraDeStatus(this);
+    setStatusBar(barraDeStatus_);
+    // its texts from the start, so that the bar keeps its height when they change
+    if (context_.session)
+        barraDeStatus_->atualiza(*context_.session, {});
+    new PosicionaDialogos(this);
 }
 
 void TfrmMenu::criaParametros() {
@@ -140,6 +148,11 @@ void TfrmMenu::alteraUsuario() {
     } catch (const std::exception& error) {
         context_.services.messages->showError(error);
     }
+    atualizaStatus();
+}
+
+void TfrmMenu::atualizaStatus() {
+    barraDeStatus_->atualiza(*context_.session, hooks_.printerState ? hooks_.printerState() : QString());
 }
 
 void TfrmMenu::abreMenuFiscal(const QPoint& posicao) {

@@ -10,6 +10,7 @@
 
 namespace mirovex {
 
+class BarraDeStatus;
 class FileViewer;
 class FiscalMenuKey;
 class TfrmApresentacao;
@@ -32,6 +33,8 @@ struct MainWindowHooks {
     std::function<void()> createCouponWindow;
     // Program end, under the wait window.
     std::function<void()> deactivatePrinter;
+    // The printer's state in words, for the status bar.
+    std::function<QString()> printerState;
 };
 
 // The main window: a thin bar across the top of the screen with the main menu, the
@@ -78,6 +81,9 @@ public:
     db::RecordTable& cdsParam() { return cdsParam_; }
     // Another copy of the program was started: restore, raise and flash.
     void trazParaFrente();
+    // The status bar again: operator, printer number and the printer's state.
+    void atualizaStatus();
+    BarraDeStatus& barraDeStatus() { return *barraDeStatus_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -101,6 +107,7 @@ private:
     TfrmBiblioteca* biblioteca_ = nullptr;
     db::RecordTable cdsParam_;
     FiscalMenuKey* teclaMenuFiscal_ = nullptr;
+    BarraDeStatus* barraDeStatus_ = nullptr;
     bool emAtivacao_ = false;
 };
 

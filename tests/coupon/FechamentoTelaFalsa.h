@@ -78,8 +78,13 @@ public:
     void mostraStatus(const QString& texto) override { status = texto; }
     bool& pulaPerguntaFechamento() override { return pulaPergunta_; }
     void trazParaFrente() override { ++vezesTrazidaParaFrente; }
+    void mostraUltimaVenda(money::Amount total, money::Amount pago, money::Amount troco) override {
+        ultimaVenda = {total.format(), pago.format(), troco.format()};
+    }
 
     QString status;
+    // Total, paid and change of the last coupon shown on the idle screen.
+    QStringList ultimaVenda;
 
 private:
     db::Record configuracaoLoja_;

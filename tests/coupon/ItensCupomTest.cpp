@@ -307,10 +307,15 @@ TEST_F(Itens, CancellingAnItemMarksItRedStoredAndBackInTheLedger) {
     sistema.messages.clear();
 
     selecionaItem(0);
+    const QString descricao = tela->cdsItensAux().text(QStringLiteral("DescDescPro"));
+    ASSERT_FALSE(descricao.isEmpty());
     sistema.messages.answer(true);
     tecla(Qt::Key_Delete);
-    EXPECT_EQ(sistema.messages.texts(), QStringList{"Deseja excluir esse item do cupom fiscal?"});
-    EXPECT_TRUE(sistema.messages.askedDefaultNo("Deseja excluir esse item do cupom fiscal?"));
+    // the question names the item it cancels
+    EXPECT_EQ(sistema.messages.texts(),
+              QStringList{"Deseja excluir esse item do cupom fiscal?\nItem 1 - " + descricao});
+    EXPECT_TRUE(
+        sistema.messages.askedDefaultNo("Deseja excluir esse item do cupom fiscal?\nItem 1 - " + descricao));
     EXPECT_EQ(linhasDoCupom().at(0).text(QStringLiteral("Cancelado")), "S");
     EXPECT_EQ(linhasDoCupom().at(1).text(QStringLiteral("Cancelado")), "N");
     EXPECT_EQ(tela->cdsItensAux().text(QStringLiteral("Cancelado")), "S");

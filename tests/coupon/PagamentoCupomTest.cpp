@@ -111,7 +111,7 @@ TEST_F(PagamentoCupomTest, ConsumidorAbertoSomenteParaOClientePadrao) {
     }
 }
 
-TEST_F(PagamentoCupomTest, PreparaCaixasMostraOQueFalta) {
+TEST_F(PagamentoCupomTest, PreparaCaixasMostraOQueFaltaSemSinal) {
     dialogo.preencheCliente(QStringLiteral("529.982.247-25"), {},
                             {QStringLiteral("RUA A"), QStringLiteral("BAIRRO B")});
     dialogo.caixa(RegrasPagamento::Cheque)->setText(QStringLiteral("5,00"));
@@ -121,8 +121,10 @@ TEST_F(PagamentoCupomTest, PreparaCaixasMostraOQueFalta) {
 
     EXPECT_EQ(dialogo.textoCaixa(RegrasPagamento::Cheque), QStringLiteral("0,00"));
     EXPECT_TRUE(dialogo.caixa(RegrasPagamento::Cheque)->isEnabled());
-    EXPECT_EQ(dialogo.textoResto(), QStringLiteral("-12,30"));
+    // what is missing, without a sign, in red under "Faltando"
+    EXPECT_EQ(dialogo.textoResto(), QStringLiteral("12,30"));
     EXPECT_EQ(controle<QLabel>("lblResto")->text(), QStringLiteral("Faltando"));
+    EXPECT_EQ(controle<QLineEdit>("edtResto")->palette().color(QPalette::Text), QColor(Qt::red));
     EXPECT_EQ(dialogo.cpf(), QString());
     EXPECT_EQ(dialogo.endereco(), QString());
 }
@@ -148,7 +150,7 @@ TEST_F(PagamentoCupomTest, DigitandoPagamentoComTeclado) {
     assenta();
     EXPECT_TRUE(dialogo.caixa(RegrasPagamento::APrazo)->hasFocus());
     EXPECT_EQ(dinheiro->text(), QStringLiteral("4,50"));
-    EXPECT_EQ(dialogo.textoResto(), QStringLiteral("-5,50"));
+    EXPECT_EQ(dialogo.textoResto(), QStringLiteral("5,50"));
     EXPECT_EQ(controle<QLabel>("lblResto")->text(), QStringLiteral("Faltando"));
     EXPECT_EQ(controle<QLabel>("lblResto")->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_FALSE(controle<QPushButton>("btnFechar")->isEnabled());
@@ -193,7 +195,7 @@ TEST_F(PagamentoCupomTest, FecharSoComPagamentoCoberto) {
     QTest::mouseClick(fechar, Qt::LeftButton);
     EXPECT_TRUE(dialogo.isVisible());
     EXPECT_FALSE(fechar->isEnabled());
-    EXPECT_EQ(dialogo.textoResto(), QStringLiteral("-7,00"));
+    EXPECT_EQ(dialogo.textoResto(), QStringLiteral("7,00"));
 
     // Esc and the window's close leave it open; "&Fechar" closes it.
     dinheiro->setText(QStringLiteral("10"));

@@ -450,3 +450,29 @@ TEST(PesquisaProdutoDemoStoreTest, FindsTheWholeCatalogueAndTheRegisteredSimilar
     EXPECT_EQ(sorted(codes.mid(1)), similar);
     EXPECT_TRUE(system.messages.shown().isEmpty());
 }
+
+TEST_F(PesquisaProdutoTest, ColumnsFitWhatTheyHoldAndAThirteenDigitCodeIsShownWhole) {
+    db.connection().executeScript(QStringLiteral(R"(
+INSERT INTO Fabricantes VALUES (3, 'CEREALISTA SAO');
+INSERT INTO DescProd VALUES (13, 'ARROZ AGULHINHA TIPO 1 LONGO FINO 5KG XW');
+INSERT INTO Produtos (CodPro, CodProFabr, CodDescPro, CodFabr, CodUn, PreVenda, Estoque, SitTribut, PerICMS,
+    IAT, ProdPropria) VALUES (8, '7891234567895', 13, 3, 'UN', 12345.67, 98765.43, '18,00', 18, '0', '0');
+)"));
+    auto form = openForm();
+    typeInto(form->edtCodPro, QStringLiteral("8"));
+    press(*form, Qt::Key_F4);
+    ASSERT_EQ(form->cdsConsulta.recordCount(), 1);
+
+    QTableView* grid = form->dbgProdutos;
+    const QAbstractItemModel* model = grid->model();
+    const QFontMetrics metrics = grid->fontMetrics();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString text = model->index(0, column).data().toString();
+        EXPECT_LT(metrics.horizontalAdvance(text), grid->columnWidth(column)) << text.toStdString();
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        EXPECT_LT(grid->horizontalHeader()->fontMetrics().horizontalAdvance(title), grid->columnWidth(column))
+            << title.toStdString();
+    }
+    // the current product's manufacturer code in its box, all 13 digits
+    EXPECT_EQ(form->dbleCodProFabr->text(), QStringLiteral("7891234567895"));
+}

@@ -1,0 +1,120 @@
+#include "shell/ui/GridColumns.h"
+
+#include "database/RecordField.h"
+#include "database/ui/RecordTableModel.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+
+namespace mirovex {
+
+namespace {
+
+// Room around a cell's text: the focus frame and the grid line.
+int margemDaCelula(const QTableView* grade) {
+    return 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1) + 6;
+}
+
+// The widest text a numeric field shows: its mask with every digit a 9 (a money mask
+// "#0.00" holds up to 99999,99).
+QString amostraNumerica(const db::FieldDef& campo) {
+    QString mascara = campo.format;
+    if (mascara.isEmpty())
+        return campo.type == QMetaType::Double || campo.type == QMetaType::Float ? QStringLiteral("9999,99")
+                                                                                 : QStringLiteral("999999");
+    if (mascara.startsWith(u'#'))
+        mascara = QStringLiteral("999") + mascara;
+    mascara.replace(u'#', u'9').replace(u'0', u'9').replace(u'.', u',');
+    return mascara;
+}
+
+bool mascaraNumerica(const QString& mascara) {
+    return !mascara.isEmpty() && (mascara.startsWith(u'#') || mascara.startsWith(u'0'));
+}
+
+} // namespace
+
+ColunasDaGrade::ColunasDaGrade(QTableView* grade, db::RecordTableModel& modelo, const QString& campoElastico,
+                               QHash<QString, int> caracteres)
+    : QObject(grade), grade_(grade), modelo_(modelo), campoElastico_(campoElastico),
+      caracteres_(std::move(caracteres)) {
+    grade_->horizontalHeader()->setStretchLastSection(false);
+    grade_->viewport()->installEventFilter(this);
+    // A reset of the model rebuilds the grid's sections at their default width: the
+    // widths they had come back.
+    connect(&modelo_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        for (int coluna = 0; coluna < modelo_.columnCount(); ++coluna)
+            larguras_.insert(modelo_.fieldAt(coluna), grade_->columnWidth(coluna));
+    });
+    connect(&modelo_, &QAbstractItemModel::modelReset, this, &ColunasDaGrade::aplica);
+    aplica();
+}
+
+int ColunasDaGrade::larguraDoCampo(const db::FieldDef& campo) const {
+    const QFontMetrics medida = grade_->fontMetrics();
+    QString amostra;
+    if (mascaraNumerica(campo.format) || (campo.isNumeric() && campo.format.isEmpty())) {
+        amostra = amostraNumerica(campo);
+    } else {
+        // upper-case text, as the program keeps it: the average of the capitals
+        static const QString maiusculas = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ ");
+        const int caracteres = caracteres_.value(campo.name, campo.size > 0 ? campo.size : 10);
+        return medida.horizontalAdvance(maiusculas) * caracteres / int(maiusculas.size()) +
+               margemDaCelula(grade_);
+    }
+    return medida.horizontalAdvance(amostra) + margemDaCelula(grade_);
+}
+
+int ColunasDaGrade::larguraDoTitulo(int coluna) const {
+    const QHeaderView* cabecalho = grade_->horizontalHeader();
+    const QString titulo = modelo_.headerData(coluna, Qt::Horizontal).toString();
+    return cabecalho->fontMetrics().horizontalAdvance(titulo) + margemDaCelula(grade_) + 8;
+}
+
+void ColunasDaGrade::aplica() {
+    const db::RecordTable& tabela = modelo_.table();
+    larguraElastica_ = 0;
+    for (int coluna = 0; coluna < modelo_.columnCount(); ++coluna) {
+        const QString nome = modelo_.fieldAt(coluna);
+        const int largura = qMax(larguraDoCampo(tabela.field(nome)), larguraDoTitulo(coluna));
+        if (nome == campoElastico_)
+            larguraElastica_ = largura;
+        grade_->setColumnWidth(coluna, larguras_.value(nome, largura));
+    }
+    ajustaElastica();
+}
+
+int ColunasDaGrade::larguraNecessaria() const {
+    int soma = 0;
+    for (int coluna = 0; coluna < modelo_.columnCount(); ++coluna)
+        soma += modelo_.fieldAt(coluna) == campoElastico_ ? larguraElastica_ : grade_->columnWidth(coluna);
+    const int barra = grade_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade_);
+    return soma + 2 * grade_->frameWidth() + barra +
+           (grade_->verticalHeader()->isVisible() ? grade_->verticalHeader()->width() : 0);
+}
+
+void ColunasDaGrade::ajustaElastica() {
+    const int elastica = modelo_.columnOf(campoElastico_);
+    if (elastica < 0)
+        return;
+    int outras = 0;
+    for (int coluna = 0; coluna < modelo_.columnCount(); ++coluna) {
+        if (coluna != elastica)
+            outras += grade_->columnWidth(coluna);
+    }
+    const int livre = grade_->viewport()->width() - outras;
+    const int minima = encolheElastica_ ? larguraDoTitulo(elastica) : larguraElastica_;
+    grade_->setColumnWidth(elastica, qMax(minima, livre));
+}
+
+bool ColunasDaGrade::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == grade_->viewport() && evento->type() == QEvent::Resize)
+        ajustaElastica();
+    return false;
+}
+
+} // namespace mirovex
