@@ -5,9 +5,11 @@
 // are typed to the coupon closed on the printer, and, for information, the whole F8
 // with building and showing the payment dialog). Each is set beside the raw cost of the
 // program's own statements (the product's lock, INSERTs and UPDATEs) run with one
-// commit on the same database. The virtual printer's own time (its commands and
-// queries; it writes its memory file at every command) is measured apart: the
-// program's cost is the rest. Goal: at most 2× the raw statements.
+// commit on the same database; F6 also reads the product's ledger balance first (the
+// stock check of a store that controls stock), so the window's raw statements do too.
+// The virtual printer's own time (its commands and queries; it writes its memory file
+// at every command) is measured apart: the program's cost is the rest. Goal: at most
+// 2× the raw statements.
 
 #include "coupon/VendaCupom.h"
 #include "coupon/ui/PagamentoCupom.h"
@@ -280,10 +282,16 @@ int novoCupomBruto(db::Connection& conexao) {
 }
 
 // What F6 writes, in the program's own statements: the header's new value, the item
-// line, the ledger row, the grand total, the stock movement and the product's stock.
-double itemBruto(db::Connection& conexao, int codCupom, int item, int codPro) {
+// line, the ledger row, the grand total, the stock movement and the product's stock;
+// with the balance, the ledger balance read first as the window's stock check does.
+double itemBruto(db::Connection& conexao, int codCupom, int item, int codPro, bool comSaldo = false) {
     QElapsedTimer relogio;
     relogio.start();
+    if (comSaldo)
+        conexao.scalar(
+            QStringLiteral("Select QtdAtual From ProdutosMov2 Where CodPro = :pCodProduto And CodMov = "
+                           "(Select Max(CodMov) From ProdutosMov2 Where CodPro = :pCodProduto)"),
+            {{QStringLiteral("pCodProduto"), codPro}});
     db::Transaction t = conexao.transaction();
     t.scalar(QStringLiteral("Select CodPro From Produtos Where CodPro = :pCodPro With Lock"),
              {{QStringLiteral("pCodPro"), codPro}});
@@ -434,7 +442,7 @@ int main(int argc, char** argv) {
         bancada.incluiItem(produtos[i % 3]);
         const auto bruto = [&] {
             salvarItem.bruto.push_back(
-                itemBruto(bancada.conexao(), cupomItens, i + 1, produtosBrutos[i % 3]));
+                itemBruto(bancada.conexao(), cupomItens, i + 1, produtosBrutos[i % 3], true));
         };
         if (i % 2 == 1)
             bruto();

@@ -46,18 +46,37 @@ void EstoqueCupom::MovimentaEstoqueItens(db::Transaction& transacao, const QStri
                                          bool naReserva, const std::vector<ItemEstoque>& itens) {
     if (!controlaEstoque_)
         return;
-    int sinal = 0;
-    if (tipo == QLatin1String("EMISSAO"))
-        sinal = -1;
-    else if (tipo == QLatin1String("CANC."))
-        sinal = 1;
-    else
-        throw Error(QStringLiteral("Erro no tipo de movimentação!"));
+    const int sinal = sinalDoTipo(tipo);
     std::vector<int> produtos;
     for (const ItemEstoque& item : itens)
         produtos.push_back(item.codPro);
     travaProdutos(transacao, produtos);
-    const QString historico = tipo + QStringLiteral(" CUPOM ") + QString::number(coo);
+    escreveMovimentos(transacao, sinal, tipo + QStringLiteral(" CUPOM ") + QString::number(coo), naReserva,
+                      itens);
+}
+
+void EstoqueCupom::MovimentaItem(db::Transaction& transacao, const QString& tipo, int coo,
+                                 const QString& historicoLedger, money::Quantity qtdLedger,
+                                 const ItemEstoque& item) {
+    const int sinal = controlaEstoque_ ? sinalDoTipo(tipo) : 0;
+    travaProdutos(transacao, {item.codPro});
+    StockLedger::GravaMovimentoEstoque(transacao, 2, item.codPro, historicoLedger, qtdLedger.toDouble());
+    if (controlaEstoque_)
+        escreveMovimentos(transacao, sinal, tipo + QStringLiteral(" CUPOM ") + QString::number(coo), false,
+                          {item});
+}
+
+int EstoqueCupom::sinalDoTipo(const QString& tipo) const {
+    if (tipo == QLatin1String("EMISSAO"))
+        return -1;
+    if (tipo == QLatin1String("CANC."))
+        return 1;
+    throw Error(QStringLiteral("Erro no tipo de movimentação!"));
+}
+
+// The products are already locked.
+void EstoqueCupom::escreveMovimentos(db::Transaction& transacao, int sinal, const QString& historico,
+                                     bool naReserva, const std::vector<ItemEstoque>& itens) {
     const QString atualiza =
         naReserva ? QStringLiteral("Update Produtos Set Reserva = Reserva + :pQtd Where CodPro = :pCodPro")
                   : QStringLiteral("Update Produtos Set Estoque = Estoque + :pQtd Where CodPro = :pCodPro");

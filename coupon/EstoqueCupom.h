@@ -47,11 +47,18 @@ public:
                                const std::vector<ItemEstoque>& itens);
     void MovimentaEstoqueItens(db::Transaction& transacao, const QString& tipo, int coo, bool naReserva,
                                const std::vector<ItemEstoque>& itens);
+    // An item sold or cancelled: its ledger row, then its movement as above, the
+    // product locked once for both.
+    void MovimentaItem(db::Transaction& transacao, const QString& tipo, int coo,
+                       const QString& historicoLedger, money::Quantity qtdLedger, const ItemEstoque& item);
     // The movement row of a product (parameters pCodPro, pData, pHistorico, pQtdMov,
     // pUsuario, pTerminal, pReservaMov).
     static const QString InsereMovimentoProduto;
 
 private:
+    int sinalDoTipo(const QString& tipo) const;
+    void escreveMovimentos(db::Transaction& transacao, int sinal, const QString& historico, bool naReserva,
+                           const std::vector<ItemEstoque>& itens);
     void gravaMovimentoProduto(db::Transaction& transacao, int codPro, const QString& historico,
                                double movReserva, double movEstoque);
 

@@ -267,10 +267,9 @@ void VendaCupom::gravaLinha(db::Transaction& transacao, const ItemCupom& item) {
 void VendaCupom::gravaVenda(db::Transaction& transacao, const ItemCupom& item, const QVariant& grandeTotal) {
     const int coo = cabecalho_.coo.toInt();
     gravaCabecalho(transacao);
-    EstoqueCupom::gravaLedger(transacao, item.codPro,
-                              QStringLiteral("CUPOM FISCAL-COO ") + QString::number(coo), -item.qtd);
-    estoque_.MovimentaEstoqueItens(transacao, QStringLiteral("EMISSAO"), coo, false,
-                                   {{item.codPro, item.qtd}});
+    estoque_.MovimentaItem(transacao, QStringLiteral("EMISSAO"), coo,
+                           QStringLiteral("CUPOM FISCAL-COO ") + QString::number(coo), -item.qtd,
+                           {item.codPro, item.qtd});
     if (!grandeTotal.isNull())
         rotinas_.GravaGrandeTotal(grandeTotal.toDouble(), transacao);
 }
@@ -437,9 +436,9 @@ void VendaCupom::gravaCancelamentoItem(db::Transaction& transacao, const ItemCup
             "Update PDVCupomFiscalItens set Cancelado = 'S' Where CodCupom = :pCodCupom and Item = :pItem"),
         {{QStringLiteral("pCodCupom"), cabecalho_.codCupom}, {QStringLiteral("pItem"), item.item}});
     gravaCabecalho(transacao);
-    EstoqueCupom::gravaLedger(transacao, item.codPro,
-                              QStringLiteral("CANC.ITEM CUPOM-COO ") + QString::number(coo), item.qtd);
-    estoque_.MovimentaEstoqueItens(transacao, QStringLiteral("CANC."), coo, false, {{item.codPro, item.qtd}});
+    estoque_.MovimentaItem(transacao, QStringLiteral("CANC."), coo,
+                           QStringLiteral("CANC.ITEM CUPOM-COO ") + QString::number(coo), item.qtd,
+                           {item.codPro, item.qtd});
 }
 
 // The question names the item, on a line of its own, so the operator sees which one goes.

@@ -505,6 +505,29 @@ void RecordTable::setValue(int fieldIndex, const QVariant& value) {
     Q_EMIT rowChanged(current_);
 }
 
+void RecordTable::setValues(const QVariantMap& values) {
+    if (!isEditing())
+        throw Error(QStringLiteral("A tabela não está em edição!"));
+    // every value converted first: a refused one leaves the record as it was
+    QList<std::pair<int, QVariant>> converted;
+    for (auto each = values.cbegin(); each != values.cend(); ++each) {
+        const int index = requireField(each.key());
+        converted.append({index, fields_.at(index).convert(each.value())});
+    }
+    Row* row = currentRow();
+    bool changed = false;
+    for (auto& [index, value] : converted) {
+        QVariant& held = row->values[index];
+        if (held.typeId() == value.typeId() && held == value)
+            continue;
+        held = std::move(value);
+        changed = true;
+    }
+    modified_ = modified_ || !values.isEmpty();
+    if (changed)
+        Q_EMIT rowChanged(current_);
+}
+
 QVariant RecordTable::valueAt(int position, int fieldIndex) const {
     if (position < 0 || position >= recordCount())
         return {};

@@ -145,6 +145,9 @@ public:
     // Converts the value to the field's type (FieldDef::convert); only while editing.
     void setValue(const QString& field, const QVariant& value);
     void setValue(int fieldIndex, const QVariant& value);
+    // Sets several fields at once: the record's views hear of it once, and not at all
+    // when every value was already there.
+    void setValues(const QVariantMap& values);
 
     // -- values of any record, by position ----------------------------------------
     QVariant valueAt(int position, int fieldIndex) const;

@@ -224,6 +224,12 @@ bool TfrmRotinasECF::ArquivoMFDPorCOO(int inicio, int fim, const QString& arquiv
 }
 
 void TfrmRotinasECF::GravaGrandeTotal(double valor) {
+    // a total the row already holds needs no transaction (closing a coupon records the
+    // total its last item reached)
+    if (Cifra(money::format(valor)) == grandeTotalGravado_) {
+        gravaGrandeTotalNoArquivo(grandeTotalGravado_);
+        return;
+    }
     db::Transaction transacao = context_.connection->transaction();
     GravaGrandeTotal(valor, transacao);
     transacao.commit();
@@ -240,6 +246,10 @@ void TfrmRotinasECF::GravaGrandeTotal(double valor, db::Transaction& transacao) 
              {QStringLiteral("pNomeComp"), Cifra(NomeComputador(*context_.services.environment))}});
         transacao.onCommit([this, texto] { grandeTotalGravado_ = texto; });
     }
+    gravaGrandeTotalNoArquivo(texto);
+}
+
+void TfrmRotinasECF::gravaGrandeTotalNoArquivo(const QString& texto) {
     EcfXmlRow linha = ecfXml_.read();
     if (linha.GRANDETOTAL == texto)
         return;

@@ -72,6 +72,8 @@ public:
     QString GravaMD5Relacao();
 
 private:
+    // ECF.xml's GRANDETOTAL, written when it differs.
+    void gravaGrandeTotalNoArquivo(const QString& texto);
     // Runs a printer command; a refusal shows the prefix and the printer's text and answers false.
     bool executa(const QString& prefixo, const std::function<void()>& comando, bool regraDoPapel = false);
 

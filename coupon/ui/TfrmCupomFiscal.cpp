@@ -266,6 +266,7 @@ void TfrmCupomFiscal::acionaFuncao(const std::function<void()>& acao) {
 
 void TfrmCupomFiscal::ConfiguraTela(bool emAndamento) {
     if (!emAndamento) {
+        const CamposEmEspera espera(campos_);
         for (db::RecordTable* lista : {&cdsCupomFiscal_, &cdsCupomFiscalItem_, &cdsItensAux_}) {
             if (lista->state() == db::RecordTable::State::Browse)
                 lista->emptyTable();
@@ -331,6 +332,7 @@ void TfrmCupomFiscal::ConfereObrigatorios() {
 // -- showing the sale -----------------------------------------------------------------
 
 void TfrmCupomFiscal::mostraVenda() {
+    const CamposEmEspera espera(campos_);
     mostraCabecalho();
     mostraItens();
 }
@@ -347,8 +349,7 @@ void TfrmCupomFiscal::mostraCabecalho() {
     valores.insert(QStringLiteral("CPFCLI"), c.cpfCli);
     valores.insert(QStringLiteral("CNPJCLI"), c.cnpjCli);
     valores.insert(QStringLiteral("NOMECLIENTE"), c.nomeCliente);
-    for (auto valor = valores.cbegin(); valor != valores.cend(); ++valor)
-        cds.setValue(valor.key(), valor.value());
+    cds.setValues(valores);
     cds.post();
     cds.mergeChangeLog();
 }
@@ -380,7 +381,7 @@ void TfrmCupomFiscal::mostraItens() {
         const ItemCupom& item = itens.at(i);
         const QString cancelado = item.cancelado ? QStringLiteral("S") : QStringLiteral("N");
         cdsItensAux_.append();
-        const QList<std::pair<QString, QVariant>> aux{
+        cdsItensAux_.setValues({
             {QStringLiteral("Item"), item.item},
             {QStringLiteral("CodPro"), item.codPro},
             {QStringLiteral("CodProFabr"), item.codProFabr},
@@ -398,9 +399,7 @@ void TfrmCupomFiscal::mostraItens() {
             {QStringLiteral("SitTribut"), item.sitTribut},
             {QStringLiteral("CodSitTrib"), item.codSitTrib},
             {QStringLiteral("Ncm"), item.ncm},
-        };
-        for (const auto& [campo, valor] : aux)
-            cdsItensAux_.setValue(campo, valor);
+        });
         cdsItensAux_.post();
 
         cdsCupomFiscalItem_.append();
@@ -411,8 +410,7 @@ void TfrmCupomFiscal::mostraItens() {
         linha.insert(QStringLiteral("CODUN"), item.codUn);
         linha.insert(QStringLiteral("SITTRIBUT"), item.sitTribut);
         linha.insert(QStringLiteral("NCM"), item.ncm);
-        for (auto valor = linha.cbegin(); valor != linha.cend(); ++valor)
-            cdsCupomFiscalItem_.setValue(valor.key(), valor.value());
+        cdsCupomFiscalItem_.setValues(linha);
         cdsCupomFiscalItem_.post();
     }
     cdsItensAux_.mergeChangeLog();

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <utility>
 
 namespace mirovex {
 
@@ -40,9 +41,33 @@ QString CampoCupom::textoAtual() const {
 // Every change of the record reaches every box: a box whose text stays the same is
 // left alone (no repaint, no change signals).
 void CampoCupom::atualiza() {
+    if (esperas_ > 0) {
+        pendente_ = true;
+        return;
+    }
     const QString texto = textoAtual();
     if (caixa_->text() != texto)
         caixa_->setText(texto);
+}
+
+void CampoCupom::espera() {
+    ++esperas_;
+}
+
+void CampoCupom::retoma() {
+    if (--esperas_ > 0 || !std::exchange(pendente_, false))
+        return;
+    atualiza();
+}
+
+CamposEmEspera::CamposEmEspera(const std::vector<std::unique_ptr<CampoCupom>>& campos) : campos_(campos) {
+    for (const auto& campo : campos_)
+        campo->espera();
+}
+
+CamposEmEspera::~CamposEmEspera() {
+    for (const auto& campo : campos_)
+        campo->retoma();
 }
 
 bool CampoCupom::eventFilter(QObject* objeto, QEvent* evento) {

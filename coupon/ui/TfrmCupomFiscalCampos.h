@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QLineEdit;
 
@@ -26,8 +28,10 @@ public:
 
     QLineEdit* caixa() const { return caixa_; }
     const QString& campo() const { return campo_; }
-    // Shows the field's value again.
+    // Shows the field's value again; while the box waits, once it stops waiting.
     void atualiza();
+    void espera();
+    void retoma();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -40,6 +44,21 @@ private:
     db::RecordTable& tabela_;
     QString campo_;
     Texto texto_;
+    int esperas_ = 0;
+    bool pendente_ = false;
+};
+
+// While it lives, the boxes wait: the many changes of a record shown again reach each
+// box once, when it ends.
+class CamposEmEspera {
+public:
+    explicit CamposEmEspera(const std::vector<std::unique_ptr<CampoCupom>>& campos);
+    ~CamposEmEspera();
+    CamposEmEspera(const CamposEmEspera&) = delete;
+    CamposEmEspera& operator=(const CamposEmEspera&) = delete;
+
+private:
+    const std::vector<std::unique_ptr<CampoCupom>>& campos_;
 };
 
 } // namespace mirovex

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <optional>
 
 namespace mirovex {
 
@@ -166,14 +167,17 @@ ItemCupom TfrmCupomFiscal::itemEditado() const {
 
 // The sale sells the item on the printer and stores it; the grid shows what the sale
 // holds afterwards, so an item the printer or the database refused is gone from it.
+// The boxes wait until the sale is shown: they change once, not at every step.
 void TfrmCupomFiscal::gravaItem() {
     const ItemCupom item = itemEditado();
+    std::optional<CamposEmEspera> espera(std::in_place, campos_);
     cdsItensAux_.cancel();
     pgcItens->setCurrentWidget(tbsGrade);
     try {
         venda_.vendeItem(item);
     } catch (const std::exception& erro) {
         mostraVenda();
+        espera.reset();
         cursorNormal();
         contexto_.services.messages->showError(erro);
         return;

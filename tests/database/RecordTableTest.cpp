@@ -272,6 +272,27 @@ TEST_F(RecordTableTest, TellsListenersWhatChanged) {
     EXPECT_EQ(table.text("DESCRICAO"), "CAFE");
 }
 
+// Several values set at once reach the views as one change, and as none when the
+// record already held them; each value is converted like setValue does.
+TEST_F(RecordTableTest, SetsSeveralValuesAsOneChange) {
+    add(1, "ARROZ", 10);
+    QSignalSpy changed(&table, &RecordTable::rowChanged);
+    table.edit();
+    table.setValues({{"ITEM", 1}, {"descricao", "FEIJAO"}, {"TOTAL", "8,5"}});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(table.text("DESCRICAO"), "FEIJAO");
+    EXPECT_EQ(table.value("TOTAL"), QVariant(8.5));
+    table.setValues({{"ITEM", 1}, {"DESCRICAO", "FEIJAO"}, {"TOTAL", 8.5}});
+    EXPECT_EQ(changed.count(), 1);
+    table.setValues({{"TOTAL", QVariant()}});
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_TRUE(table.isNull("TOTAL"));
+    EXPECT_THROW(table.setValues({{"NENHUM", 1}}), Error);
+    table.post();
+    EXPECT_THROW(table.setValues({{"ITEM", 2}}), Error); // only while editing
+    EXPECT_EQ(table.integer("ITEM"), 1);
+}
+
 TEST_F(RecordTableTest, FieldsAreDefinedOnlyWhileClosedAndKeepTheirSettings) {
     EXPECT_THROW(table.defineField(FieldDef::of("NOVO")), Error);
     table.field("TOTAL").label = "Total";
