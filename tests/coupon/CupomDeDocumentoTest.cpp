@@ -150,6 +150,7 @@ TEST_F(CupomDeDocumentoTest, DavWhoseItemsAreAllCancelledGivesACancelledCouponAn
 // A coupon taken from a document and cancelled before its closing leaves the document
 // free for the next one; a document in a coupon cannot be read again.
 TEST_F(CupomDeDocumentoTest, ADocumentInACouponIsNotTakenAgainUntilItsUnclosedCouponIsCancelled) {
+    banco.connection().execute(QStringLiteral("DELETE FROM PDVPreVenda")); // the demo store's
     gravaPreVenda(banco.connection(), 1, 0, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), {{1, 2}});
     ASSERT_EQ(transforma(DocumentoVenda::Tipo::PreVenda, 1), CupomDeDocumento::Resultado::EmAndamento);
     EXPECT_EQ(umValor(QStringLiteral("SELECT CodCupom FROM PDVPreVenda")).toInt(),
