@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QTimer>
 
 namespace mirovex {
 
@@ -208,6 +209,11 @@ TfrmCupomFiscal& Startup::couponWindow() {
     links.mostraMenuReducaoZ = [this](bool visible) { menu_->setReducaoZVisible(visible); };
     links.desabilitaMenuFiscal = [this] { menu_->DesabilitaMenuFiscal(); };
     links.desabilitaBotaoCupom = [this] { menu_->acao(QStringLiteral("menCupomFiscal"))->setEnabled(false); };
+    // the status bar asks the printer once the screen has been drawn, not while the
+    // operator waits for it
+    links.estadoAlterado = [this] {
+        QTimer::singleShot(0, menu_.get(), [this] { menu_->atualizaStatus(); });
+    };
     auto* window = new TfrmCupomFiscal(context_, *rotinas_, links, menu_.get());
     window->cupomOrcamento = [this, window] {
         CupomDeDocumentoNaTela(*window, menu_->biblioteca(), DocumentoVenda::Tipo::Orcamento);

@@ -286,6 +286,8 @@ void TfrmCupomFiscal::ConfiguraTela(bool emAndamento) {
     for (QWidget* controle : controlesDoCabecalho())
         controle->setEnabled(emAndamento);
     cursorNormal();
+    if (ligacoes_.estadoAlterado)
+        ligacoes_.estadoAlterado();
 }
 
 // A message is painted at once, for the work that follows it; clearing waits for the

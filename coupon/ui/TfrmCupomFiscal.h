@@ -36,6 +36,9 @@ struct LigacoesCupomFiscal {
     std::function<void()> desabilitaMenuFiscal;
     // Disables the main window's coupon menu entry and toolbar button.
     std::function<void()> desabilitaBotaoCupom;
+    // A coupon was opened or the screen went back to idle (the printer's state may have
+    // changed); optional.
+    std::function<void()> estadoAlterado;
 };
 
 // The fiscal coupon screen, a view over the sale (VendaCupom): the operator opens a

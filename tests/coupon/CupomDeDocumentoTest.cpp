@@ -220,8 +220,9 @@ TEST_F(CupomDeDocumentoTest, PendingPreSalesAreIssuedAndCancelledInOrderWithThei
         EXPECT_TRUE(fita.contains(QStringLiteral("CANCELAMENTO ITEM 002")));
         EXPECT_EQ(fita.count(QStringLiteral("MINAS LEGAL")) + fita.count(QStringLiteral("CUPOM MANIA")),
                   caso.linhaPrograma ? 3 : 0);
-        if (caso.linhaPrograma)
+        if (caso.linhaPrograma) {
             EXPECT_TRUE(fita.contains(QString::fromUtf8(caso.linhaPrograma))) << fita.toStdString();
+        }
     }
 }
 

@@ -93,7 +93,7 @@ protected:
     LigacoesCupomFiscal ligacoes() {
         return {[this](const QString& campo) { return configuracao.value(campo.toUpper()); },
                 [this](bool visivel) { menuReducaoZVisivel = visivel; }, [this] { ++menuFiscalDesabilitado; },
-                [this] { ++botaoCupomDesabilitado; }};
+                [this] { ++botaoCupomDesabilitado; }, [this] { ++estadoAlterado; }};
     }
 
     // A new coupon window, shown and active, as the main window opens it.
@@ -194,6 +194,7 @@ protected:
     QPointer<TfrmCupomFiscal> tela;
     bool menuReducaoZVisivel = false;
     int menuFiscalDesabilitado = 0;
+    int estadoAlterado = 0;
     int botaoCupomDesabilitado = 0;
 };
 

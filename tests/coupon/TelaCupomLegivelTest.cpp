@@ -103,9 +103,11 @@ TEST_F(TelaCupomLegivel, TheLastSaleStaysOnTheIdleScreenUntilTheNextCoupon) {
         pagamento->findChild<QPushButton*>(QStringLiteral("btnFechar"))->click();
     });
     ativaTela();
+    const int avisos = estadoAlterado;
     tecla(Qt::Key_F8);
     ASSERT_TRUE(dialogo.ran());
     ativaTela();
+    EXPECT_GT(estadoAlterado, avisos); // back to idle: the status bar reads the printer again
 
     EXPECT_TRUE(tela->edtTotal->text().isEmpty()); // idle
     EXPECT_TRUE(tela->pnlUltimaVenda->isVisible());
@@ -120,8 +122,10 @@ TEST_F(TelaCupomLegivel, TheLastSaleStaysOnTheIdleScreenUntilTheNextCoupon) {
 
 TEST_F(TelaCupomLegivel, ThePrinterStateInWords) {
     EXPECT_EQ(DescricaoEstadoECF(*impressora), QStringLiteral("Livre"));
+    const int avisos = estadoAlterado;
     abreCupom();
     EXPECT_EQ(DescricaoEstadoECF(*impressora), QStringLiteral("Cupom aberto"));
+    EXPECT_GT(estadoAlterado, avisos); // the main window's status bar reads it again
     impressora->Desativar();
     EXPECT_EQ(DescricaoEstadoECF(*impressora), QStringLiteral("Não ativada"));
 }
