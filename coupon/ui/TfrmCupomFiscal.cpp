@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTextDocument>
 
 namespace mirovex {
 
@@ -273,7 +274,10 @@ void TfrmCupomFiscal::ConfiguraTela(bool emAndamento) {
         }
         venda_.encerra();
     }
-    memMensagem->clear();
+    // Clearing a box that holds nothing, not even an undo, still lays its document out again.
+    const QTextDocument* mensagem = memMensagem->document();
+    if (!mensagem->isEmpty() || mensagem->isUndoAvailable() || mensagem->isRedoAvailable())
+        memMensagem->clear();
     pnlBotoesItens->hide();
     pnlUltimaVenda->hide();
     for (QPushButton* botao : {btnCupomOrc, btnNovoCupom, btnCupomPreVenda, btnOutrasFuncoes, btnSuprimento,

@@ -80,10 +80,17 @@ void ColunasDaGrade::aplica() {
     larguraElastica_ = 0;
     for (int coluna = 0; coluna < modelo_.columnCount(); ++coluna) {
         const QString nome = modelo_.fieldAt(coluna);
+        const auto anterior = larguras_.constFind(nome);
+        // Measuring the texts is the costly part: a column that had a width keeps it,
+        // so only the elastic one is measured again.
+        if (anterior != larguras_.cend() && nome != campoElastico_) {
+            grade_->setColumnWidth(coluna, *anterior);
+            continue;
+        }
         const int largura = qMax(larguraDoCampo(tabela.field(nome)), larguraDoTitulo(coluna));
         if (nome == campoElastico_)
             larguraElastica_ = largura;
-        grade_->setColumnWidth(coluna, larguras_.value(nome, largura));
+        grade_->setColumnWidth(coluna, anterior != larguras_.cend() ? *anterior : largura);
     }
     ajustaElastica();
 }
