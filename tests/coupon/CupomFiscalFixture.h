@@ -6,8 +6,7 @@
 #include "ecf/RotinasECF.h"
 #include "ecfconfig/EstacaoDemo.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
-#include "registration/ModalDriver.h"
-#include "registration/ui/PesquisaProduto.h"
+#include "registration/EscolhaDeProduto.h"
 #include "shell/AppContext.h"
 #include "shell/Scrambling.h"
 #include "shell/Session.h"
@@ -112,16 +111,7 @@ protected:
 
     // F3, picking the product in the product search by its internal code.
     void incluiItem(int codPro) {
-        ModalDriver driver([codPro](QWidget* janela) {
-            auto* pesquisa = qobject_cast<registration::TfrmPesquisaProduto*>(janela);
-            ASSERT_NE(pesquisa, nullptr);
-            pesquisa->edtCodPro->setFocus();
-            pesquisa->edtCodPro->setText(QString::number(codPro));
-            for (int vez = 0; vez < 2; ++vez)
-                pressKey(pesquisa->focusWidget() ? pesquisa->focusWidget() : pesquisa, Qt::Key_Return);
-        });
-        tela->btnIncluirItem->click();
-        EXPECT_TRUE(driver.ran());
+        EXPECT_TRUE(escolheProduto(tela->btnIncluirItem, codPro));
         ativaTela();
     }
 

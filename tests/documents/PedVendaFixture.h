@@ -4,8 +4,7 @@
 #include "database/StoreConfiguration.h"
 #include "documents/ui/TfrmPedVenda.h"
 #include "platform/reports/RelatorioTexto.h"
-#include "registration/ModalDriver.h"
-#include "registration/ui/PesquisaProduto.h"
+#include "registration/EscolhaDeProduto.h"
 #include "shell/AppContext.h"
 #include "shell/Session.h"
 #include "support/FakeSystem.h"
@@ -78,16 +77,7 @@ protected:
 
     // F3, the product picked in the product search by its internal code.
     void incluiItem(int codPro) {
-        ModalDriver driver([codPro](QWidget* janela) {
-            auto* pesquisa = qobject_cast<registration::TfrmPesquisaProduto*>(janela);
-            ASSERT_NE(pesquisa, nullptr);
-            pesquisa->edtCodPro->setFocus();
-            pesquisa->edtCodPro->setText(QString::number(codPro));
-            for (int vez = 0; vez < 2; ++vez)
-                pressKey(pesquisa->focusWidget() ? pesquisa->focusWidget() : pesquisa, Qt::Key_Return);
-        });
-        tela->btnIncluirItem->click();
-        EXPECT_TRUE(driver.ran());
+        EXPECT_TRUE(escolheProduto(tela->btnIncluirItem, codPro));
         ativaTela();
     }
 
