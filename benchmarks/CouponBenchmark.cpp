@@ -207,8 +207,9 @@ public:
         estacao.system.messages.answer(true);
         const double total = tela->cdsCupomFiscal().number(QStringLiteral("TOTAL"));
         QElapsedTimer desdeFechar;
+        double impressoraAntesDeFechar = 0;
         aguardaTecla();
-        ModalDriver dialogo([total, &desdeFechar](QWidget* janela) {
+        ModalDriver dialogo([this, total, &desdeFechar, &impressoraAntesDeFechar](QWidget* janela) {
             auto* pagamento = qobject_cast<TfrmPagamentoCupom*>(janela);
             for (const auto& [caixa, valor] : {std::pair{RegrasPagamento::Cheque, 10.0},
                                                std::pair{RegrasPagamento::Dinheiro, total - 10.0}}) {
@@ -216,6 +217,7 @@ public:
                 pagamento->edtDinheiroExit(caixa);
             }
             auto* fechar = pagamento->findChild<QPushButton*>(QStringLiteral("btnFechar"));
+            impressoraAntesDeFechar = cronometrada->ms;
             desdeFechar.start();
             if (fechar->isEnabled())
                 fechar->click();
@@ -229,7 +231,7 @@ public:
         inteiro.programa.push_back(relogio.nsecsElapsed() / 1e6);
         aposDialogo.programa.push_back(desdeFechar.nsecsElapsed() / 1e6);
         inteiro.impressora.push_back(cronometrada->ms);
-        aposDialogo.impressora.push_back(cronometrada->ms);
+        aposDialogo.impressora.push_back(cronometrada->ms - impressoraAntesDeFechar);
     }
 
     // The service alone: a coupon opened, an item sold, the coupon paid and closed.
