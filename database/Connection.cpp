@@ -3,6 +3,7 @@
 #include "database/ConnectionFailure.h"
 #include "database/FirebirdClient.h"
 #include "database/SqlText.h"
+#include "database/StatementCache.h"
 #include "database/StatementRunner.h"
 
 #include <QFile>
@@ -12,11 +13,13 @@ using namespace Firebird;
 
 namespace mirovex::db {
 
-// The attachment to the database, detached on destruction.
+// The attachment to the database and the statements it keeps prepared, detached on destruction.
 class Attachment {
 public:
-    explicit Attachment(IAttachment* attachment) : attachment_(attachment) {}
+    Attachment(IAttachment* attachment, int statementsKept)
+        : attachment_(attachment), statements_(statementsKept) {}
     ~Attachment() {
+        statements_.clear();
         try {
             Status status;
             attachment_->detach(&status);
@@ -25,9 +28,11 @@ public:
         }
     }
     IAttachment* get() const { return attachment_; }
+    StatementRunner runner(ITransaction* transaction) { return {attachment_, statements_, transaction}; }
 
 private:
     IAttachment* attachment_;
+    StatementCache statements_;
 };
 
 struct Transaction::Handle {
@@ -121,8 +126,8 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings)
         Status status;
         IAttachment* attachment = client.provider()->attachDatabase(
             &status, settings.connectionString().toUtf8().constData(), block.length(), block.data());
-        return std::unique_ptr<Connection>(
-            new Connection(settings, std::make_unique<Attachment>(attachment)));
+        return std::unique_ptr<Connection>(new Connection(
+            settings, std::make_unique<Attachment>(attachment, settings.statementsKeptPrepared)));
     } catch (const FbException& error) {
         // what to check first, then the server's own words
         const AttachFailure failure = AttachFailure::fromStatusVector(error.getStatus()->getErrors());
@@ -144,7 +149,8 @@ std::unique_ptr<Connection> Connection::create(const ConnectionSettings& setting
         Status status;
         IAttachment* attachment = client.provider()->createDatabase(
             &status, settings.connectionString().toUtf8().constData(), block.length(), block.data());
-        connection.reset(new Connection(settings, std::make_unique<Attachment>(attachment)));
+        connection.reset(new Connection(
+            settings, std::make_unique<Attachment>(attachment, settings.statementsKeptPrepared)));
     } catch (const FbException& error) {
         client.raise(error);
     }
@@ -181,7 +187,7 @@ QVariant Connection::scalar(const QString& sql, const Params& params) {
 void Connection::executeScript(const QString& script) {
     for (const QString& statement : splitScript(script)) {
         Transaction transaction(*this, Transaction::Access::ReadWrite);
-        StatementRunner(attachment_->get(), transaction.handle_->transaction).executeRaw(statement);
+        attachment_->runner(transaction.handle_->transaction).executeRaw(statement);
         transaction.commit();
     }
 }
@@ -238,21 +244,20 @@ bool Transaction::isActive() const {
 ResultSet Transaction::select(const QString& sql, const Params& params) {
     if (!isActive())
         throw DatabaseError(QStringLiteral("Transação encerrada."));
-    return StatementRunner(connection_->attachment_->get(), handle_->transaction).select(sql, params);
+    return connection_->attachment_->runner(handle_->transaction).select(sql, params);
 }
 
 void Transaction::forEachRow(const QString& sql, const Params& params, const RowVisitor& visitor,
                              std::shared_ptr<const QVector<ColumnInfo>>* columns) {
     if (!isActive())
         throw DatabaseError(QStringLiteral("Transação encerrada."));
-    StatementRunner(connection_->attachment_->get(), handle_->transaction)
-        .forEachRow(sql, params, visitor, columns);
+    connection_->attachment_->runner(handle_->transaction).forEachRow(sql, params, visitor, columns);
 }
 
 qint64 Transaction::execute(const QString& sql, const Params& params) {
     if (!isActive())
         throw DatabaseError(QStringLiteral("Transação encerrada."));
-    return StatementRunner(connection_->attachment_->get(), handle_->transaction).execute(sql, params);
+    return connection_->attachment_->runner(handle_->transaction).execute(sql, params);
 }
 
 QVariant Transaction::scalar(const QString& sql, const Params& params) {

@@ -29,6 +29,9 @@ struct ConnectionSettings {
     // Writes reach the disk before a commit returns, so a committed sale survives a
     // power cut. Only throw-away databases turn it off.
     bool forcedWrites = true;
+    // How many statements the connection keeps prepared for their next run; with 0 it
+    // prepares each statement at every run.
+    int statementsKeptPrepared = 64;
     // The connection file the settings were read from; empty when made in code.
     QString iniPath;
 

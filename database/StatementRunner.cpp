@@ -3,37 +3,13 @@
 #include "database/FirebirdClient.h"
 #include "database/MessageCodec.h"
 #include "database/SqlText.h"
+#include "database/StatementCache.h"
 
 using namespace Firebird;
 
 namespace mirovex::db {
 
 namespace {
-
-// A prepared statement freed at the end of the scope.
-class Prepared {
-public:
-    Prepared(IAttachment* attachment, ITransaction* transaction, const QByteArray& text) {
-        Status status;
-        statement_ = attachment->prepare(&status, transaction, 0, text.constData(), SQL_DIALECT_V6,
-                                         IStatement::PREPARE_PREFETCH_METADATA);
-    }
-    ~Prepared() {
-        if (!statement_)
-            return;
-        try {
-            Status status;
-            statement_->free(&status);
-        } catch (const FbException&) {
-            statement_->release();
-        }
-    }
-    IStatement* operator->() const { return statement_; }
-    IStatement* get() const { return statement_; }
-
-private:
-    IStatement* statement_ = nullptr;
-};
 
 QVariant parameterValue(const Params& params, const QString& name) {
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
@@ -58,14 +34,13 @@ QVector<QVariant> orderedValues(const PositionalSql& sql, const Params& params) 
 
 template <typename Result, typename Run>
 Result StatementRunner::run(const QString& sql, const Params& params, Run&& body) {
-    const PositionalSql positional = toPositional(sql);
-    const QVector<QVariant> values = orderedValues(positional, params);
     try {
-        Prepared statement(attachment_, transaction_, positional.text);
+        const StatementCache::Lease lease = statements_.lease(attachment_, transaction_, sql);
+        IStatement* statement = lease.statement();
         Status status;
-        InputMessage input(statement->getInputMetadata(&status), values);
+        InputMessage input(statement->getInputMetadata(&status), orderedValues(lease.sql(), params));
         OutputMessage output(statement->getOutputMetadata(&status), attachment_, transaction_);
-        return body(statement.get(), input, output);
+        return body(statement, input, output);
     } catch (const FbException& error) {
         FirebirdClient::instance().raise(error);
     }
@@ -115,6 +90,7 @@ qint64 StatementRunner::execute(const QString& sql, const Params& params) {
 }
 
 void StatementRunner::executeRaw(const QString& sql) {
+    statements_.clear();
     try {
         Status status;
         attachment_->execute(&status, transaction_, 0, sql.toUtf8().constData(), SQL_DIALECT_V6, nullptr,

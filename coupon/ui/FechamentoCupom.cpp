@@ -47,7 +47,7 @@ void FechamentoCupom::executa() {
     try {
         if (!confereCupom())
             return;
-        TfrmPagamentoCupom dialogo(messages_, tela_.cdsCupomFiscal(), QApplication::activeWindow());
+        TfrmPagamentoCupom& dialogo = tela_.dialogoPagamento();
         if (!preparaDialogo(dialogo))
             return;
         dialogo.exec();

@@ -7,6 +7,7 @@
 namespace mirovex {
 
 struct AppContext;
+class TfrmPagamentoCupom;
 class TfrmRotinasECF;
 class VendaCupom;
 
@@ -26,6 +27,9 @@ public:
     // The coupon header as shown (cdsCupomFiscal): the closing dialog reads the total,
     // the client and the pre-sale from it and leaves the change (Troco) in it.
     virtual db::RecordTable& cdsCupomFiscal() = 0;
+    // The closing dialog over that header, built at the first closing and kept for the
+    // next ones, so that F8 does not build a window each time.
+    virtual TfrmPagamentoCupom& dialogoPagamento() = 0;
 
     virtual void ConfiguraTela(bool emAndamento) = 0;
     // Raises the silent abort after telling which required header field is empty.

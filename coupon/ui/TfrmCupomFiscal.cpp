@@ -1,6 +1,7 @@
 #include "coupon/ui/TfrmCupomFiscal.h"
 
 #include "coupon/ui/FechamentoCupom.h"
+#include "coupon/ui/PagamentoCupom.h"
 #include "database/Connection.h"
 #include "ecf/RotinasECF.h"
 #include "platform/Environment.h"
@@ -307,6 +308,12 @@ void TfrmCupomFiscal::mostraUltimaVenda(money::Amount total, money::Amount pago,
     lblUltimoPago->setText(QStringLiteral("Valor pago: ") + pago.format());
     lblUltimoTroco->setText(QStringLiteral("Troco: ") + troco.format());
     pnlUltimaVenda->show();
+}
+
+TfrmPagamentoCupom& TfrmCupomFiscal::dialogoPagamento() {
+    if (!dialogoPagamento_)
+        dialogoPagamento_ = new TfrmPagamentoCupom(*contexto_.services.messages, cdsCupomFiscal_, this);
+    return *dialogoPagamento_;
 }
 
 void TfrmCupomFiscal::trazParaFrente() {

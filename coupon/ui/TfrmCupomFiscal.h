@@ -25,6 +25,7 @@ class QTableView;
 namespace mirovex {
 
 class KeyPreview;
+class TfrmPagamentoCupom;
 
 // What the coupon window asks of the main window that opens it.
 struct LigacoesCupomFiscal {
@@ -77,6 +78,7 @@ public:
     TfrmRotinasECF& rotinasECF() override { return rotinas_; }
     VendaCupom& venda() override { return venda_; }
     db::RecordTable& cdsCupomFiscal() override { return cdsCupomFiscal_; }
+    TfrmPagamentoCupom& dialogoPagamento() override;
     void ConfiguraTela(bool emAndamento) override;
     void ConfereObrigatorios() override;
     void mostraStatus(const QString& texto) override;
@@ -221,7 +223,8 @@ private:
     bool fechandoSemPapel_ = false;
     bool mostrando_ = false;
     bool pulaPerguntaFechamento_ = false;
-    QPointer<QLineEdit> caixaEmEdicao_; // the item box being typed into
+    QPointer<QLineEdit> caixaEmEdicao_;              // the item box being typed into
+    TfrmPagamentoCupom* dialogoPagamento_ = nullptr; // a child of the window, made at the first closing
 };
 
 } // namespace mirovex

@@ -36,6 +36,18 @@ QLineEdit* caixa(QWidget* pai, const QString& nome, bool somenteLeitura) {
     return c;
 }
 
+// Large bold type in a colour of its own, through the label's font and palette: a
+// style sheet would make every repaint and layout of the label costlier.
+void destaca(QLabel* rotulo, int pontos, const QColor& cor) {
+    QFont fonte = rotulo->font();
+    fonte.setPointSize(pontos);
+    fonte.setBold(true);
+    rotulo->setFont(fonte);
+    QPalette paleta = rotulo->palette();
+    paleta.setColor(QPalette::WindowText, cor);
+    rotulo->setPalette(paleta);
+}
+
 // "lbl" + the control's name without its type prefix: edtDesconto -> lblDesconto.
 QString nomeDoRotulo(const QWidget* controle) {
     const QString nome = controle->objectName();
@@ -75,7 +87,7 @@ void TfrmCupomFiscal::montaTela() {
     pnlStatus->setAlignment(Qt::AlignCenter);
     pnlStatus->setMinimumHeight(40);
     pnlStatus->setFrameShape(QFrame::Panel);
-    pnlStatus->setStyleSheet(QStringLiteral("color: red; font-size: 20pt; font-weight: bold;"));
+    destaca(pnlStatus, 20, Qt::red);
     layout->addWidget(pnlStatus);
 
     tmrSair = new QTimer(this);
@@ -207,16 +219,16 @@ QWidget* TfrmCupomFiscal::montaUltimaVenda(QWidget* pai) {
     pnlUltimaVenda->setObjectName(QStringLiteral("pnlUltimaVenda"));
     pnlUltimaVenda->setFrameShape(QFrame::Panel);
     auto* layout = new QHBoxLayout(pnlUltimaVenda);
-    const auto valor = [this](const QString& nome, const QString& cor) {
+    const auto valor = [this](const QString& nome, const QColor& cor) {
         auto* rotulo = new QLabel(pnlUltimaVenda);
         rotulo->setObjectName(nome);
         rotulo->setAlignment(Qt::AlignCenter);
-        rotulo->setStyleSheet(QStringLiteral("font-size: 22pt; font-weight: bold; color: %1;").arg(cor));
+        destaca(rotulo, 22, cor);
         return rotulo;
     };
-    lblUltimoTotal = valor(QStringLiteral("lblUltimoTotal"), QStringLiteral("black"));
-    lblUltimoPago = valor(QStringLiteral("lblUltimoPago"), QStringLiteral("black"));
-    lblUltimoTroco = valor(QStringLiteral("lblUltimoTroco"), QStringLiteral("blue"));
+    lblUltimoTotal = valor(QStringLiteral("lblUltimoTotal"), Qt::black);
+    lblUltimoPago = valor(QStringLiteral("lblUltimoPago"), Qt::black);
+    lblUltimoTroco = valor(QStringLiteral("lblUltimoTroco"), Qt::blue);
     for (QLabel* rotulo : {lblUltimoTotal, lblUltimoPago, lblUltimoTroco})
         layout->addWidget(rotulo, 1);
     pnlUltimaVenda->hide();

@@ -6,6 +6,8 @@
 #include "shell/Scrambling.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace mirovex {
@@ -303,6 +305,51 @@ TEST_F(FechamentoCupomTest, ConsumidorDigitadoGravaDocumento) {
         EXPECT_TRUE(outra.bobina().contains(QStringLiteral("CPF/CNPJ : ") + documento))
             << outra.bobina().toStdString();
     }
+}
+
+TEST_F(FechamentoCupomTest, OProximoFechamentoEncontraODialogoComoNovo) {
+    // the dialog is kept between closings: nothing of the last consumer or payments stays in it
+    vendeDoisItens();
+    tela.sistema.messages.answer(true);
+    tela.noDialogo([](TfrmPagamentoCupom& dialogo) {
+        dialogo.findChild<QLineEdit*>(QStringLiteral("edtNomeCliente"))
+            ->setText(QStringLiteral("JOAO DA SILVA"));
+        dialogo.findChild<QLineEdit*>(QStringLiteral("edtCPF"))->setText(QStringLiteral("52998224725"));
+        dialogo.findChild<QPlainTextEdit*>(QStringLiteral("memEndereco"))
+            ->setPlainText(QStringLiteral("RUA A 1"));
+        TelaCupomFalsa::paga(dialogo, RegrasPagamento::Cheque, "10");
+        TelaCupomFalsa::paga(dialogo, RegrasPagamento::Dinheiro, "30");
+    });
+    FechamentoCupom(tela).executa();
+    ASSERT_EQ(tela.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("P"));
+
+    tela.abreCupom();
+    tela.vendeItem(2, 1);
+    QStringList caixas;
+    QStringList consumidor;
+    QString resto;
+    bool fecharHabilitado = true;
+    QWidget* foco = nullptr;
+    tela.sistema.messages.answer(true);
+    tela.noDialogo([&](TfrmPagamentoCupom& dialogo) {
+        for (const Caixa caixa : {RegrasPagamento::Dinheiro, RegrasPagamento::Cheque, RegrasPagamento::Cartao,
+                                  RegrasPagamento::APrazo})
+            caixas << dialogo.textoCaixa(caixa);
+        consumidor << dialogo.nomeCliente() << dialogo.cpf() << dialogo.cnpj() << dialogo.endereco();
+        resto = dialogo.textoResto();
+        fecharHabilitado = dialogo.findChild<QPushButton*>(QStringLiteral("btnFechar"))->isEnabled();
+        foco = dialogo.focusWidget();
+        TelaCupomFalsa::paga(dialogo, RegrasPagamento::Dinheiro, "10");
+    });
+    FechamentoCupom(tela).executa();
+
+    EXPECT_EQ(caixas, QStringList({"0,00", "0,00", "0,00", "0,00"}));
+    EXPECT_EQ(consumidor, QStringList({"CONSUMIDOR FINAL", "", "", ""}));
+    EXPECT_EQ(resto, QStringLiteral("5,49"));
+    EXPECT_FALSE(fecharHabilitado);
+    EXPECT_EQ(foco, tela.dialogoPagamento().caixa(RegrasPagamento::Dinheiro));
+    EXPECT_EQ(linhasPagamento(), std::vector<LinhaPagamento>({{1, 10.0}}));
+    EXPECT_TRUE(tela.colunaCabecalho(QStringLiteral("CPFCNPJ")).isNull());
 }
 
 TEST_F(FechamentoCupomTest, ClienteCadastradoPreencheOsDocumentos) {

@@ -37,6 +37,12 @@ TelaCupomFalsa::TelaCupomFalsa() {
 
 TelaCupomFalsa::~TelaCupomFalsa() = default;
 
+TfrmPagamentoCupom& TelaCupomFalsa::dialogoPagamento() {
+    if (!dialogo_)
+        dialogo_ = std::make_unique<TfrmPagamentoCupom>(*estacao.context.services.messages, cabecalho);
+    return *dialogo_;
+}
+
 void TelaCupomFalsa::controlaEstoque(bool sim) {
     banco.connection().execute(QStringLiteral("Update Config Set HabEstoqueF = :p"),
                                {{QStringLiteral("p"), sim ? QStringLiteral("S") : QStringLiteral("N")}});

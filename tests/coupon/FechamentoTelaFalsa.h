@@ -73,6 +73,7 @@ public:
     TfrmRotinasECF& rotinasECF() override { return *rotinas; }
     VendaCupom& venda() override { return *venda_; }
     db::RecordTable& cdsCupomFiscal() override { return cabecalho; }
+    TfrmPagamentoCupom& dialogoPagamento() override;
     void ConfiguraTela(bool emAndamento) override;
     void ConfereObrigatorios() override;
     void mostraStatus(const QString& texto) override { status = texto; }
@@ -89,6 +90,7 @@ public:
 private:
     db::Record configuracaoLoja_;
     std::unique_ptr<VendaCupom> venda_;
+    std::unique_ptr<TfrmPagamentoCupom> dialogo_;
     int codCupom_ = 0;
     bool pulaPergunta_ = false;
     bool dialogoAberto_ = false;
