@@ -17,6 +17,11 @@ const QString columns = QStringLiteral(
     "  CAST(CASE P.PRODPROPRIA WHEN '0' THEN 'P' WHEN '1' THEN 'T' END AS CHAR(1)) AS PRODPROPRIA\n");
 
 const QString tables = QStringLiteral("FROM PRODUTOS P, DESCPROD D, FABRICANTES F");
+// the products holding a piece of the complementary information, read first
+const QString gramTable = QStringLiteral("FROM PRODUTOSINFCOMPLGRAMAS G, PRODUTOS P, DESCPROD D, FABRICANTES F");
+const QString gramProducts = QStringLiteral(
+    "FROM (SELECT DISTINCT CODPRO FROM PRODUTOSINFCOMPLGRAMAS WHERE GRAMA STARTING WITH :GRAMA) G,\n"
+    "  PRODUTOS P, DESCPROD D, FABRICANTES F");
 const QString joins = QStringLiteral("WHERE P.CODDESCPRO = D.CODDESCPRO AND P.CODFABR = F.CODFABR\n");
 
 bool given(const QVariant& value) {
@@ -25,10 +30,19 @@ bool given(const QVariant& value) {
 
 } // namespace
 
-ProductQuery productSearchQuery(const ProductCriteria& criteria) {
+ProductQuery productSearchQuery(const ProductCriteria& criteria, const InfComplFilter& filter) {
     ProductQuery query;
     QString& sql = query.sql;
-    sql = columns + tables + QLatin1Char('\n') + joins;
+    const bool byGram = !filter.isEmpty() && !given(criteria.codPro);
+    if (!byGram)
+        sql = columns + tables + QLatin1Char('\n') + joins;
+    else if (filter.repeatsProducts)
+        sql = columns + gramProducts + QLatin1Char('\n') + joins + QStringLiteral("AND P.CODPRO = G.CODPRO\n");
+    else
+        sql = columns + gramTable + QLatin1Char('\n') + joins +
+              QStringLiteral("AND G.GRAMA STARTING WITH :GRAMA AND P.CODPRO = G.CODPRO\n");
+    if (byGram)
+        query.params.insert(QStringLiteral("GRAMA"), filter.gram);
     if (given(criteria.codPro)) {
         sql += QStringLiteral("AND P.CODPRO = :CODPRO\n");
         query.params.insert(QStringLiteral("CODPRO"), criteria.codPro);
@@ -60,6 +74,12 @@ ProductQuery productSearchQuery(const ProductCriteria& criteria) {
                QStringLiteral("AND P.CODPRO = S.CODSIM AND S.CODPRO = :CODPRO\n");
     }
     return query;
+}
+
+ProductQuery productSearchQuery(db::Connection& connection, const ProductCriteria& criteria) {
+    if (given(criteria.codPro))
+        return productSearchQuery(criteria);
+    return productSearchQuery(criteria, infComplFilter(connection, criteria.infComplParts));
 }
 
 } // namespace mirovex::registration

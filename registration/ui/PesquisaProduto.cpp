@@ -391,7 +391,7 @@ void TfrmPesquisaProduto::Pesquisa() {
     criteria.codFabr = cdsParametros.value(QStringLiteral("CODFABR"));
     for (const char* part : {"INFCOMPL2", "INFCOMPL3", "INFCOMPL4"})
         criteria.infComplParts.append(cdsParametros.text(QString::fromLatin1(part)));
-    const ProductQuery query = productSearchQuery(criteria);
+    const ProductQuery query = productSearchQuery(*context_.connection, criteria);
     cdsConsulta.setStatement(query.sql, query.params);
     // the first screen of rows is painted at once; a long result goes on filling the
     // grid as it is read, the keyboard waiting until it is whole
