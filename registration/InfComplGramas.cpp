@@ -9,7 +9,7 @@ namespace {
 
 constexpr int GramSize = 3;
 // Pieces counted past this are many; the reading stops there.
-constexpr int CountLimit = 1000;
+constexpr int CountLimit = 300;
 // Pieces of one text counted at most: the first, the last and some spread between them.
 constexpr int GramsCountedPerText = 8;
 
