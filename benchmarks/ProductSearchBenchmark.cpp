@@ -81,6 +81,11 @@ bool benchmark(int products) {
          [&](TfrmPesquisaProduto& f) { f.edtInfCompl[1]->setText(QStringLiteral("BEBIDARIA")); }},
         {"compl. info (one letter, none)",
          [&](TfrmPesquisaProduto& f) { f.edtInfCompl[1]->setText(QStringLiteral("Q")); }},
+        {"manufacturer and compl. info",
+         [&](TfrmPesquisaProduto& f) {
+             f.edtCodFabr->setText(maker);
+             f.edtInfCompl[1]->setText(information);
+         }},
         {"compl. info (two letters)",
          [&](TfrmPesquisaProduto& f) { f.edtInfCompl[1]->setText(QStringLiteral("ET")); }},
         {"no parameter (whole catalogue)", [](TfrmPesquisaProduto&) {}},

@@ -77,7 +77,7 @@ InfComplFilter infComplFilter(db::Connection& connection, const QStringList& tex
         for (const QString& gram : spread(grams)) {
             probes.push_back(probe(connection, gram, shortText));
             if (probes.back().count == 0)
-                return {gram, false};
+                return {gram, false, true};
         }
     }
     if (probes.empty())
@@ -86,7 +86,7 @@ InfComplFilter infComplFilter(db::Connection& connection, const QStringList& tex
         probes.begin(), probes.end(), [](const Probe& a, const Probe& b) { return a.rank() < b.rank(); });
     if (rarest.shortText && rarest.count >= CountLimit)
         return {};
-    return {rarest.gram, rarest.shortText};
+    return {rarest.gram, rarest.shortText, rarest.count < CountLimit};
 }
 
 } // namespace mirovex::registration

@@ -18,6 +18,7 @@ QStringList infComplGrams(const QString& text);
 struct InfComplFilter {
     QString gram;                 // empty: the whole catalogue is read
     bool repeatsProducts = false; // a short text: several pieces of a product may start with it
+    bool few = false;             // held by fewer products than a search reads at once
     bool isEmpty() const { return gram.isEmpty(); }
 };
 

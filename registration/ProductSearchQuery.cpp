@@ -18,11 +18,16 @@ const QString columns = QStringLiteral(
 
 const QString tables = QStringLiteral("FROM PRODUTOS P, DESCPROD D, FABRICANTES F");
 // the products holding a piece of the complementary information, read first
-const QString gramTable = QStringLiteral("FROM PRODUTOSINFCOMPLGRAMAS G, PRODUTOS P, DESCPROD D, FABRICANTES F");
+const QString gramTable =
+    QStringLiteral("FROM PRODUTOSINFCOMPLGRAMAS G, PRODUTOS P, DESCPROD D, FABRICANTES F");
 const QString gramProducts = QStringLiteral(
     "FROM (SELECT DISTINCT CODPRO FROM PRODUTOSINFCOMPLGRAMAS WHERE GRAMA STARTING WITH :GRAMA) G,\n"
     "  PRODUTOS P, DESCPROD D, FABRICANTES F");
 const QString joins = QStringLiteral("WHERE P.CODDESCPRO = D.CODDESCPRO AND P.CODFABR = F.CODFABR\n");
+
+const QString& gramTables(const InfComplFilter& filter) {
+    return filter.repeatsProducts ? gramProducts : gramTable;
+}
 
 bool given(const QVariant& value) {
     return !value.isNull() && !value.toString().trimmed().isEmpty();
@@ -34,15 +39,13 @@ ProductQuery productSearchQuery(const ProductCriteria& criteria, const InfComplF
     ProductQuery query;
     QString& sql = query.sql;
     const bool byGram = !filter.isEmpty() && !given(criteria.codPro);
-    if (!byGram)
-        sql = columns + tables + QLatin1Char('\n') + joins;
-    else if (filter.repeatsProducts)
-        sql = columns + gramProducts + QLatin1Char('\n') + joins + QStringLiteral("AND P.CODPRO = G.CODPRO\n");
-    else
-        sql = columns + gramTable + QLatin1Char('\n') + joins +
-              QStringLiteral("AND G.GRAMA STARTING WITH :GRAMA AND P.CODPRO = G.CODPRO\n");
-    if (byGram)
+    sql = columns + (byGram ? gramTables(filter) : tables) + QLatin1Char('\n') + joins;
+    if (byGram) {
+        if (!filter.repeatsProducts)
+            sql += QStringLiteral("AND G.GRAMA STARTING WITH :GRAMA\n");
+        sql += QStringLiteral("AND P.CODPRO = G.CODPRO\n");
         query.params.insert(QStringLiteral("GRAMA"), filter.gram);
+    }
     if (given(criteria.codPro)) {
         sql += QStringLiteral("AND P.CODPRO = :CODPRO\n");
         query.params.insert(QStringLiteral("CODPRO"), criteria.codPro);
@@ -79,7 +82,14 @@ ProductQuery productSearchQuery(const ProductCriteria& criteria, const InfComplF
 ProductQuery productSearchQuery(db::Connection& connection, const ProductCriteria& criteria) {
     if (given(criteria.codPro))
         return productSearchQuery(criteria);
-    return productSearchQuery(criteria, infComplFilter(connection, criteria.infComplParts));
+    const InfComplFilter filter = infComplFilter(connection, criteria.infComplParts);
+    // the database reads by the piece whenever one is given: beside a criterion with an
+    // index of its own, only a piece held by few products makes it read less
+    const bool indexedCriterion =
+        !criteria.codProFabr.trimmed().isEmpty() || given(criteria.codDescPro) || given(criteria.codFabr);
+    if (indexedCriterion && !filter.few)
+        return productSearchQuery(criteria);
+    return productSearchQuery(criteria, filter);
 }
 
 } // namespace mirovex::registration

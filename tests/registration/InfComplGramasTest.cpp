@@ -151,6 +151,30 @@ TEST_F(InfComplGramasTest, APieceNoProductHoldsFindsNothingAndACodeIsReadByItsel
     EXPECT_EQ(found(productSearchQuery(c(), criteria)), QList<qlonglong>{2});
 }
 
+TEST_F(InfComplGramasTest, BesideAnIndexedCriterionOnlyAPieceHeldByFewProductsIsReadFirst) {
+    db::Transaction t = c().transaction();
+    for (int code = 100; code < 500; ++code)
+        t.execute(QStringLiteral("INSERT INTO Produtos (CodPro, CodDescPro, CodFabr, InfCompl)"
+                                 " VALUES (:CodPro, 10, 1, 'MERCEARIA')"),
+                  {{QStringLiteral("CodPro"), code}});
+    t.commit();
+    const struct {
+        const char* text;
+        bool byPiece;
+    } cases[] = {{"MERCEARIA", false}, {"AZUL", true}, {"NAOEXISTE", true}};
+    for (const auto& c : cases) {
+        ProductCriteria criteria;
+        criteria.codFabr = 1;
+        criteria.infComplParts = {QString::fromUtf8(c.text)};
+        const ProductQuery query = productSearchQuery(this->c(), criteria);
+        EXPECT_EQ(query.sql.contains(QStringLiteral("GRAMAS")), c.byPiece) << c.text;
+        EXPECT_EQ(found(query), found(productSearchQuery(criteria))) << c.text;
+        // alone, even a piece most products hold is read first
+        criteria.codFabr = QVariant();
+        EXPECT_TRUE(productSearchQuery(this->c(), criteria).sql.contains(QStringLiteral("GRAMAS"))) << c.text;
+    }
+}
+
 TEST(InfComplGramas, AreThePiecesOfThreeCharactersOrAShortTextItself) {
     EXPECT_EQ(infComplGrams(QStringLiteral("A ")), QStringList{"A "});
     EXPECT_EQ(infComplGrams(QStringLiteral("AÇÃO")), QStringList({"AÇÃ", "ÇÃO"}));
