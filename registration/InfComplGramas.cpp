@@ -86,7 +86,16 @@ InfComplFilter infComplFilter(db::Connection& connection, const QStringList& tex
         probes.begin(), probes.end(), [](const Probe& a, const Probe& b) { return a.rank() < b.rank(); });
     if (rarest.shortText && rarest.count >= CountLimit)
         return {};
-    return {rarest.gram, rarest.shortText, rarest.count < CountLimit};
+    InfComplFilter filter{rarest.gram, rarest.shortText, rarest.count < CountLimit, {}};
+    // the next rarest piece of three characters; a short text is no whole piece
+    const Probe* check = nullptr;
+    for (const Probe& other : probes) {
+        if (!other.shortText && other.gram != rarest.gram && (!check || other.rank() < check->rank()))
+            check = &other;
+    }
+    if (check)
+        filter.checkGram = check->gram;
+    return filter;
 }
 
 } // namespace mirovex::registration

@@ -19,6 +19,9 @@ struct InfComplFilter {
     QString gram;                 // empty: the whole catalogue is read
     bool repeatsProducts = false; // a short text: several pieces of a product may start with it
     bool few = false;             // held by fewer products than a search reads at once
+    // Another three-character piece of the texts, looked up for each product holding the
+    // first before the product itself is read; empty when there is none.
+    QString checkGram;
     bool isEmpty() const { return gram.isEmpty(); }
 };
 

@@ -17,16 +17,18 @@ const QString columns = QStringLiteral(
     "  CAST(CASE P.PRODPROPRIA WHEN '0' THEN 'P' WHEN '1' THEN 'T' END AS CHAR(1)) AS PRODPROPRIA\n");
 
 const QString tables = QStringLiteral("FROM PRODUTOS P, DESCPROD D, FABRICANTES F");
-// the products holding a piece of the complementary information, read first
-const QString gramTable =
-    QStringLiteral("FROM PRODUTOSINFCOMPLGRAMAS G, PRODUTOS P, DESCPROD D, FABRICANTES F");
-const QString gramProducts = QStringLiteral(
-    "FROM (SELECT DISTINCT CODPRO FROM PRODUTOSINFCOMPLGRAMAS WHERE GRAMA STARTING WITH :GRAMA) G,\n"
-    "  PRODUTOS P, DESCPROD D, FABRICANTES F");
 const QString joins = QStringLiteral("WHERE P.CODDESCPRO = D.CODDESCPRO AND P.CODFABR = F.CODFABR\n");
 
-const QString& gramTables(const InfComplFilter& filter) {
-    return filter.repeatsProducts ? gramProducts : gramTable;
+// the products holding a piece of the complementary information (and a second piece,
+// when given), read first
+QString gramTables(const InfComplFilter& filter) {
+    const QString check = QStringLiteral("\n    AND EXISTS (SELECT 1 FROM PRODUTOSINFCOMPLGRAMAS H WHERE "
+                                         "H.GRAMA = :GRAMA2 AND H.CODPRO = GR.CODPRO)");
+    return QStringLiteral(
+               "FROM (SELECT %1GR.CODPRO FROM PRODUTOSINFCOMPLGRAMAS GR WHERE GR.GRAMA STARTING WITH "
+               ":GRAMA%2) G,\n  PRODUTOS P, DESCPROD D, FABRICANTES F")
+        .arg(filter.repeatsProducts ? QStringLiteral("DISTINCT ") : QString(),
+             filter.checkGram.isEmpty() ? QString() : check);
 }
 
 bool given(const QVariant& value) {
@@ -41,10 +43,10 @@ ProductQuery productSearchQuery(const ProductCriteria& criteria, const InfComplF
     const bool byGram = !filter.isEmpty() && !given(criteria.codPro);
     sql = columns + (byGram ? gramTables(filter) : tables) + QLatin1Char('\n') + joins;
     if (byGram) {
-        if (!filter.repeatsProducts)
-            sql += QStringLiteral("AND G.GRAMA STARTING WITH :GRAMA\n");
         sql += QStringLiteral("AND P.CODPRO = G.CODPRO\n");
         query.params.insert(QStringLiteral("GRAMA"), filter.gram);
+        if (!filter.checkGram.isEmpty())
+            query.params.insert(QStringLiteral("GRAMA2"), filter.checkGram);
     }
     if (given(criteria.codPro)) {
         sql += QStringLiteral("AND P.CODPRO = :CODPRO\n");
