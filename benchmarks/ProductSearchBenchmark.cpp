@@ -76,6 +76,18 @@ bool benchmark(int products) {
          [&](TfrmPesquisaProduto& f) { f.edtInfCompl[1]->setText(information); }},
         {"complementary information (none)",
          [&](TfrmPesquisaProduto& f) { f.edtInfCompl[1]->setText(QStringLiteral("NAOEXISTE")); }},
+        // every piece of it is held (by BEBIDAS or PADARIA), never all by one product
+        {"compl. info (pieces never together)",
+         [&](TfrmPesquisaProduto& f) { f.edtInfCompl[1]->setText(QStringLiteral("BEBIDARIA")); }},
+        {"compl. info (one letter, none)",
+         [&](TfrmPesquisaProduto& f) { f.edtInfCompl[1]->setText(QStringLiteral("Q")); }},
+        {"manufacturer and compl. info",
+         [&](TfrmPesquisaProduto& f) {
+             f.edtCodFabr->setText(maker);
+             f.edtInfCompl[1]->setText(information);
+         }},
+        {"compl. info (two letters)",
+         [&](TfrmPesquisaProduto& f) { f.edtInfCompl[1]->setText(QStringLiteral("ET")); }},
         {"no parameter (whole catalogue)", [](TfrmPesquisaProduto&) {}},
     };
 

@@ -123,6 +123,18 @@ CREATE INDEX Produtos_CodProFabr ON Produtos (CodProFabr);
 CREATE INDEX Produtos_CodDescPro ON Produtos (CodDescPro);
 CREATE INDEX Produtos_CodFabr ON Produtos (CodFabr);
 
+/* The three-character pieces of each product's InfCompl, kept by the triggers on
+   Produtos, so that a search for a piece of that text reads only the products that
+   hold its pieces instead of the whole table. One row per distinct piece of a
+   product: the piece starting at every character of the text, the text followed by
+   two ASCII 1 characters so that every piece has exactly three (shorter pieces would
+   compare equal to longer ones ending in spaces). */
+CREATE TABLE ProdutosInfComplGramas (
+    Grama VARCHAR(3) NOT NULL,
+    CodPro INTEGER NOT NULL,
+    CONSTRAINT PK_ProdutosInfComplGramas PRIMARY KEY (Grama, CodPro)
+);
+
 /* CodSim is a product similar to CodPro. */
 CREATE TABLE Similares (
     CodPro INTEGER NOT NULL,
@@ -700,6 +712,56 @@ ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
     NEW.Chave = GEN_ID(Gen_Chave, 1);
+END^
+
+/* Records the pieces of a product's InfCompl (see ProdutosInfComplGramas), or with
+   Apaga = 1 removes them: by the key, piece by piece, as the text was. */
+CREATE PROCEDURE ProdutosInfComplGramas_Grava (CodPro INTEGER, Texto VARCHAR(255), Apaga SMALLINT)
+AS
+DECLARE Posicao INTEGER = 1;
+DECLARE Tamanho INTEGER;
+DECLARE Completo VARCHAR(257);
+DECLARE Grama VARCHAR(3);
+BEGIN
+    Tamanho = COALESCE(CHAR_LENGTH(Texto), 0);
+    Completo = Texto || ASCII_CHAR(1) || ASCII_CHAR(1);
+    WHILE (Posicao <= Tamanho) DO
+    BEGIN
+        Grama = SUBSTRING(Completo FROM Posicao FOR 3);
+        IF (Apaga = 1) THEN
+            DELETE FROM ProdutosInfComplGramas G WHERE G.Grama = :Grama AND G.CodPro = :CodPro;
+        ELSE IF (NOT EXISTS (SELECT 1 FROM ProdutosInfComplGramas G
+                             WHERE G.Grama = :Grama AND G.CodPro = :CodPro)) THEN
+            INSERT INTO ProdutosInfComplGramas (Grama, CodPro) VALUES (:Grama, :CodPro);
+        Posicao = Posicao + 1;
+    END
+END^
+
+CREATE TRIGGER Produtos_AI_Gramas FOR Produtos
+ACTIVE AFTER INSERT POSITION 0
+AS
+BEGIN
+    EXECUTE PROCEDURE ProdutosInfComplGramas_Grava NEW.CodPro, NEW.InfCompl, 0;
+END^
+
+/* Texts that differ only by trailing spaces compare equal, hence the lengths. */
+CREATE TRIGGER Produtos_AU_Gramas FOR Produtos
+ACTIVE AFTER UPDATE POSITION 0
+AS
+BEGIN
+    IF (NEW.CodPro <> OLD.CodPro OR NEW.InfCompl IS DISTINCT FROM OLD.InfCompl
+        OR CHAR_LENGTH(NEW.InfCompl) IS DISTINCT FROM CHAR_LENGTH(OLD.InfCompl)) THEN
+    BEGIN
+        EXECUTE PROCEDURE ProdutosInfComplGramas_Grava OLD.CodPro, OLD.InfCompl, 1;
+        EXECUTE PROCEDURE ProdutosInfComplGramas_Grava NEW.CodPro, NEW.InfCompl, 0;
+    END
+END^
+
+CREATE TRIGGER Produtos_AD_Gramas FOR Produtos
+ACTIVE AFTER DELETE POSITION 0
+AS
+BEGIN
+    EXECUTE PROCEDURE ProdutosInfComplGramas_Grava OLD.CodPro, OLD.InfCompl, 1;
 END^
 
 SET TERM ; ^

@@ -19,16 +19,35 @@ const QString columns = QStringLiteral(
 const QString tables = QStringLiteral("FROM PRODUTOS P, DESCPROD D, FABRICANTES F");
 const QString joins = QStringLiteral("WHERE P.CODDESCPRO = D.CODDESCPRO AND P.CODFABR = F.CODFABR\n");
 
+// the products holding a piece of the complementary information (and a second piece,
+// when given), read first
+QString gramTables(const InfComplFilter& filter) {
+    const QString check = QStringLiteral("\n    AND EXISTS (SELECT 1 FROM PRODUTOSINFCOMPLGRAMAS H WHERE "
+                                         "H.GRAMA = :GRAMA2 AND H.CODPRO = GR.CODPRO)");
+    return QStringLiteral(
+               "FROM (SELECT %1GR.CODPRO FROM PRODUTOSINFCOMPLGRAMAS GR WHERE GR.GRAMA STARTING WITH "
+               ":GRAMA%2) G,\n  PRODUTOS P, DESCPROD D, FABRICANTES F")
+        .arg(filter.repeatsProducts ? QStringLiteral("DISTINCT ") : QString(),
+             filter.checkGram.isEmpty() ? QString() : check);
+}
+
 bool given(const QVariant& value) {
     return !value.isNull() && !value.toString().trimmed().isEmpty();
 }
 
 } // namespace
 
-ProductQuery productSearchQuery(const ProductCriteria& criteria) {
+ProductQuery productSearchQuery(const ProductCriteria& criteria, const InfComplFilter& filter) {
     ProductQuery query;
     QString& sql = query.sql;
-    sql = columns + tables + QLatin1Char('\n') + joins;
+    const bool byGram = !filter.isEmpty() && !given(criteria.codPro);
+    sql = columns + (byGram ? gramTables(filter) : tables) + QLatin1Char('\n') + joins;
+    if (byGram) {
+        sql += QStringLiteral("AND P.CODPRO = G.CODPRO\n");
+        query.params.insert(QStringLiteral("GRAMA"), filter.gram);
+        if (!filter.checkGram.isEmpty())
+            query.params.insert(QStringLiteral("GRAMA2"), filter.checkGram);
+    }
     if (given(criteria.codPro)) {
         sql += QStringLiteral("AND P.CODPRO = :CODPRO\n");
         query.params.insert(QStringLiteral("CODPRO"), criteria.codPro);
@@ -60,6 +79,19 @@ ProductQuery productSearchQuery(const ProductCriteria& criteria) {
                QStringLiteral("AND P.CODPRO = S.CODSIM AND S.CODPRO = :CODPRO\n");
     }
     return query;
+}
+
+ProductQuery productSearchQuery(db::Connection& connection, const ProductCriteria& criteria) {
+    if (given(criteria.codPro))
+        return productSearchQuery(criteria);
+    const InfComplFilter filter = infComplFilter(connection, criteria.infComplParts);
+    // the database reads by the piece whenever one is given: beside a criterion with an
+    // index of its own, only a piece held by few products makes it read less
+    const bool indexedCriterion =
+        !criteria.codProFabr.trimmed().isEmpty() || given(criteria.codDescPro) || given(criteria.codFabr);
+    if (indexedCriterion && !filter.few)
+        return productSearchQuery(criteria);
+    return productSearchQuery(criteria, filter);
 }
 
 } // namespace mirovex::registration

@@ -193,7 +193,9 @@ void TfrmPesquisaProduto::buildControls() {
     model_.attachTo(dbgProdutos);
     dbgProdutos->verticalHeader()->hide();
     dbgProdutos->setWordWrap(false);
-    colunas_ = new ColunasDaGrade(dbgProdutos, model_, QStringLiteral("DESCDESCPRO"),
+    // the description and the codes keep what they need; the brand takes what the window
+    // leaves on a small screen (the current product's brand shows whole in its box above)
+    colunas_ = new ColunasDaGrade(dbgProdutos, model_, QStringLiteral("DESFABR"),
                                   {{QStringLiteral("DESCDESCPRO"), 40},
                                    {QStringLiteral("CODPROFABR"), 13},
                                    {QStringLiteral("DESFABR"), 18},
@@ -201,8 +203,6 @@ void TfrmPesquisaProduto::buildControls() {
                                    {QStringLiteral("IAT"), 1},
                                    {QStringLiteral("PRODPROPRIA"), 1},
                                    {QStringLiteral("SITTRIBUT"), 5}});
-    // the description whole, even if the grid must scroll sideways on a small screen
-    colunas_->naoEncolheElastica();
     dbgProdutos->setEnabled(false);
     connect(dbgProdutos, &QTableView::doubleClicked, this, [this] { pickProduct(); });
     connect(dbgProdutos->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -391,7 +391,7 @@ void TfrmPesquisaProduto::Pesquisa() {
     criteria.codFabr = cdsParametros.value(QStringLiteral("CODFABR"));
     for (const char* part : {"INFCOMPL2", "INFCOMPL3", "INFCOMPL4"})
         criteria.infComplParts.append(cdsParametros.text(QString::fromLatin1(part)));
-    const ProductQuery query = productSearchQuery(criteria);
+    const ProductQuery query = productSearchQuery(*context_.connection, criteria);
     cdsConsulta.setStatement(query.sql, query.params);
     // the first screen of rows is painted at once; a long result goes on filling the
     // grid as it is read, the keyboard waiting until it is whole

@@ -14,9 +14,9 @@ namespace mirovex {
 
 namespace {
 
-// Room around a cell's text: the focus frame and the grid line.
+// Room around a cell's text: the item's text margins, the grid line and a pixel to spare.
 int margemDaCelula(const QTableView* grade) {
-    return 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1) + 6;
+    return 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1) + 2;
 }
 
 // The widest text a numeric field shows: its mask with every digit a 9 (a money mask
@@ -69,10 +69,15 @@ int ColunasDaGrade::larguraDoCampo(const db::FieldDef& campo) const {
     return medida.horizontalAdvance(amostra) + margemDaCelula(grade_);
 }
 
+// The title whole in bold too, as a sorted column shows it, within the header's margins.
 int ColunasDaGrade::larguraDoTitulo(int coluna) const {
     const QHeaderView* cabecalho = grade_->horizontalHeader();
     const QString titulo = modelo_.headerData(coluna, Qt::Horizontal).toString();
-    return cabecalho->fontMetrics().horizontalAdvance(titulo) + margemDaCelula(grade_) + 8;
+    QFont negrito = cabecalho->font();
+    negrito.setBold(true);
+    const int texto = qMax(cabecalho->fontMetrics().horizontalAdvance(titulo),
+                           QFontMetrics(negrito).horizontalAdvance(titulo));
+    return texto + 2 * cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho) + 2;
 }
 
 void ColunasDaGrade::aplica() {
@@ -114,8 +119,7 @@ void ColunasDaGrade::ajustaElastica() {
             outras += grade_->columnWidth(coluna);
     }
     const int livre = grade_->viewport()->width() - outras;
-    const int minima = encolheElastica_ ? larguraDoTitulo(elastica) : larguraElastica_;
-    grade_->setColumnWidth(elastica, qMax(minima, livre));
+    grade_->setColumnWidth(elastica, qMax(larguraDoTitulo(elastica), livre));
 }
 
 bool ColunasDaGrade::eventFilter(QObject* objeto, QEvent* evento) {

@@ -17,7 +17,7 @@ class RecordTableModel;
 // Column widths of a grid over a record table drawn from what its fields hold: a text
 // field is as wide as its size in characters (or the width given for it), a number as
 // its display mask, and no column narrower than its title. One column (the
-// description) takes whatever width the grid has left, never less than its title, so
+// elastic one) takes whatever width the grid has left, never less than its title, so
 // that every column stays in view when the grid is narrower than their widths. The
 // widths are set once; widening them later (AjustaTela) is kept.
 class ColunasDaGrade : public QObject {
@@ -26,13 +26,6 @@ public:
     // `caracteres`: the width in characters of the named fields, in place of their size.
     ColunasDaGrade(QTableView* grade, db::RecordTableModel& modelo, const QString& campoElastico,
                    QHash<QString, int> caracteres = {});
-
-    // The elastic column keeps what its values need however narrow the grid (the
-    // grid then scrolls sideways) instead of giving way down to its title.
-    void naoEncolheElastica() {
-        encolheElastica_ = false;
-        ajustaElastica();
-    }
 
     // The width every column needs, borders and vertical scroll bar included: a window
     // at least this wide shows each column whole.
@@ -55,7 +48,6 @@ private:
     db::RecordTableModel& modelo_;
     QString campoElastico_;
     QHash<QString, int> caracteres_;
-    bool encolheElastica_ = true;
     int larguraElastica_ = 0;      // what the elastic field's values need
     QHash<QString, int> larguras_; // by field, kept across resets of the model
 };

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -451,6 +453,22 @@ TEST(PesquisaProdutoDemoStoreTest, FindsTheWholeCatalogueAndTheRegisteredSimilar
     EXPECT_TRUE(system.messages.shown().isEmpty());
 }
 
+// As the grid paints a cell: its text is cut short when wider than the cell less the
+// grid line and the item's text margins.
+bool cellShowsWhole(const QTableView* grid, int column, const QString& text) {
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    return grid->fontMetrics().horizontalAdvance(text) <= grid->columnWidth(column) - 1 - 2 * margin;
+}
+
+// As the header paints a title, in bold when its column is the sorted one.
+bool titleShowsWhole(const QTableView* grid, int column, const QString& title) {
+    const QHeaderView* header = grid->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return QFontMetrics(bold).horizontalAdvance(title) <= header->sectionSize(column) - 2 * margin;
+}
+
 TEST_F(PesquisaProdutoTest, ColumnsFitWhatTheyHoldAndAThirteenDigitCodeIsShownWhole) {
     db.connection().executeScript(QStringLiteral(R"(
 INSERT INTO Fabricantes VALUES (3, 'CEREALISTA SAO');
@@ -463,15 +481,22 @@ INSERT INTO Produtos (CodPro, CodProFabr, CodDescPro, CodFabr, CodUn, PreVenda, 
     press(*form, Qt::Key_F4);
     ASSERT_EQ(form->cdsConsulta.recordCount(), 1);
 
+    // every column in view on a 1024-pixel screen, each value whole but the brand's, which
+    // takes what is left; on a wider screen the brand too
     QTableView* grid = form->dbgProdutos;
     const QAbstractItemModel* model = grid->model();
-    const QFontMetrics metrics = grid->fontMetrics();
-    for (int column = 0; column < model->columnCount(); ++column) {
-        const QString text = model->index(0, column).data().toString();
-        EXPECT_LT(metrics.horizontalAdvance(text), grid->columnWidth(column)) << text.toStdString();
-        const QString title = model->headerData(column, Qt::Horizontal).toString();
-        EXPECT_LT(grid->horizontalHeader()->fontMetrics().horizontalAdvance(title), grid->columnWidth(column))
-            << title.toStdString();
+    const int brand = 3;
+    for (const int width : {1024, 1280}) {
+        form->resize(width, 700);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << width;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QString text = model->index(0, column).data().toString();
+            if (column != brand || width == 1280)
+                EXPECT_TRUE(cellShowsWhole(grid, column, text)) << width << " " << text.toStdString();
+            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            EXPECT_TRUE(titleShowsWhole(grid, column, title)) << width << " " << title.toStdString();
+        }
     }
     // the current product's manufacturer code in its box, all 13 digits
     EXPECT_EQ(form->dbleCodProFabr->text(), QStringLiteral("7891234567895"));
