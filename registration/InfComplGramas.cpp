@@ -77,7 +77,7 @@ InfComplFilter infComplFilter(db::Connection& connection, const QStringList& tex
         for (const QString& gram : spread(grams)) {
             probes.push_back(probe(connection, gram, shortText));
             if (probes.back().count == 0)
-                return {gram, false, true};
+                return {gram, false, true, {}};
         }
     }
     if (probes.empty())

@@ -492,8 +492,9 @@ INSERT INTO Produtos (CodPro, CodProFabr, CodDescPro, CodFabr, CodUn, PreVenda, 
         EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << width;
         for (int column = 0; column < model->columnCount(); ++column) {
             const QString text = model->index(0, column).data().toString();
-            if (column != brand || width == 1280)
+            if (column != brand || width == 1280) {
                 EXPECT_TRUE(cellShowsWhole(grid, column, text)) << width << " " << text.toStdString();
+            }
             const QString title = model->headerData(column, Qt::Horizontal).toString();
             EXPECT_TRUE(titleShowsWhole(grid, column, title)) << width << " " << title.toStdString();
         }
