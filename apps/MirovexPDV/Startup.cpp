@@ -47,7 +47,6 @@ Startup::Outcome Startup::start() {
     try {
         connect();
         createMainWindow();
-        // After the connection: the database client library installs handlers of its own.
         terminationSignals_ = std::make_unique<TerminationSignals>();
         QObject::connect(terminationSignals_.get(), &TerminationSignals::received, menu_.get(),
                          [this] { endWithoutQuestions(); });

@@ -4,47 +4,50 @@
 
 #include <QSocketNotifier>
 
-#include <sys/socket.h>
+#include <csignal>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace mirovex {
 
 namespace {
 
-// The handler may only write to a descriptor; the notifier reads it in the event loop.
-int descriptors[2] = {-1, -1};
+sigset_t terminationSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    return signals;
+}
 
 } // namespace
 
-void TerminationSignals::handle(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(descriptors[1], &byte, 1);
+void TerminationSignals::blockInEveryThread() {
+    const sigset_t signals = terminationSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
 TerminationSignals::TerminationSignals() {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, descriptors) != 0)
+    const sigset_t signals = terminationSignals();
+    // blocked here too, for a program that did not block them at its start
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    descriptor_ = ::signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (descriptor_ < 0)
         throw Error(QStringLiteral("Não foi possível preparar o encerramento por sinal."));
-    notifier_ = new QSocketNotifier(descriptors[0], QSocketNotifier::Read, this);
+    notifier_ = new QSocketNotifier(descriptor_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
-        char byte;
-        [[maybe_unused]] const ssize_t read = ::read(descriptors[0], &byte, 1);
-        Q_EMIT received();
+        signalfd_siginfo info;
+        bool any = false;
+        while (::read(descriptor_, &info, sizeof info) == ssize_t(sizeof info))
+            any = true;
+        if (any)
+            Q_EMIT received();
     });
-    struct sigaction action {};
-    action.sa_handler = &TerminationSignals::handle;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, &previousTerm_);
-    sigaction(SIGINT, &action, &previousInt_);
 }
 
 TerminationSignals::~TerminationSignals() {
-    sigaction(SIGTERM, &previousTerm_, nullptr);
-    sigaction(SIGINT, &previousInt_, nullptr);
     delete notifier_;
-    ::close(descriptors[0]);
-    ::close(descriptors[1]);
-    descriptors[0] = descriptors[1] = -1;
+    ::close(descriptor_);
 }
 
 } // namespace mirovex

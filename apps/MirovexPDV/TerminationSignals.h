@@ -2,19 +2,21 @@
 
 #include <QObject>
 
-#include <csignal>
-
 class QSocketNotifier;
 
 namespace mirovex {
 
-// SIGTERM and SIGINT handed to the event loop as received(). The handlers are
-// installed when the object is created, replacing those of the database client
-// library (which would keep the program up), and the previous ones come back
-// when it is destroyed. One object at a time.
+// SIGTERM and SIGINT handed to the event loop as received(). The signals are blocked
+// in every thread from the start of the program (blockInEveryThread, before any
+// thread exists): none of them, the database client library's included, is ever
+// interrupted by one, and none of that library's own handlers runs. The object reads
+// them from a descriptor; one received before it exists waits for it. One object at a time.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
+    // Called first thing in main(): the threads started later inherit the blocked signals.
+    static void blockInEveryThread();
+
     TerminationSignals();
     ~TerminationSignals() override;
 
@@ -22,11 +24,8 @@ Q_SIGNALS:
     void received();
 
 private:
-    static void handle(int signal);
-
+    int descriptor_ = -1;
     QSocketNotifier* notifier_ = nullptr;
-    struct sigaction previousTerm_ {};
-    struct sigaction previousInt_ {};
 };
 
 } // namespace mirovex

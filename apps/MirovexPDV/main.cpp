@@ -1,10 +1,13 @@
 #include "apps/MirovexPDV/Startup.h"
+#include "apps/MirovexPDV/TerminationSignals.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/ui/QtMessageService.h"
 #include "shell/ui/Application.h"
 
 int main(int argc, char** argv) {
+    // before any thread starts, so that every thread inherits it
+    mirovex::TerminationSignals::blockInEveryThread();
     mirovex::Application application(argc, argv);
     mirovex::QtMessageService messages;
     mirovex::SystemClock clock;
