@@ -25,8 +25,7 @@ void release(IStatement* statement) {
 
 } // namespace
 
-StatementCache::Lease::Lease(StatementCache& cache, Entries::iterator entry)
-    : cache_(&cache), entry_(entry), statement_(entry->statement) {
+StatementCache::Lease::Lease(Entries::iterator entry) : entry_(entry), statement_(entry->statement) {
     entry->inUse = true;
 }
 
@@ -34,8 +33,8 @@ StatementCache::Lease::Lease(IStatement* statement, PositionalSql sql)
     : statement_(statement), own_(std::move(sql)) {}
 
 StatementCache::Lease::Lease(Lease&& other) noexcept
-    : cache_(other.cache_), entry_(std::exchange(other.entry_, std::nullopt)),
-      statement_(std::exchange(other.statement_, nullptr)), own_(std::move(other.own_)) {}
+    : entry_(std::exchange(other.entry_, std::nullopt)), statement_(std::exchange(other.statement_, nullptr)),
+      own_(std::move(other.own_)) {}
 
 StatementCache::Lease::~Lease() {
     if (entry_)
@@ -61,7 +60,7 @@ StatementCache::Lease StatementCache::lease(IAttachment* attachment, ITransactio
         if (entry->inUse)
             return Lease(prepare(attachment, transaction, entry->sql.text), entry->sql);
         entries_.splice(entries_.begin(), entries_, entry);
-        return Lease(*this, entry);
+        return Lease(entry);
     }
     PositionalSql sql = toPositional(text);
     IStatement* statement = prepare(attachment, transaction, sql.text);
@@ -75,31 +74,28 @@ StatementCache::Lease StatementCache::lease(IAttachment* attachment, ITransactio
         dropLeastRecentlyUsed();
     entries_.push_front({text, std::move(sql), statement, false});
     byText_.insert(text, entries_.begin());
-    return Lease(*this, entries_.begin());
+    return Lease(entries_.begin());
 }
 
 void StatementCache::dropLeastRecentlyUsed() {
     for (auto entry = entries_.end(); entry != entries_.begin();) {
         --entry;
-        if (entry->inUse)
-            continue;
-        release(entry->statement);
-        byText_.remove(entry->text);
-        entries_.erase(entry);
-        return;
+        if (!entry->inUse) {
+            forget(entry);
+            return;
+        }
     }
 }
 
 void StatementCache::clear() {
-    for (auto entry = entries_.begin(); entry != entries_.end();) {
-        if (entry->inUse) {
-            ++entry;
-            continue;
-        }
-        release(entry->statement);
-        byText_.remove(entry->text);
-        entry = entries_.erase(entry);
-    }
+    for (auto entry = entries_.begin(); entry != entries_.end();)
+        entry = entry->inUse ? std::next(entry) : forget(entry);
+}
+
+StatementCache::Entries::iterator StatementCache::forget(Entries::iterator entry) {
+    release(entry->statement);
+    byText_.remove(entry->text);
+    return entries_.erase(entry);
 }
 
 } // namespace mirovex::db

@@ -39,10 +39,9 @@ public:
 
     private:
         friend class StatementCache;
-        Lease(StatementCache& cache, Entries::iterator entry);
+        explicit Lease(Entries::iterator entry);
         Lease(Firebird::IStatement* statement, PositionalSql sql);
 
-        StatementCache* cache_ = nullptr;
         std::optional<Entries::iterator> entry_; // empty for a statement outside the cache
         Firebird::IStatement* statement_ = nullptr;
         PositionalSql own_;
@@ -59,10 +58,11 @@ public:
     // Frees every statement kept: before a change of the database's structure, which
     // a prepared statement could hold up, and before the connection closes.
     void clear();
-    int size() const { return int(entries_.size()); }
 
 private:
     void dropLeastRecentlyUsed();
+    // Frees a kept statement; answers the entry after it.
+    Entries::iterator forget(Entries::iterator entry);
 
     int capacity_;
     Entries entries_; // most recently used first
