@@ -392,6 +392,24 @@ double fechamentoBruto(db::Connection& conexao, int codCupom) {
     return relogio.nsecsElapsed() / 1e6;
 }
 
+// One measure of the program beside its raw statements, run on the connection that
+// prepares them at each run and on the one that keeps them prepared (`vez` 0 and 1).
+// The raw statements go first on every other measure, so that neither side is always
+// the one warmed by the other.
+void medeAoLado(int i, Medida& medida, Bancada& bancada,
+                const std::function<double(db::Connection& conexao, int vez)>& brutas,
+                const std::function<void()>& programa) {
+    const auto roda = [&] {
+        medida.bruto.push_back(brutas(bancada.semPreparo(), 0));
+        medida.brutoMantido.push_back(brutas(bancada.conexao(), 1));
+    };
+    if (i % 2 == 1)
+        roda();
+    programa();
+    if (i % 2 == 0)
+        roda();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -415,20 +433,14 @@ int main(int argc, char** argv) {
 
     // The service alone, each measure beside its raw statements as below.
     const int cupomServico = novoCupomBruto(bancada.conexao());
-    const int cupomServicoMantido = novoCupomBruto(bancada.conexao());
     bancada.abreCupomServico();
     for (int i = 0; i < itensMedidos; ++i) {
-        const auto bruto = [&] {
-            salvarItemServico.bruto.push_back(
-                itemBruto(bancada.semPreparo(), cupomServico, i + 1, produtosBrutos[i % 3]));
-            salvarItemServico.brutoMantido.push_back(
-                itemBruto(bancada.conexao(), cupomServicoMantido, i + 1, produtosBrutos[i % 3]));
-        };
-        if (i % 2 == 1)
-            bruto();
-        bancada.vendeItemServico(produtos[i % 3], salvarItemServico);
-        if (i % 2 == 0)
-            bruto();
+        medeAoLado(
+            i, salvarItemServico, bancada,
+            [&](db::Connection& c, int vez) {
+                return itemBruto(c, cupomServico, vez * itensMedidos + i + 1, produtosBrutos[i % 3]);
+            },
+            [&] { bancada.vendeItemServico(produtos[i % 3], salvarItemServico); });
     }
     {
         Medida descartada;
@@ -439,39 +451,25 @@ int main(int argc, char** argv) {
         bancada.abreCupomServico();
         for (const int codPro : produtos)
             bancada.vendeItemServico(codPro, descartada);
-        const auto bruto = [&] {
-            fecharCupomServico.bruto.push_back(
-                fechamentoBruto(bancada.semPreparo(), novoCupomBruto(bancada.conexao())));
-            fecharCupomServico.brutoMantido.push_back(
-                fechamentoBruto(bancada.conexao(), novoCupomBruto(bancada.conexao())));
-        };
-        if (i % 2 == 1)
-            bruto();
-        bancada.fechaCupomServico(fecharCupomServico);
-        if (i % 2 == 0)
-            bruto();
+        medeAoLado(
+            i, fecharCupomServico, bancada,
+            [&](db::Connection& c, int) { return fechamentoBruto(c, novoCupomBruto(bancada.conexao())); },
+            [&] { bancada.fechaCupomServico(fecharCupomServico); });
     }
 
     // The raw statements run beside each measure of the screen, so both meet the same
     // conditions (caches, the database's size) rather than the raw ones running in a
-    // loop of their own; they go first on every other measure, so that neither side is
-    // always the one warmed by the other. They write to products of their own.
+    // loop of their own. They write to products of their own.
     const int cupomItens = novoCupomBruto(bancada.conexao());
-    const int cupomItensMantido = novoCupomBruto(bancada.conexao());
     bancada.abreCupom();
     for (int i = 0; i < itensMedidos; ++i) {
         bancada.incluiItem(produtos[i % 3]);
-        const auto bruto = [&] {
-            salvarItem.bruto.push_back(
-                itemBruto(bancada.semPreparo(), cupomItens, i + 1, produtosBrutos[i % 3], true));
-            salvarItem.brutoMantido.push_back(
-                itemBruto(bancada.conexao(), cupomItensMantido, i + 1, produtosBrutos[i % 3], true));
-        };
-        if (i % 2 == 1)
-            bruto();
-        bancada.salvaItem(salvarItem);
-        if (i % 2 == 0)
-            bruto();
+        medeAoLado(
+            i, salvarItem, bancada,
+            [&](db::Connection& c, int vez) {
+                return itemBruto(c, cupomItens, vez * itensMedidos + i + 1, produtosBrutos[i % 3], true);
+            },
+            [&] { bancada.salvaItem(salvarItem); });
     }
     Medida descartada;
     bancada.fechaCupom(descartada, descartada);
@@ -483,17 +481,10 @@ int main(int argc, char** argv) {
             bancada.incluiItem(codPro);
             bancada.salvaItem(descartada);
         }
-        const auto bruto = [&] {
-            fecharCupom.bruto.push_back(
-                fechamentoBruto(bancada.semPreparo(), novoCupomBruto(bancada.conexao())));
-            fecharCupom.brutoMantido.push_back(
-                fechamentoBruto(bancada.conexao(), novoCupomBruto(bancada.conexao())));
-        };
-        if (i % 2 == 1)
-            bruto();
-        bancada.fechaCupom(fecharCupom, fecharAposDialogo);
-        if (i % 2 == 0)
-            bruto();
+        medeAoLado(
+            i, fecharCupom, bancada,
+            [&](db::Connection& c, int) { return fechamentoBruto(c, novoCupomBruto(bancada.conexao())); },
+            [&] { bancada.fechaCupom(fecharCupom, fecharAposDialogo); });
     }
     fecharAposDialogo.bruto = fecharCupom.bruto;
     fecharAposDialogo.brutoMantido = fecharCupom.brutoMantido;

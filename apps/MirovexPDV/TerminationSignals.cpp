@@ -28,9 +28,9 @@ void TerminationSignals::blockInEveryThread() {
 }
 
 TerminationSignals::TerminationSignals() {
-    const sigset_t signals = terminationSignals();
     // blocked here too, for a program that did not block them at its start
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    blockInEveryThread();
+    const sigset_t signals = terminationSignals();
     descriptor_ = ::signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
     if (descriptor_ < 0)
         throw Error(QStringLiteral("Não foi possível preparar o encerramento por sinal."));

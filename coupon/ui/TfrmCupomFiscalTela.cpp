@@ -3,6 +3,7 @@
 #include "coupon/ui/TfrmCupomFiscal.h"
 
 #include "shell/ui/GridColumns.h"
+#include "shell/ui/MessageLabel.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -34,18 +35,6 @@ QLineEdit* caixa(QWidget* pai, const QString& nome, bool somenteLeitura) {
     c->setObjectName(nome);
     c->setReadOnly(somenteLeitura);
     return c;
-}
-
-// Large bold type in a colour of its own, through the label's font and palette: a
-// style sheet would make every repaint and layout of the label costlier.
-void destaca(QLabel* rotulo, int pontos, const QColor& cor) {
-    QFont fonte = rotulo->font();
-    fonte.setPointSize(pontos);
-    fonte.setBold(true);
-    rotulo->setFont(fonte);
-    QPalette paleta = rotulo->palette();
-    paleta.setColor(QPalette::WindowText, cor);
-    rotulo->setPalette(paleta);
 }
 
 // "lbl" + the control's name without its type prefix: edtDesconto -> lblDesconto.
@@ -87,7 +76,7 @@ void TfrmCupomFiscal::montaTela() {
     pnlStatus->setAlignment(Qt::AlignCenter);
     pnlStatus->setMinimumHeight(40);
     pnlStatus->setFrameShape(QFrame::Panel);
-    destaca(pnlStatus, 20, Qt::red);
+    setLabelType(pnlStatus, 20, true, Qt::red);
     layout->addWidget(pnlStatus);
 
     tmrSair = new QTimer(this);
@@ -223,7 +212,7 @@ QWidget* TfrmCupomFiscal::montaUltimaVenda(QWidget* pai) {
         auto* rotulo = new QLabel(pnlUltimaVenda);
         rotulo->setObjectName(nome);
         rotulo->setAlignment(Qt::AlignCenter);
-        destaca(rotulo, 22, cor);
+        setLabelType(rotulo, 22, true, cor);
         return rotulo;
     };
     lblUltimoTotal = valor(QStringLiteral("lblUltimoTotal"), Qt::black);
