@@ -46,7 +46,7 @@ endforeach()
 
 foreach(layer IN LISTS MIROVEX_LAYERS)
     add_library(mirovex_${layer} STATIC ${MIROVEX_SOURCES_${layer}})
-    target_compile_options(mirovex_${layer} PUBLIC -Wall -Wextra)
+    target_compile_options(mirovex_${layer} PUBLIC -Wall -Wextra $<$<BOOL:${MIROVEX_WARNINGS_AS_ERRORS}>:-Werror>)
     if(NOT layer STREQUAL "ui")
         # Headers that every widget or printing header includes first, made to
         # fail, for a widget header reached by its module path (<QtWidgets/...>).

@@ -11,7 +11,7 @@ packages=(
     xvfb xauth
     poppler-utils
     fonts-dejavu-core
-    clang-format
+    clang-format clang-tidy
 )
 missing=()
 for p in "${packages[@]}"; do

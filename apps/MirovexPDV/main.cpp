@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     mirovex::SystemEnvironment environment;
     application.setMessages(&messages);
 
-    mirovex::Startup startup(mirovex::Services{&messages, &clock, &environment});
+    // One copy per computer; a test names a lock of its own, away from a copy the user runs.
+    const QString instance = qEnvironmentVariable("MIROVEX_INSTANCIA", mirovex::Startup::InstanceName);
+    mirovex::Startup startup(mirovex::Services{&messages, &clock, &environment}, instance);
     return startup.run();
 }

@@ -1,6 +1,7 @@
 #include "platform/reports/PintorRelatorio.h"
 
-#include <QFontDatabase>
+#include "platform/Fonts.h"
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -26,8 +27,7 @@ int caracteresPorPolegada(EstiloTexto estilo, int padrao) {
 
 // A fixed-pitch font whose characters are `largura` device pixels wide.
 QFont fonteComLargura(double largura, EstiloTexto estilo) {
-    QFont fonte = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fonte.setStyleHint(QFont::Monospace);
+    QFont fonte = fonts::fixedPitch();
     fonte.setPixelSize(100);
     const double larguraA100 = QFontMetricsF(fonte).horizontalAdvance(QLatin1Char('M'));
     fonte.setPixelSize(std::max(1, int(100 * largura / larguraA100)));

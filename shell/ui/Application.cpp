@@ -1,6 +1,7 @@
 #include "shell/ui/Application.h"
 
 #include "platform/Error.h"
+#include "platform/Fonts.h"
 #include "platform/MessageService.h"
 #include "shell/RegionalFormats.h"
 
@@ -27,6 +28,7 @@ void reportApplicationError(MessageService& messages, const std::exception& erro
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("MirovexPDV"));
     RegionalFormats::keepImposed(*this);
+    fonts::useInterfaceFamily();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

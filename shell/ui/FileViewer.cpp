@@ -1,12 +1,12 @@
 #include "shell/ui/FileViewer.h"
 
 #include "platform/Error.h"
+#include "platform/Fonts.h"
 #include "platform/MessageService.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,19 +16,6 @@
 namespace mirovex {
 
 namespace {
-
-// A fixed font by name, installed with the other packages (scripts/install-deps.sh):
-// the generic "monospace" of fontconfig may be a font that Qt does not take as fixed.
-QFont memoFont() {
-    QFont font(QStringLiteral("DejaVu Sans Mono"), 12);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    if (!QFontInfo(font).fixedPitch()) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSize(12);
-    }
-    return font;
-}
 
 QString decode(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -47,7 +34,7 @@ TfrmVisualizaArquivo::TfrmVisualizaArquivo(const QString& titulo, const QString&
     memArquivo_ = new QPlainTextEdit(this);
     memArquivo_->setObjectName(QStringLiteral("memArquivo"));
     memArquivo_->setReadOnly(true);
-    memArquivo_->setFont(memoFont());
+    memArquivo_->setFont(fonts::fixedPitch(12));
     memArquivo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memArquivo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memArquivo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -56,10 +56,8 @@ TEST_F(EndBySignalTest, SigtermAndSigintEndTheRunningProgram) {
         QProcess pdv;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-        // The single-instance lock of its own, away from a copy the user may be running
-        // (not the program folder: the instance's socket is named after the program).
-        ASSERT_TRUE(QDir(folder->path()).mkpath("tmp"));
-        environment.insert("TMPDIR", folder->filePath("tmp"));
+        // A single-copy lock of its own, away from a copy the user may be running.
+        environment.insert("MIROVEX_INSTANCIA", QStringLiteral("MirovexPDV-teste-%1").arg(::getpid()));
         environment.remove("MIROVEX_ECF_PASTA");
         pdv.setProcessEnvironment(environment);
         pdv.start(program, {});

@@ -101,7 +101,8 @@ TEST_F(MirovexVendaDiasTest, AnInvalidOrEarlierDayIsRefusedWithAMessage) {
         {"dia 04/01/2027 09:00\n", "Data e hora inválidas"},
         {"dia 2027-01-04 09:00\nabre\nitem 1 1\npaga dinheiro\nfecha\ndia 2027-01-03 09:00\n",
          "anteriores ao último documento"},
-        {"dia 2027-01-04 09:00\nabre\ndia 2027-01-05 09:00\n", "Existe um cupom em andamento!"},
+        // later than the coupon of the case before, whose clock ran on while it sold
+        {"dia 2027-01-04 09:30\nabre\ndia 2027-01-04 10:00\n", "Existe um cupom em andamento!"},
     };
     for (const auto& caso : casos) {
         const Execucao execucao = roteiro(QString::fromUtf8(caso.linha));

@@ -1,12 +1,14 @@
 #include "documents/ImpressaoPedVenda.h"
 #include "database/Connection.h"
 #include "documents/PedVenda.h"
+#include "platform/Fonts.h"
 #include "platform/reports/PintorRelatorio.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -131,6 +133,11 @@ TEST_F(ImpressaoPedVendaTest, PdfRendersLikeTheGoldenImage) {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (pdftoppm.isEmpty())
         GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    // the golden image was drawn with this family: another one differs in every glyph
+    ASSERT_TRUE(fonts::installed(fonts::FixedPitchFamily))
+        << fonts::FixedPitchFamily.toStdString()
+        << " is not installed: scripts/install-deps.sh installs it (fonts-dejavu-core)";
+    ASSERT_EQ(QFontInfo(fonts::fixedPitch()).family(), fonts::FixedPitchFamily);
     imprime();
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath(QStringLiteral("dav.pdf"));

@@ -40,7 +40,8 @@ protected:
 
     void press(int key) { QTest::keyClick(dialog.focusWidget(), Qt::Key(key)); }
 
-    TfrmBiblioteca dialog;
+    // The screen the dialog was drawn for, whatever screen runs the tests.
+    TfrmBiblioteca dialog{nullptr, ScreenArea{QRect(0, 0, 800, 600), QRect(0, 0, 800, 600)}};
 };
 
 } // namespace
