@@ -144,11 +144,12 @@ void EmissaoReducaoZ::gravaMovimento(const QDate& dia) {
                                             {{QStringLiteral("pCodEcf"), codECF}})
                                    .first();
         // named by the movement day; a pending Z's file and the same day's own are both kept
-        const QString nome = fiscalfiles::NomeArquivoMovimentoPorECF(
-            Decifra(ecf.text(QStringLiteral("CodNacional"))), Decifra(ecf.text(QStringLiteral("Serie"))), dia);
-        geraMovimentoPorECF(codECF, dia,
-                            fiscalfiles::CaminhoLivre(
-                                QDir(context_.services.environment->programFolder()).filePath(nome)));
+        const QString nome =
+            fiscalfiles::NomeArquivoMovimentoPorECF(Decifra(ecf.text(QStringLiteral("CodNacional"))),
+                                                    Decifra(ecf.text(QStringLiteral("Serie"))), dia);
+        geraMovimentoPorECF(
+            codECF, dia,
+            fiscalfiles::CaminhoLivre(QDir(context_.services.environment->programFolder()).filePath(nome)));
     } catch (const std::exception& erro) {
         context_.services.messages->showError(erro);
     }

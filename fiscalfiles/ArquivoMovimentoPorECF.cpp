@@ -62,9 +62,10 @@ const QList<Consulta>& consultasDoArquivo() {
          QStringLiteral("Select CF.Data, CF.COO, CF.CCF, I.Item, I.Qtd, I.PreVenda, I.Desconto, I.TotalItem, "
                         "I.Cancelado, ") +
              colunasProduto +
-             QStringLiteral(" From PDVCupomFiscalItens I Join PDVCupomFiscal CF On CF.CodCupom = I.CodCupom") +
-             produto + QStringLiteral(" Where CF.CodECF = :pCodECF and CF.Status <> 'O' and ") + periodoCupom +
-             QStringLiteral(" Order By CF.Data, CF.COO, I.Item")},
+             QStringLiteral(
+                 " From PDVCupomFiscalItens I Join PDVCupomFiscal CF On CF.CodCupom = I.CodCupom") +
+             produto + QStringLiteral(" Where CF.CodECF = :pCodECF and CF.Status <> 'O' and ") +
+             periodoCupom + QStringLiteral(" Order By CF.Data, CF.COO, I.Item")},
         {Registro::R06,
          QStringLiteral("Select COO, GNF, GRG, CDC, Tipo, DataFin, HoraFin From PDVRegistroR06 "
                         "Where Serie = :pSerie and DataFin between :pDataIni and :pDataFin "

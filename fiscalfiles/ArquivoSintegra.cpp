@@ -100,7 +100,8 @@ void ArquivoSintegra::registro60A(const TotalizadorParcial& t, double total) {
     QString situacao;
     if (t.tributado())
         situacao = numerico(t.aliquotaCentesimos, 4);
-    else if (t.codigo == QLatin1String("F1") || t.codigo == QLatin1String("I1") || t.codigo == QLatin1String("N1"))
+    else if (t.codigo == QLatin1String("F1") || t.codigo == QLatin1String("I1") ||
+             t.codigo == QLatin1String("N1"))
         situacao = alfa(t.codigo.left(1), 4);
     else if (t.codigo == QLatin1String("Can-T"))
         situacao = QStringLiteral("CANC");

@@ -5,7 +5,9 @@
 namespace mirovex::fiscalfiles::sintegra {
 
 QString numerico(qlonglong valor, int largura) {
-    return QString::number(qMax<qlonglong>(valor, 0)).rightJustified(largura, QLatin1Char('0')).right(largura);
+    return QString::number(qMax<qlonglong>(valor, 0))
+        .rightJustified(largura, QLatin1Char('0'))
+        .right(largura);
 }
 
 QString digitos(const QString& texto, int largura) {

@@ -35,7 +35,8 @@ QStringList ConferenciaArquivo::confere(const QString& caminho, int limite) cons
         return problemas.lista();
     }
     if (!signing::validateFile(caminho, chavePublica_))
-        problemas.anota(0, QStringLiteral("Assinatura digital (EAD) não confere com a chave pública da loja."));
+        problemas.anota(0,
+                        QStringLiteral("Assinatura digital (EAD) não confere com a chave pública da loja."));
 
     static const QRegularExpression ead(QStringLiteral("^EAD[0-9A-F]{256}$"));
     std::unique_ptr<ConferenciaRegistros> registros;

@@ -46,16 +46,16 @@ void ConfereCadastros(db::Connection& conexao, const QString& produtos, const QS
         const QString problema = problemaDoProduto(p);
         if (!problema.isEmpty())
             problemas << QStringLiteral("Produto %1 - %2: %3")
-                             .arg(p.text(QStringLiteral("CodPro")), p.text(QStringLiteral("DescDescPro")).trimmed(),
-                                  problema);
+                             .arg(p.text(QStringLiteral("CodPro")),
+                                  p.text(QStringLiteral("DescDescPro")).trimmed(), problema);
     });
     if (!clientes.isEmpty())
         conexao.forEachRow(clientes, parametros, [&](const db::Record& c) {
             const QString problema = problemaDoCliente(c);
             if (!problema.isEmpty())
                 problemas << QStringLiteral("Cliente %1 - %2: %3")
-                                 .arg(c.text(QStringLiteral("CodCli")), c.text(QStringLiteral("NomeCli")).trimmed(),
-                                      problema);
+                                 .arg(c.text(QStringLiteral("CodCli")),
+                                      c.text(QStringLiteral("NomeCli")).trimmed(), problema);
         });
     if (!problemas.isEmpty())
         throw Error(QStringLiteral("Arquivo não gerado: corrija os cadastros abaixo e gere de novo.\n") +

@@ -44,8 +44,10 @@ void ConferenciaMovimento::linha(qint64 numero, const QString& texto) {
         return;
     }
     if (texto.size() != tamanho)
-        problemas_.anota(numero,
-                         QStringLiteral("registro %1 com %2 caracteres em vez de %3").arg(tipo).arg(texto.size()).arg(tamanho));
+        problemas_.anota(numero, QStringLiteral("registro %1 com %2 caracteres em vez de %3")
+                                     .arg(tipo)
+                                     .arg(texto.size())
+                                     .arg(tamanho));
     if ((numero == 1) != (tipo == QLatin1String("R01")) || tipo < anterior_)
         problemas_.anota(numero, QStringLiteral("registro %1 fora de ordem").arg(tipo));
     anterior_ = qMax(anterior_, tipo);
@@ -69,13 +71,15 @@ void ConferenciaMovimento::fim() {
     for (const Cupom& cupom : std::as_const(cupons_))
         if (!cupom.cancelado && cupom.subtotal != cupom.itens)
             errados.append(cupom);
-    std::sort(errados.begin(), errados.end(), [](const Cupom& a, const Cupom& b) { return a.linha < b.linha; });
+    std::sort(errados.begin(), errados.end(),
+              [](const Cupom& a, const Cupom& b) { return a.linha < b.linha; });
     for (const Cupom& cupom : std::as_const(errados))
-        problemas_.anota(cupom.linha, cupom.linha == 0
-                                          ? QStringLiteral("itens R05 de um cupom sem o seu R04")
-                                          : QStringLiteral("R04 com subtotal de %1 centavos e seus R05 somam %2")
-                                                .arg(cupom.subtotal)
-                                                .arg(cupom.itens));
+        problemas_.anota(cupom.linha,
+                         cupom.linha == 0
+                             ? QStringLiteral("itens R05 de um cupom sem o seu R04")
+                             : QStringLiteral("R04 com subtotal de %1 centavos e seus R05 somam %2")
+                                   .arg(cupom.subtotal)
+                                   .arg(cupom.itens));
 }
 
 } // namespace

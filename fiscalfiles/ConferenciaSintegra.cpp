@@ -29,7 +29,8 @@ private:
 void ConferenciaConvenio57::linha(qint64 numero, const QString& texto) {
     ++linhas_;
     if (texto.size() != 126)
-        problemas_.anota(numero, QStringLiteral("registro com %1 caracteres em vez de 126").arg(texto.size()));
+        problemas_.anota(numero,
+                         QStringLiteral("registro com %1 caracteres em vez de 126").arg(texto.size()));
     const QString tipo = texto.left(2);
     const int ordem = tipo.toInt();
     if ((numero == 1) != (tipo == QLatin1String("10")) || (numero == 2) != (tipo == QLatin1String("11")))

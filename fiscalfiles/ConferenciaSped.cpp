@@ -93,7 +93,10 @@ void ConferenciaSpedFiscal::linha(qint64 numero, const QString& texto) {
     if (esperados < 0)
         anota(QStringLiteral("registro %1 desconhecido").arg(reg));
     else if (campos.size() - 1 != esperados && !h005Antigo)
-        anota(QStringLiteral("registro %1 com %2 campos em vez de %3").arg(reg).arg(campos.size() - 1).arg(esperados));
+        anota(QStringLiteral("registro %1 com %2 campos em vez de %3")
+                  .arg(reg)
+                  .arg(campos.size() - 1)
+                  .arg(esperados));
     ordem(reg);
     somas(reg, campos);
     contadores(reg, campos);
@@ -131,14 +134,18 @@ void ConferenciaSpedFiscal::ordem(const QString& reg) {
 void ConferenciaSpedFiscal::contadores(const QString& reg, const QStringList& campos) {
     if (reg.endsWith(QLatin1String("990")) && reg != QLatin1String("9990")) {
         if (campos.value(1).toLongLong() != linhasBloco_)
-            anota(QStringLiteral("%1 conta %2 linhas; o bloco tem %3").arg(reg, campos.value(1)).arg(linhasBloco_));
+            anota(QStringLiteral("%1 conta %2 linhas; o bloco tem %3")
+                      .arg(reg, campos.value(1))
+                      .arg(linhasBloco_));
         blocoFechado_ = true;
     } else if (reg == QLatin1String("9900")) {
         listados9900_.insert(campos.value(1), campos.value(2).toLongLong());
     } else if (reg == QLatin1String("9990")) {
         linhas9990_ = campos.value(1).toLongLong();
         if (linhas9990_ != linhasBloco_ + 1)
-            anota(QStringLiteral("9990 conta %1 linhas; o bloco 9 tem %2").arg(linhas9990_).arg(linhasBloco_ + 1));
+            anota(QStringLiteral("9990 conta %1 linhas; o bloco 9 tem %2")
+                      .arg(linhas9990_)
+                      .arg(linhasBloco_ + 1));
         blocoFechado_ = true;
     } else if (reg == QLatin1String("9999")) {
         if (campos.value(1).toLongLong() != linhas_)
@@ -187,8 +194,9 @@ void ConferenciaSpedFiscal::somas(const QString& reg, const QStringList& campos)
 
 void ConferenciaSpedFiscal::fechaCupom() {
     if (linhaCupom_ != 0 && valorCupom_ != somaC470_)
-        problemas_.anota(linhaCupom_, QStringLiteral("C460 de %1 e seus C470 somam %2")
-                                          .arg(reais(valorCupom_), reais(somaC470_)));
+        problemas_.anota(
+            linhaCupom_,
+            QStringLiteral("C460 de %1 e seus C470 somam %2").arg(reais(valorCupom_), reais(somaC470_)));
     linhaCupom_ = 0;
     somaC470_ = 0;
 }
@@ -201,9 +209,10 @@ void ConferenciaSpedFiscal::fechaReducao() {
                                             .arg(reais(vendaBruta_), reais(somaC420_)));
     for (auto it = c420PorAliquota_.cbegin(); it != c420PorAliquota_.cend(); ++it)
         if (it.value() != c490PorAliquota_.value(it.key()))
-            problemas_.anota(linhaReducao_, QStringLiteral("C420 de %1 % soma %2 e os C490 da alíquota somam %3")
-                                                .arg(reais(it.key()), reais(it.value()),
-                                                     reais(c490PorAliquota_.value(it.key()))));
+            problemas_.anota(
+                linhaReducao_,
+                QStringLiteral("C420 de %1 % soma %2 e os C490 da alíquota somam %3")
+                    .arg(reais(it.key()), reais(it.value()), reais(c490PorAliquota_.value(it.key()))));
     linhaReducao_ = 0;
     somaC420_ = 0;
     c420PorAliquota_.clear();
@@ -212,8 +221,9 @@ void ConferenciaSpedFiscal::fechaReducao() {
 
 void ConferenciaSpedFiscal::fechaInventario() {
     if (linhaInventario_ != 0 && valorInventario_ != somaH010_)
-        problemas_.anota(linhaInventario_, QStringLiteral("H005 de %1 e seus H010 somam %2")
-                                              .arg(reais(valorInventario_), reais(somaH010_)));
+        problemas_.anota(
+            linhaInventario_,
+            QStringLiteral("H005 de %1 e seus H010 somam %2").arg(reais(valorInventario_), reais(somaH010_)));
     linhaInventario_ = 0;
 }
 

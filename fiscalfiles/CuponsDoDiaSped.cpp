@@ -57,7 +57,8 @@ public:
     }
 
     void linha(const db::Record& r) {
-        if (cupom_.count() == 0 || r.integer(QStringLiteral("CodCupom")) != cupom_.integer(QStringLiteral("CodCupom"))) {
+        if (cupom_.count() == 0 ||
+            r.integer(QStringLiteral("CodCupom")) != cupom_.integer(QStringLiteral("CodCupom"))) {
             fechaCupom();
             cupom_ = r;
         }
@@ -95,7 +96,8 @@ QString CuponsDoDia::totalizador(const QString& sitTribut, int aliquota) const {
     else if (!codigo.isEmpty())
         return codigo.left(1) + codigo.left(1);
     const auto doDia = porAliquota_.find(centesimos);
-    return doDia != porAliquota_.end() ? doDia->second : QStringLiteral("T%1").arg(centesimos, 4, 10, QLatin1Char('0'));
+    return doDia != porAliquota_.end() ? doDia->second
+                                       : QStringLiteral("T%1").arg(centesimos, 4, 10, QLatin1Char('0'));
 }
 
 ItemC470 CuponsDoDia::item(const db::Record& i) const {
@@ -120,8 +122,8 @@ void CuponsDoDia::fechaCupom() {
     const auto t = [this](const char* coluna) { return cupom_.text(QLatin1String(coluna)); };
     if (t("Status") == QLatin1String("C")) {
         // a cancelled coupon names itself and nothing else
-        escritor_.registro(QStringLiteral("C460"), {QStringLiteral("2D"), QStringLiteral("02"), t("COO"), Vazio,
-                                                    Vazio, Vazio, Vazio, Vazio, Vazio});
+        escritor_.registro(QStringLiteral("C460"), {QStringLiteral("2D"), QStringLiteral("02"), t("COO"),
+                                                    Vazio, Vazio, Vazio, Vazio, Vazio, Vazio});
         itens_.clear();
         return;
     }
@@ -157,9 +159,9 @@ void CuponsDoDia::fechaCupom() {
     for (const char* coluna : {"CPFCNPJ", "CNPJCli", "CPFCli"})
         if (documento.isEmpty())
             documento = E::digitos(t(coluna));
-    escritor_.registro(QStringLiteral("C460"),
-                       {QStringLiteral("2D"), QStringLiteral("00"), t("COO"), E::data(dia_),
-                        E::decimal(emReais(total)), Vazio, Vazio, documento, nome.isEmpty() ? t("NomeCli") : nome});
+    escritor_.registro(QStringLiteral("C460"), {QStringLiteral("2D"), QStringLiteral("00"), t("COO"),
+                                                E::data(dia_), E::decimal(emReais(total)), Vazio, Vazio,
+                                                documento, nome.isEmpty() ? t("NomeCli") : nome});
     for (const ItemC470& item : std::as_const(juntos)) {
         grupos_[{item.cst, item.cfop, item.aliquota}] += item.valor;
         escritor_.registro(QStringLiteral("C470"),

@@ -27,7 +27,8 @@ const QHash<QString, int>& camposDoLeiaute() {
 } // namespace
 
 int EscritorSped::camposDoRegistro(const QString& codigo) {
-    if (codigo.size() == 4 && (codigo.endsWith(QLatin1String("001")) || codigo.endsWith(QLatin1String("990"))))
+    if (codigo.size() == 4 &&
+        (codigo.endsWith(QLatin1String("001")) || codigo.endsWith(QLatin1String("990"))))
         return 1;
     if (codigo == QLatin1String("9900"))
         return 2;

@@ -6,6 +6,7 @@
 #include "fiscalfiles/ConsultasSintegra.h"
 #include "fiscalfiles/ConsultasSped.h"
 #include "fiscalfiles/TotalizadorParcial.h"
+#include "platform/Error.h"
 #include "platform/Money.h"
 #include "shell/Scrambling.h"
 
@@ -97,8 +98,9 @@ void LeitorSintegra::notas(ArquivoSintegra& arquivo) {
         n.numero = r.integer(QStringLiteral("NumNF"));
         n.cfop = int(r.integer(QStringLiteral("CodFiscal")));
         // each CFOP and rate carries its share of the invoice's total
-        n.totalNota = parteDaNota(r.number(QStringLiteral("TotalNota")), r.number(QStringLiteral("TotalItens")),
-                                  r.number(QStringLiteral("ItensNota")));
+        n.totalNota =
+            parteDaNota(r.number(QStringLiteral("TotalNota")), r.number(QStringLiteral("TotalItens")),
+                        r.number(QStringLiteral("ItensNota")));
         n.aliquota = r.number(QStringLiteral("PerICMS"));
         n.base = n.aliquota > 0.0 ? r.number(QStringLiteral("TotalItens")) : 0.0;
         n.icms = r.number(QStringLiteral("VlrICMS"));
@@ -151,12 +153,12 @@ void LeitorSintegra::umDia(ArquivoSintegra& arquivo, const db::Record& r) {
     doDia.insert(parametrosDoDia(dia.codEcf, dia.dia));
     avisa(QStringLiteral("Consultando dados para registro 60A"));
     // the day as the printer closed it: the Z's totalizers
-    conexao_.forEachRow(consultasSped::TotalizadoresDaReducao,
-                        {{QStringLiteral("pCodReducao"), r.value(QStringLiteral("CodReducao"))}},
-                        [&](const db::Record& t) {
-                            arquivo.registro60A(TotalizadorParcial::daReducao(t.text(QStringLiteral("TotParcRedZ"))),
-                                                t.number(QStringLiteral("Valor")));
-                        });
+    conexao_.forEachRow(
+        consultasSped::TotalizadoresDaReducao,
+        {{QStringLiteral("pCodReducao"), r.value(QStringLiteral("CodReducao"))}}, [&](const db::Record& t) {
+            arquivo.registro60A(TotalizadorParcial::daReducao(t.text(QStringLiteral("TotParcRedZ"))),
+                                t.number(QStringLiteral("Valor")));
+        });
     avisa(QStringLiteral("Consultando dados para registro 60D"));
     conexao_.forEachRow(consultasSintegra::DoDiaPorProduto, doDia,
                         [&](const db::Record& p) { arquivo.registro60D(totalizado(p)); });
@@ -215,8 +217,13 @@ void LeitorSintegra::produtos(ArquivoSintegra& arquivo) {
 
 void GeraSintegra(db::Connection& conexao, const PeriodoFiscal& periodo, const SaidaLinhas& saida,
                   const std::function<void(const QString&)>& progresso) {
-    ConfereCadastros(conexao, consultasSintegra::Produtos, consultasSintegra::ClientesDasNotas,
-                     {{QStringLiteral("pDataIni"), periodo.inicio}, {QStringLiteral("pDataFin"), periodo.fim}});
+    if (!periodo.inicio.isValid() || !periodo.fim.isValid())
+        throw Error(QStringLiteral("Informe o período do arquivo."));
+    if (periodo.fim < periodo.inicio)
+        throw Error(QStringLiteral("A data final é anterior à data inicial."));
+    ConfereCadastros(
+        conexao, consultasSintegra::Produtos, consultasSintegra::ClientesDasNotas,
+        {{QStringLiteral("pDataIni"), periodo.inicio}, {QStringLiteral("pDataFin"), periodo.fim}});
     LeitorSintegra leitor(conexao, periodo, progresso);
     leitor.avisa(QStringLiteral("Gerando registro 10 e 11"));
     ArquivoSintegra arquivo(leitor.informante(), periodo, saida);

@@ -8,7 +8,6 @@
 #include "platform/Error.h"
 #include "shell/Scrambling.h"
 
-
 namespace mirovex::fiscalfiles {
 
 namespace {
@@ -272,23 +271,25 @@ void GeradorSped::reducaoZ(const db::Record& z) {
     QVector<TotalizadorParcial> totalizadores;
     QVector<money::Amount> valores;
     money::Amount vendaBruta;
-    conexao_.forEachRow(consultasSped::TotalizadoresDaReducao,
-                        {{QStringLiteral("pCodReducao"), z.value(QStringLiteral("CodReducao"))}},
-                        [&](const db::Record& t) {
-                            totalizadores.append(TotalizadorParcial::daReducao(t.text(QStringLiteral("TotParcRedZ"))));
-                            valores.append(emCentavos(t.number(QStringLiteral("Valor"))));
-                            if (totalizadores.last().entraNaVendaBruta())
-                                vendaBruta += valores.last();
-                        });
+    conexao_.forEachRow(
+        consultasSped::TotalizadoresDaReducao,
+        {{QStringLiteral("pCodReducao"), z.value(QStringLiteral("CodReducao"))}}, [&](const db::Record& t) {
+            totalizadores.append(TotalizadorParcial::daReducao(t.text(QStringLiteral("TotParcRedZ"))));
+            valores.append(emCentavos(t.number(QStringLiteral("Valor"))));
+            if (totalizadores.last().entraNaVendaBruta())
+                vendaBruta += valores.last();
+        });
     const QDate dia = z.value(QStringLiteral("Dia")).toDate();
     escritor_.registro(QStringLiteral("C405"),
                        {E::data(dia), z.text(QStringLiteral("CRO")), z.text(QStringLiteral("CRZ")),
-                        z.text(QStringLiteral("COO")), E::decimal(emCentavos(z.number(QStringLiteral("GrandeTotal")))),
+                        z.text(QStringLiteral("COO")),
+                        E::decimal(emCentavos(z.number(QStringLiteral("GrandeTotal")))),
                         E::decimal(vendaBruta)});
     for (qsizetype i = 0; i < totalizadores.size(); ++i)
         escritor_.registro(QStringLiteral("C420"),
                            {totalizadores[i].codigo, E::decimal(valores[i]), totalizadores[i].numero, Vazio});
-    debitos_ += EscreveCuponsDoDia(conexao_, escritor_, z.value(QStringLiteral("CodECF")), dia, totalizadores);
+    debitos_ +=
+        EscreveCuponsDoDia(conexao_, escritor_, z.value(QStringLiteral("CodECF")), dia, totalizadores);
 }
 
 void GeradorSped::blocoE() {
@@ -309,7 +310,8 @@ void GeradorSped::blocoH() {
     // the inventory's value is the sum of its items as written
     money::Amount valorInventario;
     conexao_.forEachRow(estoque, {}, [&](const db::Record& p) {
-        valorInventario += valorEmEstoque(p.number(QStringLiteral("Estoque")), p.number(QStringLiteral("PreVenda")));
+        valorInventario +=
+            valorEmEstoque(p.number(QStringLiteral("Estoque")), p.number(QStringLiteral("PreVenda")));
     });
     escritor_.abreBloco(QLatin1Char('H'), true);
     QStringList inventario{E::data(periodo_.fim), E::decimal(valorInventario)};
@@ -321,8 +323,9 @@ void GeradorSped::blocoH() {
         const double preco = p.number(QStringLiteral("PreVenda"));
         escritor_.registro(QStringLiteral("H010"),
                            {p.text(QStringLiteral("CodPro")), p.text(QStringLiteral("CodUn")),
-                            E::decimal(quantidade, 3), E::decimal(preco, 6), E::decimal(valorEmEstoque(quantidade, preco)),
-                            QStringLiteral("0"), Vazio, Vazio, QStringLiteral("0")});
+                            E::decimal(quantidade, 3), E::decimal(preco, 6),
+                            E::decimal(valorEmEstoque(quantidade, preco)), QStringLiteral("0"), Vazio, Vazio,
+                            QStringLiteral("0")});
     });
     escritor_.fechaBloco();
 }
@@ -341,8 +344,11 @@ void GeraSpedFiscal(db::Connection& conexao, const PeriodoFiscal& periodo, const
         throw Error(QStringLiteral("Informe a data inicial das informações contidas no arquivo!"));
     if (!periodo.fim.isValid())
         throw Error(QStringLiteral("Informe a data final das informações contidas no arquivo!"));
-    ConfereCadastros(conexao, consultasSped::Produtos, consultasSped::Participantes,
-                     {{QStringLiteral("pDataIni"), periodo.inicio}, {QStringLiteral("pDataFin"), periodo.fim}});
+    if (periodo.fim < periodo.inicio)
+        throw Error(QStringLiteral("A data final é anterior à data inicial."));
+    ConfereCadastros(
+        conexao, consultasSped::Produtos, consultasSped::Participantes,
+        {{QStringLiteral("pDataIni"), periodo.inicio}, {QStringLiteral("pDataFin"), periodo.fim}});
     GeradorSped(conexao, periodo, saida).gera();
 }
 

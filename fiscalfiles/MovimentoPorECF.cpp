@@ -105,7 +105,7 @@ QString MovimentoPorECF::R05ItemNotaManual(const db::Record& item) {
 }
 
 QString MovimentoPorECF::R05ItemCupom(const db::Record& item) {
-    return R05(item, int(inteiro(item, "Item")), inteiro(item, "COO"), inteiro(item, "CCF"), numero(item, "Desconto"),
+    return R05(item, ++itensCupom_, inteiro(item, "COO"), inteiro(item, "CCF"), numero(item, "Desconto"),
                texto(item, "Cancelado"));
 }
 

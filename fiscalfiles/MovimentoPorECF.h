@@ -29,7 +29,7 @@ public:
     QString R04Cupom(const db::Record& cupom) const;
     // Qtd, PreVenda, TotalItem and the product's CodPro, DescDescPro, CodUn, SitTribut, IAT, ProdPropria.
     QString R05ItemNotaManual(const db::Record& item);
-    // As above plus Item, Desconto and Cancelado of the item, CCF and COO of its coupon.
+    // As above plus Desconto and Cancelado of the item, CCF and COO of its coupon.
     QString R05ItemCupom(const db::Record& item);
     // COO, GNF, GRG, CDC, Tipo, DataFin, HoraFin.
     QString R06(const db::Record& documento) const;
@@ -50,6 +50,7 @@ private:
     QDate inicio_;
     QDate fim_;
     int itensNotaManual_ = 0;
+    int itensCupom_ = 0;
 };
 
 } // namespace mirovex::fiscalfiles

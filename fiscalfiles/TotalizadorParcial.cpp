@@ -18,7 +18,8 @@ TotalizadorParcial TotalizadorParcial::daReducao(const QString& codigoGuardado) 
         t.numero = QStringLiteral("%1").arg(g.captured(1).toInt() + 1, 2, 10, QLatin1Char('0'));
         t.aliquotaCentesimos = g.captured(2).toInt() * 100;
         t.codigo = t.numero + QStringLiteral("T%1").arg(t.aliquotaCentesimos, 4, 10, QLatin1Char('0'));
-    } else if (codigo == QLatin1String("FF") || codigo == QLatin1String("II") || codigo == QLatin1String("NN")) {
+    } else if (codigo == QLatin1String("FF") || codigo == QLatin1String("II") ||
+               codigo == QLatin1String("NN")) {
         t.codigo = codigo.left(1) + QLatin1Char('1');
     } else {
         t.codigo = codigo;
@@ -27,8 +28,8 @@ TotalizadorParcial TotalizadorParcial::daReducao(const QString& codigoGuardado) 
 }
 
 bool TotalizadorParcial::entraNaVendaBruta() const {
-    static const QStringList fora{QStringLiteral("AT"),   QStringLiteral("AS"), QStringLiteral("OPNF"),
-                                  QStringLiteral("DO"),   QStringLiteral("AO"), QStringLiteral("Can-O"),
+    static const QStringList fora{QStringLiteral("AT"), QStringLiteral("AS"), QStringLiteral("OPNF"),
+                                  QStringLiteral("DO"), QStringLiteral("AO"), QStringLiteral("Can-O"),
                                   QStringLiteral("IOF")};
     return !fora.contains(codigo);
 }

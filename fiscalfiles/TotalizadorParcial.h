@@ -10,7 +10,7 @@ namespace mirovex::fiscalfiles {
 // subject; the others ("Can-T", "DT", "AT") as the printer names them.
 struct TotalizadorParcial {
     QString codigo;
-    QString numero; // xx of a taxed totalizer, empty for the others
+    QString numero;             // xx of a taxed totalizer, empty for the others
     int aliquotaCentesimos = 0; // nnnn of a taxed totalizer
 
     // From the code the Z row keeps: the position from 00, "T" and the whole rate

@@ -20,8 +20,9 @@ int confere(const QStringList& argumentos) {
         throw UsoInvalido(QStringLiteral("Informe o arquivo a conferir."));
     const QString arquivo = argumentos.first();
     const QStringList resto = argumentos.mid(1);
-    const QString pasta = resto.isEmpty() ? QDir::currentPath()
-                                          : Opcoes(resto, {QStringLiteral("--pasta")}).texto(QStringLiteral("--pasta"));
+    const QString pasta = resto.isEmpty()
+                              ? QDir::currentPath()
+                              : Opcoes(resto, {QStringLiteral("--pasta")}).texto(QStringLiteral("--pasta"));
     if (!QFileInfo::exists(arquivo))
         throw UsoInvalido(QStringLiteral("Arquivo não encontrado: %1").arg(arquivo));
     const std::unique_ptr<db::Connection> banco = abreBanco(pasta);
@@ -37,13 +38,14 @@ int confere(const QStringList& argumentos) {
     return ArquivoComProblemas;
 }
 
-const RegistraSubcomando registro({QStringLiteral("confere"),
-                                   QStringLiteral("  mirovex-fiscal confere ARQUIVO [--pasta PASTA]\n"
-                                                  "      confere um arquivo fiscal assinado (SPED, Sintegra, "
-                                                  "Movimento por ECF ou outro):\n"
-                                                  "      assinatura EAD com a chave da loja da PASTA (a atual "
-                                                  "quando omitida), registros, contadores e somas\n"),
-                                   confere});
+const RegistraSubcomando
+    registro({QStringLiteral("confere"),
+              QStringLiteral("  mirovex-fiscal confere ARQUIVO [--pasta PASTA]\n"
+                             "      confere um arquivo fiscal assinado (SPED, Sintegra, "
+                             "Movimento por ECF ou outro):\n"
+                             "      assinatura EAD com a chave da loja da PASTA (a atual "
+                             "quando omitida), registros, contadores e somas\n"),
+              confere});
 
 } // namespace
 
