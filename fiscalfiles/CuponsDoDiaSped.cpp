@@ -16,13 +16,6 @@ using E = EscritorSped;
 
 const QString Vazio;
 
-// CSTs whose operations carry no ICMS of their own: base, rate and tax go out as zero.
-bool semDebitoProprio(const QString& cst) {
-    static const QStringList finais{QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("41"),
-                                    QStringLiteral("50"), QStringLiteral("60")};
-    return finais.contains(cst.right(2));
-}
-
 qint64 centavos(double valor) {
     return money::toCents(valor);
 }
@@ -107,7 +100,7 @@ ItemC470 CuponsDoDia::item(const db::Record& i) const {
         item.cst = QStringLiteral("060");
     item.cfop = item.cst.endsWith(QLatin1String("60")) ? QStringLiteral("5405") : QStringLiteral("5102");
     const int aliquota = int(money::toUnits(i.number(QStringLiteral("PercICMS")), 2));
-    item.aliquota = semDebitoProprio(item.cst) ? 0 : aliquota;
+    item.aliquota = E::semDebitoProprio(item.cst) ? 0 : aliquota;
     item.codPro = i.text(QStringLiteral("CodPro"));
     item.unidade = i.text(QStringLiteral("CodUn"));
     item.quantidade = i.number(QStringLiteral("Qtd"));

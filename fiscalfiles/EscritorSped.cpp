@@ -26,6 +26,12 @@ const QHash<QString, int>& camposDoLeiaute() {
 
 } // namespace
 
+bool EscritorSped::semDebitoProprio(const QString& cst) {
+    static const QStringList finais{QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("41"),
+                                    QStringLiteral("50"), QStringLiteral("60")};
+    return finais.contains(cst.right(2));
+}
+
 int EscritorSped::camposDoRegistro(const QString& codigo) {
     if (codigo.size() == 4 &&
         (codigo.endsWith(QLatin1String("001")) || codigo.endsWith(QLatin1String("990"))))

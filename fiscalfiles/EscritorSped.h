@@ -33,6 +33,9 @@ public:
     void blocoVazio(QChar bloco);
     void bloco9();
 
+    // CSTs whose operations carry no ICMS of their own (ending 30, 40, 41, 50, 60):
+    // base, rate and tax go out as zero.
+    static bool semDebitoProprio(const QString& cst);
     // The number of fields after REG of a register this program writes; -1 for others.
     static int camposDoRegistro(const QString& codigo);
 

@@ -16,13 +16,6 @@ using E = EscritorSped;
 
 const QString Vazio;
 
-// CSTs whose operations carry no ICMS of their own: base, rate and tax go out as zero.
-bool semDebitoProprio(const QString& cst) {
-    static const QStringList finais{QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("41"),
-                                    QStringLiteral("50"), QStringLiteral("60")};
-    return finais.contains(cst.right(2));
-}
-
 money::Amount emCentavos(double valor) {
     return money::cents(money::Amount::fromDouble(valor));
 }
@@ -206,7 +199,7 @@ void GeradorSped::notaEletronica(const db::Record& n) {
         consultasSped::GruposDaNota, {{QStringLiteral("pNumNF"), n.value(QStringLiteral("NumNF"))}},
         [&](const db::Record& g) {
             const QString cst = g.text(QStringLiteral("CST"));
-            const bool tributado = !semDebitoProprio(cst) && g.number(QStringLiteral("PerICMS")) > 0.0;
+            const bool tributado = !E::semDebitoProprio(cst) && g.number(QStringLiteral("PerICMS")) > 0.0;
             const double operacao = g.number(QStringLiteral("VlOpr"));
             const double parte = mercadorias != 0.0 ? operacao / mercadorias : 0.0;
             const double icms = tributado ? g.number(QStringLiteral("VlIcms")) : 0.0;
@@ -242,7 +235,7 @@ void GeradorSped::notasModelo2() {
         });
         conexao_.forEachRow(consultasSped::GruposModelo2, daNota, [&](const db::Record& g) {
             const QString cst = g.text(QStringLiteral("CST"));
-            const bool tributado = !semDebitoProprio(cst);
+            const bool tributado = !E::semDebitoProprio(cst);
             const double total = g.number(QStringLiteral("TotalItem"));
             const double icms = tributado ? g.number(QStringLiteral("TotalICMS")) : 0.0;
             debita(icms);

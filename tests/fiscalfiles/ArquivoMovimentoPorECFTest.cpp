@@ -130,11 +130,13 @@ TEST_F(ArquivoMovimentoPorECFTest, AFailureLeavesThePreviousFileAndNoPartialOne)
 TEST_F(ArquivoMovimentoPorECFTest, ACouponFromADavListsEachItemOnceAndItsItemsMakeItsSubtotal) {
     db::Connection& c = estacao.db.connection();
     // the DAV's items were stored with the coupon (PDVCupomFiscalItens) when it was sold
+    const int dav = c.scalar("Select Coalesce(Max(CodPed), 0) + 1 From PDVPedVenda").toInt();
     c.execute("Insert Into PDVPedVenda (CodPed, CodCliente, CodUsuario, Data, CodCupom) "
-              "Values (1, 0, 1, :d, 1)",
-              {{"d", QDateTime(dia, QTime(9, 0))}});
+              "Values (:p, 0, 1, :d, 1)",
+              {{"p", dav}, {"d", QDateTime(dia, QTime(9, 0))}});
     c.execute("Insert Into PDVPedVendaItens (CodPed, Item, CodPro, Qtd, PreVenda, TotalItem) "
-              "Select 1, Item, CodPro, Qtd, PreVenda, TotalItem From PDVCupomFiscalItens Where CodCupom = 1");
+              "Select :p, Item, CodPro, Qtd, PreVenda, TotalItem From PDVCupomFiscalItens Where CodCupom = 1",
+              {{"p", dav}});
     fiscalfiles::ArquivoMovimentoPorECF(c, codECF, dia, dia).grava(caminho());
     QStringList itens;
     for (const QString& linha : QString::fromLatin1(readFile(caminho())).split("\r\n"))

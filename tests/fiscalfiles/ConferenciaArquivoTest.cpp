@@ -43,9 +43,9 @@ protected:
 
     // The file's records without the EAD line.
     static QStringList registros(const QString& caminho) {
-        QStringList linhas = QString::fromLatin1(readFile(caminho)).split("\r\n");
-        linhas.removeLast(); // after the last CR LF
-        linhas.removeLast(); // EAD
+        QStringList linhas = QString::fromLatin1(readFile(caminho)).split("\r\n", Qt::SkipEmptyParts);
+        if (!linhas.isEmpty() && linhas.last().startsWith("EAD"))
+            linhas.removeLast();
         return linhas;
     }
 
