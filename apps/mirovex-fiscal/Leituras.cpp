@@ -25,13 +25,14 @@ namespace {
 class MensagensDaLeitura : public MessageService {
 public:
     void show(MessageKind kind, const QString& text, const QString& = {}) override {
+        const QString linhas = QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         if (kind == MessageKind::Error || kind == MessageKind::Warning)
-            console::err() << "Erro: " << text << "\n";
+            console::err() << "Erro: " << linhas << "\n";
         else
-            console::out() << text << "\n";
+            console::out() << linhas << "\n";
     }
     bool ask(const QString& text, MessageKind, bool, const QString&) override {
-        console::out() << text << " Não\n";
+        console::out() << QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')) << " Não\n";
         return false;
     }
 };
