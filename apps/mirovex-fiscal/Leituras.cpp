@@ -108,15 +108,14 @@ LeiturasFiscais::Oferta oferta(const char* titulo) {
 
 // The usage lines of a reading: its options (the range's two names and their values) and what it writes.
 QString usoDaLeitura(const char* nome, const QStringList& faixa, const QString& valor, const QString& oQue) {
-    return QStringLiteral(
-               "  mirovex-fiscal %1 --pasta PASTA %2 %3 %4 %3 --saida ARQUIVO\n      %5, assinado\n")
+    return QStringLiteral("  mirovex-fiscal %1 --pasta PASTA %2 %3 %4 %3 --saida ARQUIVO\n      %5\n")
         .arg(QLatin1String(nome), faixa.first(), valor, faixa.last(), oQue);
 }
 
 Subcomando memoriaFiscal(const char* nome, bool simplificada, bool reducao) {
     const QString uso = usoDaLeitura(
         nome, reducao ? porReducao : porData, reducao ? QStringLiteral("CRZ") : QStringLiteral("AAAA-MM-DD"),
-        QStringLiteral("leitura da memória fiscal %1 %2")
+        QStringLiteral("leitura da memória fiscal %1 %2, gravada e assinada")
             .arg(simplificada ? QStringLiteral("simplificada") : QStringLiteral("completa"),
                  reducao ? QStringLiteral("por redução") : QStringLiteral("por data")));
     return {QLatin1String(nome), uso, [simplificada, reducao](const QStringList& argumentos) {
@@ -134,10 +133,11 @@ Subcomando memoriaFiscal(const char* nome, bool simplificada, bool reducao) {
 }
 
 Subcomando detalhe(const char* nome, bool espelho, bool coo) {
-    const QString uso = usoDaLeitura(
-        nome, coo ? porCoo : porData, coo ? QStringLiteral("COO") : QStringLiteral("AAAA-MM-DD"),
-        QStringLiteral("%1 %2").arg(espelho ? QStringLiteral("espelho MFD") : QStringLiteral("arquivo MFD"),
-                                    coo ? QStringLiteral("por COO") : QStringLiteral("por data")));
+    const QString uso =
+        usoDaLeitura(nome, coo ? porCoo : porData, coo ? QStringLiteral("COO") : QStringLiteral("AAAA-MM-DD"),
+                     QStringLiteral("%1 %2, gravado e assinado")
+                         .arg(espelho ? QStringLiteral("espelho MFD") : QStringLiteral("arquivo MFD"),
+                              coo ? QStringLiteral("por COO") : QStringLiteral("por data")));
     return {QLatin1String(nome), uso, [espelho, coo](const QStringList& argumentos) {
                 return executaLeitura(argumentos, coo ? porCoo : porData,
                                       [=](LeiturasFiscais& l, const Opcoes& o, const QString& saida) {
