@@ -66,7 +66,9 @@ void leSintegra(db::Connection& loja, const db::Params& doPeriodo, const db::Row
         db::Params doDia = doPeriodo;
         doDia.insert(fiscalfiles::parametrosDoDia(dia.value(QStringLiteral("CodECF")),
                                                   dia.value(QStringLiteral("Dia")).toDate()));
-        for (const QString& sql : {DoDiaPorTotalizador, DoDiaPorProduto, DoDiaItens})
+        loja.forEachRow(fiscalfiles::consultasSped::TotalizadoresDaReducao,
+                        {{QStringLiteral("pCodReducao"), dia.value(QStringLiteral("CodReducao"))}}, descarta);
+        for (const QString& sql : {DoDiaPorProduto, DoDiaItens})
             loja.forEachRow(sql, doDia, descarta);
     });
     for (const QString& sql : {ResumoMensal, FaixaModelo2, NotasModelo2, Produtos})
@@ -99,7 +101,7 @@ void leSped(db::Connection& loja, const db::Params& doPeriodo, const db::RowVisi
             loja.forEachRow(TotalizadoresDaReducao,
                             {{QStringLiteral("pCodReducao"), z.value(QStringLiteral("CodReducao"))}},
                             descarta);
-            loja.forEachRow(ItensDosCuponsDoDia,
+            loja.forEachRow(CuponsDoDia,
                             fiscalfiles::parametrosDoDia(z.value(QStringLiteral("CodECF")),
                                                          z.value(QStringLiteral("Dia")).toDate()),
                             descarta);

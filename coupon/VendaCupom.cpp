@@ -631,8 +631,10 @@ QString VendaCupom::montaRodape(const ConsumidorCupom& consumidor) {
 
 void VendaCupom::gravaFechamento(db::Transaction& transacao, const ConsumidorCupom& consumidor) {
     cabecalho_.status = QStringLiteral("P");
-    if (cabecalho_.codCliente == 0 && consumidor.nome != consumidorFinal) {
-        cabecalho_.nomeCliente = consumidor.nome;
+    if (cabecalho_.codCliente == 0) {
+        if (consumidor.nome != consumidorFinal)
+            cabecalho_.nomeCliente = consumidor.nome;
+        // the document printed on the coupon is kept with it, whatever the name
         cabecalho_.cpfCnpj = consumidor.cpf + consumidor.cnpj;
     }
     gravaCabecalho(transacao);

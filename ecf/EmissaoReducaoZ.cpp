@@ -5,6 +5,7 @@
 #include "ecf/LinhaReducaoZ.h"
 #include "ecf/RegistroR06.h"
 #include "ecf/RotinasECF.h"
+#include "fiscalfiles/ArquivoAssinado.h"
 #include "fiscalfiles/ArquivoMovimentoPorECF.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
@@ -142,10 +143,13 @@ void EmissaoReducaoZ::gravaMovimento(const QDate& dia) {
                                                            "Where CodECf = :pCodEcf"),
                                             {{QStringLiteral("pCodEcf"), codECF}})
                                    .first();
-        const QString nome = fiscalfiles::NomeArquivoMovimentoPorECF(
-            Decifra(ecf.text(QStringLiteral("CodNacional"))), Decifra(ecf.text(QStringLiteral("Serie"))),
-            context_.services.clock->today());
-        geraMovimentoPorECF(codECF, dia, QDir(context_.services.environment->programFolder()).filePath(nome));
+        // named by the movement day; a pending Z's file and the same day's own are both kept
+        const QString nome =
+            fiscalfiles::NomeArquivoMovimentoPorECF(Decifra(ecf.text(QStringLiteral("CodNacional"))),
+                                                    Decifra(ecf.text(QStringLiteral("Serie"))), dia);
+        geraMovimentoPorECF(
+            codECF, dia,
+            fiscalfiles::CaminhoLivre(QDir(context_.services.environment->programFolder()).filePath(nome)));
     } catch (const std::exception& erro) {
         context_.services.messages->showError(erro);
     }

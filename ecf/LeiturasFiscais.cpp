@@ -78,7 +78,8 @@ bool LeiturasFiscais::geraArquivo(const QString& caminho, const Comando& comando
 }
 
 void LeiturasFiscais::oferece(const QString& caminho, const Oferta& oferta) {
-    if (context_.services.messages->ask(oferta.mensagem, MessageKind::Confirmation, true, oferta.titulo) &&
+    const QString pergunta = oferta.mensagem + QStringLiteral("\rCaminho do arquivo: ") + caminho;
+    if (context_.services.messages->ask(pergunta, MessageKind::Confirmation, true, oferta.titulo) &&
         abreArquivo)
         abreArquivo(caminho, oferta.titulo);
 }

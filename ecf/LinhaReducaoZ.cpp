@@ -64,6 +64,8 @@ LinhaReducaoZ LinhaReducaoZ::daProxima(const DadosReducaoZClass& dados, const QD
             if (total.Codigo == QLatin1String(codigo))
                 acrescenta(z.totalizadores, total.Codigo, total.Total);
     acrescenta(z.totalizadores, QStringLiteral("Can-T"), dados.CancelamentoICMS);
+    acrescenta(z.totalizadores, QStringLiteral("DT"), dados.DescontoICMS);
+    acrescenta(z.totalizadores, QStringLiteral("AT"), dados.AcrescimoICMS);
     for (const AliquotaECF& aliquota : dados.Aliquotas)
         if (aliquota.Tipo == u'T')
             acrescenta(z.totalizadores, CodigoTotalizadorAliquota(aliquota.Posicao, aliquota.Aliquota),
@@ -95,6 +97,10 @@ LinhaReducaoZ LinhaReducaoZ::daUltima(const QString& dadosUltimaReducaoZ) {
                valorDe(v.value(QStringLiteral("[OutrasICMS]TotalSubstituicaoTributaria"))));
     acrescenta(z.totalizadores, QStringLiteral("Can-T"),
                valorDe(v.value(QStringLiteral("[Totalizadores]TotalCancelamentos"))));
+    acrescenta(z.totalizadores, QStringLiteral("DT"),
+               valorDe(v.value(QStringLiteral("[Totalizadores]TotalDescontos"))));
+    acrescenta(z.totalizadores, QStringLiteral("AT"),
+               valorDe(v.value(QStringLiteral("[Totalizadores]TotalAcrescimos"))));
     // Rate keys are the register, the kind and the rate in hundredths: "01T1800".
     static const QRegularExpression chaveAliquota(QStringLiteral("^\\[Aliquotas\\](\\d{2})T(\\d{4})$"));
     for (auto it = v.cbegin(); it != v.cend(); ++it) {

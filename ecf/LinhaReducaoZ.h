@@ -17,7 +17,7 @@ class Transaction;
 // PDVReducaoZItens totalizers.
 struct LinhaReducaoZ {
     struct Totalizador {
-        QString codigo; // "II", "NN", "FF", "Can-T" or position, "T" and rate ("00T17")
+        QString codigo; // "II", "NN", "FF", "Can-T", "DT", "AT" or position, "T" and rate ("00T17")
         double valor = 0;
     };
 

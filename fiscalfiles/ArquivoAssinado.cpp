@@ -1,9 +1,12 @@
 #include "fiscalfiles/ArquivoAssinado.h"
 
 #include "fiscalfiles/AssinaturaEAD.h"
+#include "fiscalfiles/ConferenciaArquivo.h"
 #include "platform/Error.h"
 #include "platform/FileReplacement.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QIODevice>
 
 namespace mirovex::fiscalfiles {
@@ -15,6 +18,16 @@ void LinhasArquivo::escreve(const QString& linha) {
     ++linhas_;
 }
 
+QString CaminhoLivre(const QString& caminho) {
+    const QFileInfo arquivo(caminho);
+    QString livre = caminho;
+    for (int numero = 2; QFileInfo::exists(livre); ++numero)
+        livre = arquivo.dir().filePath(QStringLiteral("%1_%2%3").arg(
+            arquivo.completeBaseName(), QString::number(numero),
+            arquivo.suffix().isEmpty() ? QString() : QLatin1Char('.') + arquivo.suffix()));
+    return livre;
+}
+
 void GravaArquivoAssinado(db::Connection& connection, const QString& caminho,
                           const std::function<void(LinhasArquivo& linhas)>& escreve) {
     replaceFile(
@@ -23,7 +36,10 @@ void GravaArquivoAssinado(db::Connection& connection, const QString& caminho,
             LinhasArquivo linhas(arquivo);
             escreve(linhas);
         },
-        [&](const QString& temporario) { AssinaArquivoEAD(connection, temporario); });
+        [&](const QString& temporario) {
+            AssinaArquivoEAD(connection, temporario);
+            ExigeArquivoConferido(connection, temporario);
+        });
 }
 
 } // namespace mirovex::fiscalfiles

@@ -31,9 +31,14 @@ private:
     qint64 linhas_ = 0;
 };
 
+// The path itself when no file has it, else the first free one of "name_2.txt",
+// "name_3.txt"...: a fiscal file never replaces another one silently.
+QString CaminhoLivre(const QString& caminho);
+
 // Writes a fiscal file under a temporary name beside its own, signs it with the
-// store's EAD keys and only then gives it its name: the name never shows a partial
-// or unsigned file, and a failure leaves the previous file (or none) in its place.
+// store's EAD keys, checks it (ConferenciaArquivo) and only then gives it its name:
+// the name never shows a partial, unsigned or unsound file, and a failure leaves the
+// previous file (or none) in its place.
 void GravaArquivoAssinado(db::Connection& connection, const QString& caminho,
                           const std::function<void(LinhasArquivo& linhas)>& escreve);
 

@@ -20,15 +20,6 @@ const QString produto = QStringLiteral(" Left Join Produtos P On P.CodPro = I.Co
 const QString colunasProduto = QStringLiteral(
     "Coalesce(P.CodPro, I.CodPro) CodPro, P.IAT, P.ProdPropria, P.SitTribut, P.CodUn, D.DescDescPro");
 
-QString itensDoCupom(const QString& origem, int conjunto) {
-    return QStringLiteral(
-               "Select CF.Data, CF.COO, CF.CCF, %1 Conjunto, I.Item, I.Qtd, I.PreVenda, I.Desconto, "
-               "I.TotalItem, I.Cancelado, ")
-               .arg(conjunto) +
-           colunasProduto + QStringLiteral(" From ") + origem + produto +
-           QStringLiteral(" Where CF.CodECF = :pCodECF and CF.Status <> 'O' and ") + periodoCupom;
-}
-
 enum class Registro { R02, R03, R04NotaManual, R04Cupom, R05ItemNotaManual, R05ItemCupom, R06, R07 };
 
 struct Consulta {
@@ -65,20 +56,16 @@ const QList<Consulta>& consultasDoArquivo() {
              QStringLiteral(" From PDVNFManualItens I Join PDVNFManual N On N.NumNF = I.NumNF") + produto +
              QStringLiteral(" Where N.Status > 0 and N.DataEmi >= :pDataIni and N.DataEmi < :pDataDepois "
                             "Order By N.DataEmi, N.NumNF, I.CodPro")},
+        // every item of a coupon, typed or brought from a DAV or a pre-sale, is stored
+        // with the coupon once
         {Registro::R05ItemCupom,
-         itensDoCupom(QStringLiteral("PDVPedVendaItens I Join PDVPedVenda V On V.CodPed = I.CodPed "
-                                     "Join PDVCupomFiscal CF On CF.CodCupom = V.CodCupom"),
-                      1) +
-             QStringLiteral(" Union All ") +
-             itensDoCupom(
-                 QStringLiteral("PDVCupomFiscalItens I Join PDVCupomFiscal CF On CF.CodCupom = I.CodCupom"),
-                 2) +
-             QStringLiteral(" Union All ") +
-             itensDoCupom(
-                 QStringLiteral("PDVPreVendaItens I Join PDVPreVenda V On V.CodPreVenda = I.CodPreVenda "
-                                "Join PDVCupomFiscal CF On CF.CodCupom = V.CodCupom"),
-                 3) +
-             QStringLiteral(" Order By 1, 2, 4, 5")},
+         QStringLiteral("Select CF.Data, CF.COO, CF.CCF, I.Item, I.Qtd, I.PreVenda, I.Desconto, I.TotalItem, "
+                        "I.Cancelado, ") +
+             colunasProduto +
+             QStringLiteral(
+                 " From PDVCupomFiscalItens I Join PDVCupomFiscal CF On CF.CodCupom = I.CodCupom") +
+             produto + QStringLiteral(" Where CF.CodECF = :pCodECF and CF.Status <> 'O' and ") +
+             periodoCupom + QStringLiteral(" Order By CF.Data, CF.COO, I.Item")},
         {Registro::R06,
          QStringLiteral("Select COO, GNF, GRG, CDC, Tipo, DataFin, HoraFin From PDVRegistroR06 "
                         "Where Serie = :pSerie and DataFin between :pDataIni and :pDataFin "
@@ -124,6 +111,8 @@ ArquivoMovimentoPorECF::ArquivoMovimentoPorECF(db::Connection& connection, int c
         throw Error(QStringLiteral("Data inicial inválida!"));
     if (!fim.isValid())
         throw Error(QStringLiteral("Data final inválida!"));
+    if (fim < inicio)
+        throw Error(QStringLiteral("A data final é anterior à data inicial."));
     const db::ResultSet impressora =
         connection_.select(QStringLiteral("Select * From PDVConfigECF Where CodEcf = :pCodECF"),
                            {{QStringLiteral("pCodECF"), codECF}});

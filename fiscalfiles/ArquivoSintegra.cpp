@@ -2,9 +2,9 @@
 
 #include "fiscalfiles/CamposSintegra.h"
 #include "platform/Error.h"
+#include "platform/Money.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace mirovex::fiscalfiles {
 
@@ -77,14 +77,14 @@ void ArquivoSintegra::fechaDia() {
     // the gross sale is the sum of the 60A as written, cent by cent
     qlonglong vendaBruta = 0;
     for (const auto& analitico : std::as_const(analiticos_))
-        vendaBruta += std::llround(analitico.second * 100.0);
+        vendaBruta += analitico.second;
     escreve60(QStringLiteral("60M") + data(dia_.dia) + alfa(dia_.serie, 20) + numerico(dia_.codEcf, 3) +
               QStringLiteral("2D") + numerico(dia_.primeiroCoo, 6) + numerico(dia_.ultimoCoo, 6) +
               numerico(dia_.crz, 6) + numerico(dia_.cro, 3) + numerico(vendaBruta, 16) +
               valor(dia_.grandeTotal, 16) + brancos(37));
     for (const auto& [situacao, total] : std::as_const(analiticos_))
         escreve60(QStringLiteral("60A") + data(dia_.dia) + alfa(dia_.serie, 20) + situacao +
-                  valor(total, 12) + brancos(79));
+                  numerico(total, 12) + brancos(79));
     analiticos_.clear();
 }
 
@@ -94,17 +94,29 @@ void ArquivoSintegra::registro60M(const DiaEcf& dia) {
     diaAberto_ = true;
 }
 
-void ArquivoSintegra::registro60A(const Totalizado& t) {
+void ArquivoSintegra::registro60A(const TotalizadorParcial& t, double total) {
     if (!diaAberto_)
         throw Error(QStringLiteral("Registro 60A sem o registro 60M do dia."));
-    // totalizer codes of the same rate ("7.00", "01T0700") add up in one 60A
-    const QString situacao = situacaoTributaria(t.totalizador, t.aliquota);
+    QString situacao;
+    if (t.tributado())
+        situacao = numerico(t.aliquotaCentesimos, 4);
+    else if (t.codigo == QLatin1String("F1") || t.codigo == QLatin1String("I1") ||
+             t.codigo == QLatin1String("N1"))
+        situacao = alfa(t.codigo.left(1), 4);
+    else if (t.codigo == QLatin1String("Can-T"))
+        situacao = QStringLiteral("CANC");
+    else if (t.codigo == QLatin1String("DT"))
+        situacao = QStringLiteral("DESC");
+    else
+        return;
+    const qint64 centavos = money::toCents(total);
+    // totalizers of one situation (two registers of the same rate) add up in one 60A
     auto mesma = std::find_if(analiticos_.begin(), analiticos_.end(),
                               [&situacao](const auto& analitico) { return analitico.first == situacao; });
     if (mesma == analiticos_.end())
-        analiticos_.append({situacao, t.base});
+        analiticos_.append({situacao, centavos});
     else
-        mesma->second += t.base;
+        mesma->second += centavos;
 }
 
 void ArquivoSintegra::registro60D(const Totalizado& p) {
@@ -147,7 +159,7 @@ void ArquivoSintegra::registro75(const Produto& p) {
         return;
     produtos75_.insert(p.codPro);
     escreve(QStringLiteral("75") + data(periodo_.inicio) + data(periodo_.fim) + numerico(p.codPro, 14) +
-            alfa(p.ncm, 8) + alfa(p.descricao, 53) + alfa(p.unidade, 6) + valor(p.aliquotaIpi, 5) +
+            digitos(p.ncm, 8) + alfa(p.descricao, 53) + alfa(p.unidade, 6) + valor(p.aliquotaIpi, 5) +
             valor(p.aliquota, 4) + valor(p.reducaoBase, 5) + valor(baseSubstituicao(p.preco, p.mva), 13));
     ++conta75_;
 }

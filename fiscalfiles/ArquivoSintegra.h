@@ -2,6 +2,7 @@
 
 #include "fiscalfiles/ArquivoAssinado.h"
 #include "fiscalfiles/PeriodoFiscal.h"
+#include "fiscalfiles/TotalizadorParcial.h"
 
 #include <QDate>
 #include <QSet>
@@ -91,7 +92,9 @@ public:
     void registro54(const sintegra::ItemNota& item);
     // Opens a day's block: its 60M is written once its 60A have all arrived.
     void registro60M(const sintegra::DiaEcf& dia);
-    void registro60A(const sintegra::Totalizado& totalizador);
+    // A totalizer of the day's Z: taxed by its rate, "F", "I", "N", "CANC" (Can-T),
+    // "DESC" (DT); the others (surcharges) are not part of the record.
+    void registro60A(const TotalizadorParcial& totalizador, double valor);
     void registro60D(const sintegra::Totalizado& produto);
     void registro60I(const sintegra::ItemCupom& item);
     // The month's summary of a product: the month and year of the period start.
@@ -113,7 +116,7 @@ private:
     int item54_ = 0;
     bool diaAberto_ = false;
     sintegra::DiaEcf dia_;
-    QVector<std::pair<QString, double>> analiticos_; // the day's 60A: tax situation and value
+    QVector<std::pair<QString, qint64>> analiticos_; // the day's 60A: tax situation and cents
     QSet<qlonglong> produtos75_;
 };
 

@@ -1,11 +1,13 @@
 #include "fiscalfiles/CamposSintegra.h"
 
-#include <cmath>
+#include "platform/Money.h"
 
 namespace mirovex::fiscalfiles::sintegra {
 
 QString numerico(qlonglong valor, int largura) {
-    return QString::number(qMax<qlonglong>(valor, 0)).rightJustified(largura, QLatin1Char('0')).left(largura);
+    return QString::number(qMax<qlonglong>(valor, 0))
+        .rightJustified(largura, QLatin1Char('0'))
+        .right(largura);
 }
 
 QString digitos(const QString& texto, int largura) {
@@ -13,7 +15,7 @@ QString digitos(const QString& texto, int largura) {
     for (const QChar c : texto)
         if (c.isDigit())
             numeros += c;
-    return numeros.rightJustified(largura, QLatin1Char('0')).left(largura);
+    return numeros.rightJustified(largura, QLatin1Char('0')).right(largura);
 }
 
 QString alfa(const QString& texto, int largura) {
@@ -25,11 +27,11 @@ QString alfaDireita(const QString& texto, int largura) {
 }
 
 QString valor(double reais, int largura) {
-    return numerico(std::llround(reais * 100.0), largura);
+    return numerico(money::toCents(reais), largura);
 }
 
 QString quantidade(double quantidade, int largura) {
-    return numerico(std::llround(quantidade * 1000.0), largura);
+    return numerico(money::toUnits(quantidade, 3), largura);
 }
 
 QString data(const QDate& dia) {
@@ -38,7 +40,7 @@ QString data(const QDate& dia) {
 
 QString situacaoTributaria(const QString& totalizador, double aliquota) {
     if (aliquota > 0.001)
-        return numerico(std::llround(aliquota * 100.0), 4);
+        return numerico(money::toUnits(aliquota, 2), 4);
     const QString codigo = totalizador.trimmed().toUpper();
     if (codigo.startsWith(QLatin1Char('I')))
         return alfa(QStringLiteral("I"), 4);

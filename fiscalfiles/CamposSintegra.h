@@ -4,8 +4,9 @@
 #include <QString>
 
 // The field rules of the Convênio 57/95 records: numbers right-aligned and
-// zero-filled (cut to their first digits when too long), texts left-aligned and
-// blank-filled, amounts as whole cents, quantities as thousandths, dates yyyymmdd.
+// zero-filled (cut to their last digits when too long: invoice 1234567 is 234567,
+// never the 123456 of another invoice), texts left-aligned and
+// blank-filled, amounts as whole cents (half away from zero), quantities as thousandths, dates yyyymmdd.
 namespace mirovex::fiscalfiles::sintegra {
 
 QString numerico(qlonglong valor, int largura);

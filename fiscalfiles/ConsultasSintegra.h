@@ -16,10 +16,12 @@ inline const QString Informante =
                    "C.Responsavel, C.Telefone, CI.DescCidade, CI.UF From PDVConfig C "
                    "Left Join Cidades CI On CI.CodCidade = C.CodCidade");
 
-// Record 50: the NF-e grouped by client, date, number, CFOP and rate.
+// Record 50: the NF-e grouped by client, date, number, CFOP and rate; ItensNota is
+// the invoice's item total, over which its total is shared.
 inline const QString Notas = QStringLiteral(
     "Select N.DataEmi, N.NumNF, N.Serie, N.Status, N.TotalNota, CL.CNPJCli, CL.IECli, CI.UF, "
-    "NT.CodFiscal, I.PerICMS, Sum(I.VlrICMS) VlrICMS, Sum(I.TotalItem) TotalItens "
+    "NT.CodFiscal, I.PerICMS, Sum(I.VlrICMS) VlrICMS, Sum(I.TotalItem) TotalItens, "
+    "(Select Sum(T.TotalItem) From PDVNFeVendaItens T Where T.NumNF = N.NumNF) ItensNota "
     "From PDVNFeVenda N Join PDVNFeVendaItens I On I.NumNF = N.NumNF "
     "Left Join Clientes CL On CL.CodCli = N.CodCli "
     "Left Join Cidades CI On CI.CodCidade = CL.CodCidade "
@@ -28,6 +30,12 @@ inline const QString Notas = QStringLiteral(
     "Group By N.DataEmi, N.NumNF, N.Serie, N.Status, N.TotalNota, CL.CNPJCli, CL.IECli, CI.UF, "
     "NT.CodFiscal, I.PerICMS "
     "Order By N.DataEmi, N.NumNF, NT.CodFiscal, I.PerICMS");
+
+// The clients of records 50 and 54, for checking their CNPJ or CPF.
+inline const QString ClientesDasNotas = QStringLiteral(
+    "Select Distinct CL.CodCli, CL.NomeCli, CL.CNPJCli, CL.CPFCli From PDVNFeVenda N "
+    "Join Clientes CL On CL.CodCli = N.CodCli "
+    "Where N.DataEmi Between :pDataIni And :pDataFin And N.Status In (-1, 2) Order By CL.CodCli");
 
 // Record 54: the items of the NF-e.
 inline const QString ItensNotas = QStringLiteral(
@@ -40,25 +48,22 @@ inline const QString ItensNotas = QStringLiteral(
     "Where N.DataEmi Between :pDataIni And :pDataFin And N.Status = -1 "
     "Order By N.DataEmi, N.NumNF, I.CodPro");
 
-// Record 60M: the days each printer closed with a Z, in date order.
+// Record 60M: the Z reductions with sales of the period, in date order, with the
+// first and last COO of the day's closed coupons; their totalizers make the 60A.
 inline const QString DiasEcf =
-    QStringLiteral("Select C.CodECF, Cast(C.Data As Date) Dia, Min(C.COO) PrimeiroCOO, Max(C.COO) UltimoCOO, "
-                   "R.CRZ, R.CRO, R.GrandeTotal, R.Serie SerieZ, E.Serie "
-                   "From PDVCupomFiscal C "
-                   "Join PDVReducaoZ R On R.CodECF = C.CodECF "
-                   "And Coalesce(R.DataMovimento, R.Data) = Cast(C.Data As Date) "
-                   "Left Join PDVConfigECF E On E.CodECF = C.CodECF "
-                   "Where C.Status = 'P' And Cast(C.Data As Date) Between :pDataIni And :pDataFin "
-                   "Group By Cast(C.Data As Date), C.CodECF, R.CRZ, R.CRO, R.GrandeTotal, R.Serie, E.Serie "
-                   "Order By 2, 1");
+    QStringLiteral("Select R.CodReducao, R.CodECF, Coalesce(R.DataMovimento, R.Data) Dia, "
+                   "Min(C.COO) PrimeiroCOO, Max(C.COO) UltimoCOO, R.CRZ, R.CRO, R.GrandeTotal, "
+                   "R.Serie SerieZ, E.Serie From PDVReducaoZ R "
+                   "Left Join PDVCupomFiscal C On C.CodECF = R.CodECF And C.Status = 'P' "
+                   "And C.Data >= Coalesce(R.DataMovimento, R.Data) "
+                   "And C.Data < DateAdd(1 Day To Coalesce(R.DataMovimento, R.Data)) "
+                   "Left Join PDVConfigECF E On E.CodECF = R.CodECF "
+                   "Where Coalesce(R.DataMovimento, R.Data) Between :pDataIni And :pDataFin "
+                   "And R.VlrTotal > 0 "
+                   "Group By R.CodReducao, R.CodECF, Coalesce(R.DataMovimento, R.Data), R.CRZ, R.CRO, "
+                   "R.GrandeTotal, R.Serie, E.Serie Order By 3, 2, R.CRZ");
 
-// Records 60A, 60D and 60I of a day.
-inline const QString DoDiaPorTotalizador = QStringLiteral("Select I.TotParcRedZ, I.PercICMS, "
-                                                          "Sum(I.Qtd * I.PreVenda) Base, "
-                                                          "Sum(I.TotalItem) Total, 0 CodPro, 0 Qtd") +
-                                           ItensContados + DoDiaDoEcf +
-                                           QStringLiteral("Group By 1, 2 Order By 2, 1");
-
+// Records 60D and 60I of a day.
 // The sales of each product under each rate: of a day (60D) or of the period (60R).
 inline const QString PorProduto =
     QStringLiteral("Select I.CodPro, I.PercICMS, Max(I.TotParcRedZ) TotParcRedZ, "

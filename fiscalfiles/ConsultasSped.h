@@ -98,20 +98,19 @@ inline const QString TotalizadoresDaReducao =
     QStringLiteral("Select TotParcRedZ, Valor From PDVReducaoZItens "
                    "Where CodReducao = :pCodReducao And Valor > 0 Order By TotParcRedZ");
 
-// C460 and C470: the sold items of the closed coupons of a printer's day (the
-// parameters of doDia), each coupon's items together and the coupons in COO order;
-// the items of a coupon by product, situation and rate.
-inline const QString ItensDosCuponsDoDia =
-    QStringLiteral("Select C.CodCupom, C.COO, C.CPFCNPJ, C.NomeCliente, CL.CPFCli, CL.CNPJCli, CL.NomeCli, "
-                   "I.CodPro, I.CodSitTrib, I.PercICMS, P.CodUn, Sum(I.Qtd) Qtd, Sum(I.TotalItem) TotalItem "
-                   "From PDVCupomFiscal C Join PDVCupomFiscalItens I On I.CodCupom = C.CodCupom "
+// C460 and C470: the closed and cancelled coupons of a printer's day (the parameters
+// of doDia) in COO order, each with its sold items in their order (none for a coupon
+// without them). Totalizador is the tax situation the item went to the printer with.
+inline const QString CuponsDoDia =
+    QStringLiteral("Select C.CodCupom, C.COO, C.Status, C.Desconto, C.Acrescimo, C.CPFCNPJ, C.NomeCliente, "
+                   "CL.CPFCli, CL.CNPJCli, CL.NomeCli, I.Item, I.CodPro, I.CodSitTrib, I.PercICMS, "
+                   "Coalesce(I.TotParcRedZ, P.SitTribut) Totalizador, P.CodUn, I.Qtd, I.TotalItem "
+                   "From PDVCupomFiscal C Left Join PDVCupomFiscalItens I On I.CodCupom = C.CodCupom "
+                   "And Coalesce(I.Cancelado, 'N') <> 'S' "
                    "Left Join Clientes CL On CL.CodCli = C.CodCliente "
                    "Left Join Produtos P On P.CodPro = I.CodPro "
-                   "Where C.Status = 'P' And Coalesce(I.Cancelado, 'N') <> 'S'") +
-    DoDiaDoEcf +
-    QStringLiteral("Group By C.COO, C.CodCupom, C.CPFCNPJ, C.NomeCliente, CL.CPFCli, CL.CNPJCli, CL.NomeCli, "
-                   "I.CodPro, I.CodSitTrib, I.PercICMS, P.CodUn Order By C.COO, C.CodCupom, I.CodPro, "
-                   "I.CodSitTrib, I.PercICMS");
+                   "Where C.Status In ('P', 'C')") +
+    DoDiaDoEcf + QStringLiteral("Order By C.COO, C.CodCupom, I.Item");
 
 // H010: the products in stock (no parameters).
 inline const QString Estoque =

@@ -1,9 +1,9 @@
 #include "fiscalfiles/EscritorSped.h"
 
 #include "platform/Error.h"
+#include "platform/Money.h"
 
 #include <QHash>
-#include <cmath>
 
 namespace mirovex::fiscalfiles {
 
@@ -26,6 +26,23 @@ const QHash<QString, int>& camposDoLeiaute() {
 
 } // namespace
 
+bool EscritorSped::semDebitoProprio(const QString& cst) {
+    static const QStringList finais{QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("41"),
+                                    QStringLiteral("50"), QStringLiteral("60")};
+    return finais.contains(cst.right(2));
+}
+
+int EscritorSped::camposDoRegistro(const QString& codigo) {
+    if (codigo.size() == 4 &&
+        (codigo.endsWith(QLatin1String("001")) || codigo.endsWith(QLatin1String("990"))))
+        return 1;
+    if (codigo == QLatin1String("9900"))
+        return 2;
+    if (codigo == QLatin1String("9999"))
+        return 1;
+    return camposDoLeiaute().value(codigo, -1);
+}
+
 EscritorSped::EscritorSped(SaidaLinhas saida) : saida_(std::move(saida)) {}
 
 QString EscritorSped::data(const QDate& dia) {
@@ -33,15 +50,15 @@ QString EscritorSped::data(const QDate& dia) {
 }
 
 QString EscritorSped::decimal(double valor, int casas) {
-    const double escala = std::pow(10.0, casas);
-    double arredondado = std::round(valor * escala) / escala;
-    if (arredondado == 0.0)
-        arredondado = 0.0; // no "-0,00"
-    return QString::number(arredondado, 'f', casas).replace(QLatin1Char('.'), QLatin1Char(','));
+    return money::format(valor, casas);
+}
+
+QString EscritorSped::decimal(money::Amount valor) {
+    return valor.format(2);
 }
 
 QString EscritorSped::decimalOpcional(double valor, int casas) {
-    return std::abs(valor) < 0.5 / std::pow(10.0, casas) ? QString() : decimal(valor, casas);
+    return money::toUnits(valor, casas) == 0 ? QString() : decimal(valor, casas);
 }
 
 QString EscritorSped::digitos(const QString& texto) {

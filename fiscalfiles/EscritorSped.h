@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fiscalfiles/ArquivoAssinado.h"
+#include "platform/Money.h"
 
 #include <QDate>
 #include <QHash>
@@ -32,11 +33,19 @@ public:
     void blocoVazio(QChar bloco);
     void bloco9();
 
+    // CSTs whose operations carry no ICMS of their own (ending 30, 40, 41, 50, 60):
+    // base, rate and tax go out as zero.
+    static bool semDebitoProprio(const QString& cst);
+    // The number of fields after REG of a register this program writes; -1 for others.
+    static int camposDoRegistro(const QString& codigo);
+
     // Field formats: text blank-trimmed; dates ddmmyyyy (empty when unset); values
-    // with a decimal comma and no thousands separator.
+    // with a decimal comma and no thousands separator, rounded half away from zero as
+    // a person reads the number (1,005 gives 1,01).
     static QString texto(const QString& valor) { return valor.trimmed(); }
     static QString data(const QDate& dia);
     static QString decimal(double valor, int casas = 2);
+    static QString decimal(money::Amount valor);
     // An optional value: empty when zero.
     static QString decimalOpcional(double valor, int casas = 2);
     static QString digitos(const QString& texto);

@@ -2,7 +2,12 @@
 
 #include "database/Connection.h"
 #include "fiscalfiles/ArquivoSintegra.h"
+#include "fiscalfiles/ConferenciaCadastros.h"
 #include "fiscalfiles/ConsultasSintegra.h"
+#include "fiscalfiles/ConsultasSped.h"
+#include "fiscalfiles/TotalizadorParcial.h"
+#include "platform/Error.h"
+#include "platform/Money.h"
 #include "shell/Scrambling.h"
 
 namespace mirovex::fiscalfiles {
@@ -51,6 +56,19 @@ Totalizado totalizado(const db::Record& r) {
     return t;
 }
 
+// The invoice total × the group's items ÷ the invoice's items, in cents half away
+// from zero; the whole total when the items add up to nothing.
+double parteDaNota(double totalNota, double itensGrupo, double itensNota) {
+    const qint64 total = money::toCents(totalNota);
+    const qint64 grupo = money::toCents(itensGrupo);
+    const qint64 itens = money::toCents(itensNota);
+    if (itens == 0)
+        return double(total) / 100.0;
+    const qint64 produto = total * grupo;
+    const qint64 parte = (qAbs(produto) * 2 + qAbs(itens)) / (2 * qAbs(itens));
+    return double((produto < 0) != (itens < 0) ? -parte : parte) / 100.0;
+}
+
 Informante LeitorSintegra::informante() const {
     const db::Record r = conexao_.select(consultasSintegra::Informante).first();
     Informante i;
@@ -79,7 +97,10 @@ void LeitorSintegra::notas(ArquivoSintegra& arquivo) {
         n.emissao = r.value(QStringLiteral("DataEmi")).toDate();
         n.numero = r.integer(QStringLiteral("NumNF"));
         n.cfop = int(r.integer(QStringLiteral("CodFiscal")));
-        n.totalNota = r.number(QStringLiteral("TotalNota"));
+        // each CFOP and rate carries its share of the invoice's total
+        n.totalNota =
+            parteDaNota(r.number(QStringLiteral("TotalNota")), r.number(QStringLiteral("TotalItens")),
+                        r.number(QStringLiteral("ItensNota")));
         n.aliquota = r.number(QStringLiteral("PerICMS"));
         n.base = n.aliquota > 0.0 ? r.number(QStringLiteral("TotalItens")) : 0.0;
         n.icms = r.number(QStringLiteral("VlrICMS"));
@@ -131,8 +152,13 @@ void LeitorSintegra::umDia(ArquivoSintegra& arquivo, const db::Record& r) {
     db::Params doDia = parametros_;
     doDia.insert(parametrosDoDia(dia.codEcf, dia.dia));
     avisa(QStringLiteral("Consultando dados para registro 60A"));
-    conexao_.forEachRow(consultasSintegra::DoDiaPorTotalizador, doDia,
-                        [&](const db::Record& t) { arquivo.registro60A(totalizado(t)); });
+    // the day as the printer closed it: the Z's totalizers
+    conexao_.forEachRow(
+        consultasSped::TotalizadoresDaReducao,
+        {{QStringLiteral("pCodReducao"), r.value(QStringLiteral("CodReducao"))}}, [&](const db::Record& t) {
+            arquivo.registro60A(TotalizadorParcial::daReducao(t.text(QStringLiteral("TotParcRedZ"))),
+                                t.number(QStringLiteral("Valor")));
+        });
     avisa(QStringLiteral("Consultando dados para registro 60D"));
     conexao_.forEachRow(consultasSintegra::DoDiaPorProduto, doDia,
                         [&](const db::Record& p) { arquivo.registro60D(totalizado(p)); });
@@ -191,6 +217,13 @@ void LeitorSintegra::produtos(ArquivoSintegra& arquivo) {
 
 void GeraSintegra(db::Connection& conexao, const PeriodoFiscal& periodo, const SaidaLinhas& saida,
                   const std::function<void(const QString&)>& progresso) {
+    if (!periodo.inicio.isValid() || !periodo.fim.isValid())
+        throw Error(QStringLiteral("Informe o período do arquivo."));
+    if (periodo.fim < periodo.inicio)
+        throw Error(QStringLiteral("A data final é anterior à data inicial."));
+    ConfereCadastros(
+        conexao, consultasSintegra::Produtos, consultasSintegra::ClientesDasNotas,
+        {{QStringLiteral("pDataIni"), periodo.inicio}, {QStringLiteral("pDataFin"), periodo.fim}});
     LeitorSintegra leitor(conexao, periodo, progresso);
     leitor.avisa(QStringLiteral("Gerando registro 10 e 11"));
     ArquivoSintegra arquivo(leitor.informante(), periodo, saida);

@@ -1,15 +1,12 @@
 #include "fiscalfiles/GeradorSped.h"
 
 #include "database/Connection.h"
+#include "fiscalfiles/ConferenciaCadastros.h"
 #include "fiscalfiles/ConsultasSped.h"
+#include "fiscalfiles/CuponsDoDiaSped.h"
 #include "fiscalfiles/EscritorSped.h"
 #include "platform/Error.h"
 #include "shell/Scrambling.h"
-
-#include <QRegularExpression>
-#include <cmath>
-#include <map>
-#include <tuple>
 
 namespace mirovex::fiscalfiles {
 
@@ -19,15 +16,23 @@ using E = EscritorSped;
 
 const QString Vazio;
 
-// CSTs whose operations carry no ICMS of their own: base, rate and tax go out as zero.
-bool semDebitoProprio(const QString& cst) {
-    static const QStringList finais{QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("41"),
-                                    QStringLiteral("50"), QStringLiteral("60")};
-    return finais.contains(cst.right(2));
+money::Amount emCentavos(double valor) {
+    return money::cents(money::Amount::fromDouble(valor));
 }
 
-double centavos(double valor) {
-    return std::round(valor * 100.0) / 100.0;
+// The quantity (three decimals) times the unit price (four), in cents half away from
+// zero: 0,5 × 2,01 is 1,005 and gives 1,01.
+money::Amount valorEmEstoque(double quantidade, double preco) {
+    const qint64 produto =
+        money::Quantity::fromDouble(quantidade).units() * money::Amount::fromDouble(preco).units();
+    // cut to the amount's four decimals first: that never moves a value across a half cent
+    return money::cents(money::Amount::fromUnits(produto / 1000));
+}
+
+// The NCM always has eight digits: the column is a number and drops leading zeros.
+QString ncm(const QString& codFiscal) {
+    const QString digitos = E::digitos(codFiscal);
+    return digitos.isEmpty() ? digitos : digitos.rightJustified(8, QLatin1Char('0'));
 }
 
 QString primeiroPreenchido(std::initializer_list<QString> textos) {
@@ -72,13 +77,13 @@ private:
     void bloco1();
 
     // ICMS of the groups C190, C390 and C490, which make the period's debits.
-    void debita(double icms) { debitos_ += centavos(icms); }
+    void debita(double icms) { debitos_ += emCentavos(icms); }
 
     db::Connection& conexao_;
     PeriodoFiscal periodo_;
     EscritorSped escritor_;
     db::Params parametros_;
-    double debitos_ = 0;
+    money::Amount debitos_;
 };
 
 void GeradorSped::bloco0() {
@@ -129,7 +134,7 @@ void GeradorSped::produtos() {
         escritor_.registro(QStringLiteral("0200"),
                            {codigo, r.text(QStringLiteral("DescDescPro")), Vazio, codigo,
                             r.text(QStringLiteral("CodUn")), QStringLiteral("00"),
-                            r.text(QStringLiteral("CodFiscal")), Vazio, Vazio, Vazio,
+                            ncm(r.text(QStringLiteral("CodFiscal"))), Vazio, Vazio, Vazio,
                             E::decimalOpcional(r.number(QStringLiteral("PerICMS")))});
     });
 }
@@ -194,7 +199,7 @@ void GeradorSped::notaEletronica(const db::Record& n) {
         consultasSped::GruposDaNota, {{QStringLiteral("pNumNF"), n.value(QStringLiteral("NumNF"))}},
         [&](const db::Record& g) {
             const QString cst = g.text(QStringLiteral("CST"));
-            const bool tributado = !semDebitoProprio(cst) && g.number(QStringLiteral("PerICMS")) > 0.0;
+            const bool tributado = !E::semDebitoProprio(cst) && g.number(QStringLiteral("PerICMS")) > 0.0;
             const double operacao = g.number(QStringLiteral("VlOpr"));
             const double parte = mercadorias != 0.0 ? operacao / mercadorias : 0.0;
             const double icms = tributado ? g.number(QStringLiteral("VlIcms")) : 0.0;
@@ -230,7 +235,7 @@ void GeradorSped::notasModelo2() {
         });
         conexao_.forEachRow(consultasSped::GruposModelo2, daNota, [&](const db::Record& g) {
             const QString cst = g.text(QStringLiteral("CST"));
-            const bool tributado = !semDebitoProprio(cst);
+            const bool tributado = !E::semDebitoProprio(cst);
             const double total = g.number(QStringLiteral("TotalItem"));
             const double icms = tributado ? g.number(QStringLiteral("TotalICMS")) : 0.0;
             debita(icms);
@@ -255,90 +260,29 @@ void GeradorSped::cuponsFiscais() {
     });
 }
 
-// The partial totalizer code of the layout: "F1", "I1", "N1" for the printer's
-// "FF", "II", "NN"; a rate ("01T1800") and the others as the printer gives them.
-std::pair<QString, QString> totalizadorParcial(const QString& codigo) {
-    static const QRegularExpression aliquota(QStringLiteral("^(\\d{2})T\\d{4}$"));
-    const QRegularExpressionMatch porAliquota = aliquota.match(codigo);
-    if (porAliquota.hasMatch())
-        return {codigo, porAliquota.captured(1)};
-    if (codigo == QLatin1String("FF") || codigo == QLatin1String("II") || codigo == QLatin1String("NN"))
-        return {codigo.left(1) + QLatin1Char('1'), Vazio};
-    return {codigo, Vazio};
-}
-
 void GeradorSped::reducaoZ(const db::Record& z) {
-    const db::ResultSet totalizadores =
-        conexao_.select(consultasSped::TotalizadoresDaReducao,
-                        {{QStringLiteral("pCodReducao"), z.value(QStringLiteral("CodReducao"))}});
-    double vendaBruta = 0;
-    for (const db::Record& t : totalizadores)
-        vendaBruta += centavos(t.number(QStringLiteral("Valor")));
+    QVector<TotalizadorParcial> totalizadores;
+    QVector<money::Amount> valores;
+    money::Amount vendaBruta;
+    conexao_.forEachRow(
+        consultasSped::TotalizadoresDaReducao,
+        {{QStringLiteral("pCodReducao"), z.value(QStringLiteral("CodReducao"))}}, [&](const db::Record& t) {
+            totalizadores.append(TotalizadorParcial::daReducao(t.text(QStringLiteral("TotParcRedZ"))));
+            valores.append(emCentavos(t.number(QStringLiteral("Valor"))));
+            if (totalizadores.last().entraNaVendaBruta())
+                vendaBruta += valores.last();
+        });
     const QDate dia = z.value(QStringLiteral("Dia")).toDate();
     escritor_.registro(QStringLiteral("C405"),
                        {E::data(dia), z.text(QStringLiteral("CRO")), z.text(QStringLiteral("CRZ")),
-                        z.text(QStringLiteral("COO")), E::decimal(z.number(QStringLiteral("GrandeTotal"))),
+                        z.text(QStringLiteral("COO")),
+                        E::decimal(emCentavos(z.number(QStringLiteral("GrandeTotal")))),
                         E::decimal(vendaBruta)});
-    for (const db::Record& t : totalizadores) {
-        const auto [codigo, numero] = totalizadorParcial(t.text(QStringLiteral("TotParcRedZ")));
+    for (qsizetype i = 0; i < totalizadores.size(); ++i)
         escritor_.registro(QStringLiteral("C420"),
-                           {codigo, E::decimal(t.number(QStringLiteral("Valor"))), numero, Vazio});
-    }
-
-    // The coupons of the day with their sold items; the day's C490 groups them.
-    using Grupo = std::tuple<QString, QString, double>; // CST, CFOP, rate
-    std::map<Grupo, double> grupos;
-    // The day's sold items arrive coupon by coupon (in COO order); a coupon is written
-    // once its last item has arrived, and only when it sold something.
-    db::Record cupom;
-    QVector<QStringList> itens;
-    double total = 0;
-    const auto escreveCupom = [&] {
-        if (total > 0.0) {
-            const auto t = [&cupom](const char* coluna) { return cupom.text(QLatin1String(coluna)); };
-            const QString nome = t("NomeCliente").trimmed();
-            escritor_.registro(QStringLiteral("C460"),
-                               {QStringLiteral("2D"), QStringLiteral("00"), t("COO"), E::data(dia),
-                                E::decimal(total), Vazio, Vazio,
-                                primeiroPreenchido({t("CPFCNPJ"), t("CNPJCli"), t("CPFCli")}),
-                                nome.isEmpty() ? t("NomeCli") : nome});
-            for (const QStringList& item : std::as_const(itens))
-                escritor_.registro(QStringLiteral("C470"), item);
-        }
-        itens.clear();
-        total = 0;
-    };
-    conexao_.forEachRow(
-        consultasSped::ItensDosCuponsDoDia, parametrosDoDia(z.value(QStringLiteral("CodECF")), dia),
-        [&](const db::Record& i) {
-            if (cupom.count() == 0 ||
-                i.integer(QStringLiteral("CodCupom")) != cupom.integer(QStringLiteral("CodCupom"))) {
-                escreveCupom();
-                cupom = i;
-            }
-            QString cst = i.text(QStringLiteral("CodSitTrib")).trimmed();
-            if (cst.isEmpty())
-                cst = QStringLiteral("060");
-            const QString cfop =
-                cst.endsWith(QLatin1String("60")) ? QStringLiteral("5405") : QStringLiteral("5102");
-            const double aliquota = semDebitoProprio(cst) ? 0.0 : i.number(QStringLiteral("PercICMS"));
-            const double valor = centavos(i.number(QStringLiteral("TotalItem")));
-            total += valor;
-            grupos[{cst, cfop, aliquota}] += valor;
-            itens.append({i.text(QStringLiteral("CodPro")), E::decimal(i.number(QStringLiteral("Qtd")), 3),
-                          Vazio, i.text(QStringLiteral("CodUn")), E::decimal(valor), cst, cfop,
-                          E::decimalOpcional(aliquota), Vazio, Vazio});
-        });
-    escreveCupom();
-    for (const auto& [grupo, valor] : grupos) {
-        const auto& [cst, cfop, aliquota] = grupo;
-        const double base = aliquota > 0.0 ? valor : 0.0;
-        const double icms = base * aliquota / 100.0;
-        debita(icms);
-        escritor_.registro(QStringLiteral("C490"),
-                           {cst, cfop, E::decimalOpcional(aliquota), E::decimal(valor), E::decimal(base),
-                            E::decimal(icms), Vazio});
-    }
+                           {totalizadores[i].codigo, E::decimal(valores[i]), totalizadores[i].numero, Vazio});
+    debitos_ +=
+        EscreveCuponsDoDia(conexao_, escritor_, z.value(QStringLiteral("CodECF")), dia, totalizadores);
 }
 
 void GeradorSped::blocoE() {
@@ -357,10 +301,10 @@ void GeradorSped::blocoE() {
 void GeradorSped::blocoH() {
     const QString& estoque = consultasSped::Estoque;
     // the inventory's value is the sum of its items as written
-    double valorInventario = 0;
+    money::Amount valorInventario;
     conexao_.forEachRow(estoque, {}, [&](const db::Record& p) {
         valorInventario +=
-            centavos(p.number(QStringLiteral("Estoque")) * p.number(QStringLiteral("PreVenda")));
+            valorEmEstoque(p.number(QStringLiteral("Estoque")), p.number(QStringLiteral("PreVenda")));
     });
     escritor_.abreBloco(QLatin1Char('H'), true);
     QStringList inventario{E::data(periodo_.fim), E::decimal(valorInventario)};
@@ -372,8 +316,9 @@ void GeradorSped::blocoH() {
         const double preco = p.number(QStringLiteral("PreVenda"));
         escritor_.registro(QStringLiteral("H010"),
                            {p.text(QStringLiteral("CodPro")), p.text(QStringLiteral("CodUn")),
-                            E::decimal(quantidade, 3), E::decimal(preco, 6), E::decimal(quantidade * preco),
-                            QStringLiteral("0"), Vazio, Vazio, QStringLiteral("0")});
+                            E::decimal(quantidade, 3), E::decimal(preco, 6),
+                            E::decimal(valorEmEstoque(quantidade, preco)), QStringLiteral("0"), Vazio, Vazio,
+                            QStringLiteral("0")});
     });
     escritor_.fechaBloco();
 }
@@ -392,6 +337,11 @@ void GeraSpedFiscal(db::Connection& conexao, const PeriodoFiscal& periodo, const
         throw Error(QStringLiteral("Informe a data inicial das informações contidas no arquivo!"));
     if (!periodo.fim.isValid())
         throw Error(QStringLiteral("Informe a data final das informações contidas no arquivo!"));
+    if (periodo.fim < periodo.inicio)
+        throw Error(QStringLiteral("A data final é anterior à data inicial."));
+    ConfereCadastros(
+        conexao, consultasSped::Produtos, consultasSped::Participantes,
+        {{QStringLiteral("pDataIni"), periodo.inicio}, {QStringLiteral("pDataFin"), periodo.fim}});
     GeradorSped(conexao, periodo, saida).gera();
 }
 

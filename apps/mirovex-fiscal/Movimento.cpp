@@ -16,6 +16,8 @@ int movimento(const QStringList& argumentos) {
     const int codECF = opcoes.inteiro(QStringLiteral("--ecf"));
     const QDate de = opcoes.data(QStringLiteral("--de"));
     const QDate ate = opcoes.data(QStringLiteral("--ate"));
+    if (ate < de)
+        throw UsoInvalido(QStringLiteral("A data final é anterior à data inicial."));
     const QString saida = opcoes.texto(QStringLiteral("--saida"));
     const std::unique_ptr<db::Connection> banco = abreBanco(opcoes.texto(QStringLiteral("--pasta")));
     fiscalfiles::ArquivoMovimentoPorECF(*banco, codECF, de, ate).grava(saida);

@@ -28,7 +28,14 @@ QString uso() {
     QString texto = QStringLiteral("Uso:\n");
     for (const Subcomando& subcomando : subcomandos())
         texto += subcomando.uso;
+    texto += QStringLiteral("  mirovex-fiscal --help | SUBCOMANDO --help\n"
+                            "      mostra este texto ou o uso do subcomando\n");
     return texto;
+}
+
+bool pedeAjuda(const QString& argumento) {
+    return argumento == QLatin1String("--help") || argumento == QLatin1String("-h") ||
+           argumento == QLatin1String("ajuda");
 }
 
 } // namespace
@@ -37,9 +44,17 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList argumentos = app.arguments();
     const QString nome = argumentos.value(1);
+    if (pedeAjuda(nome)) {
+        console::out() << uso();
+        return 0;
+    }
     for (const Subcomando& subcomando : subcomandos()) {
         if (subcomando.nome != nome)
             continue;
+        if (argumentos.size() > 2 && pedeAjuda(argumentos.at(2))) {
+            console::out() << "Uso:\n" << subcomando.uso;
+            return 0;
+        }
         try {
             return subcomando.executa(argumentos.mid(2));
         } catch (const UsoInvalido& erro) {
@@ -53,6 +68,8 @@ int main(int argc, char** argv) {
             return Falha;
         }
     }
+    if (!nome.isEmpty())
+        console::err() << "Subcomando desconhecido: " << nome << "\n";
     console::err() << uso();
     return ErroDeUso;
 }

@@ -10,7 +10,6 @@
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "shell/AppContext.h"
-#include "shell/ui/FileViewer.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/TfrmBiblioteca.h"
 #include "shell/ui/WaitWindow.h"
@@ -42,9 +41,9 @@ MenuLeituras::MenuLeituras(AppContext& context, TfrmMenu& menu, TfrmRotinasECF& 
     leituras_.mostraAguarde = [](const QString& mensagem) { MostraAguarde(mensagem); };
     leituras_.fechaAguarde = [] { FechaAguarde(); };
     leituras_.atualizaDataEstoque = [this] { StockLedger(context_).AtualizaDataEstoque(); };
+    // the question was asked already: the main window's viewer loads and shows the file
     leituras_.abreArquivo = [this](const QString& caminho, const QString& titulo) {
-        TfrmVisualizaArquivo janela(titulo, caminho, &menu_);
-        janela.exec();
+        menu_.VisualizaArquivo(QString(), caminho, titulo, false);
     };
 
     const auto liga = [&](const char* nome, std::function<void()> acao) {

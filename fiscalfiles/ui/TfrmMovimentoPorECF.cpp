@@ -2,6 +2,7 @@
 
 #include "database/Connection.h"
 #include "database/RecordTable.h"
+#include "fiscalfiles/ArquivoAssinado.h"
 #include "fiscalfiles/ArquivoMovimentoPorECF.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
@@ -89,9 +90,9 @@ void TfrmMovimentoPorECF::menMovimentoPorECFClick() {
         carregaImpressoras();
     cbbEcfChange();
     const Session& sessao = *context_.session;
-    const QString caminho =
+    const QString caminho = CaminhoLivre(
         QDir(context_.services.environment->programFolder())
-            .filePath(NomeArquivoMovimentoPorECF(sessao.CodNacionalECF, sessao.SerieAutorizada, hoje));
+            .filePath(NomeArquivoMovimentoPorECF(sessao.CodNacionalECF, sessao.SerieAutorizada, hoje)));
     edtArquivoMovEcf_->setText(QDir::toNativeSeparators(caminho));
     edtArquivoMovEcf_->show();
 

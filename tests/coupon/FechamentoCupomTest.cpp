@@ -277,7 +277,8 @@ TEST_F(FechamentoCupomTest, ConsumidorDigitadoGravaDocumento) {
         const char* cpfcnpjGravado;
     } casos[] = {{"JOAO DA SILVA", "52998224725", "", "52998224725"},
                  {"PADARIA PAO DOURADO", "", "11222333000181", "11222333000181"},
-                 {"CONSUMIDOR FINAL", "52998224725", "", ""}};
+                 // the document printed on the coupon is kept, whatever the name (R04, C460)
+                 {"CONSUMIDOR FINAL", "52998224725", "", "52998224725"}};
     for (const auto& caso : casos) {
         TelaCupomFalsa outra;
         outra.abreCupom();

@@ -202,6 +202,22 @@ TEST_F(EmissaoReducaoZTest, PendingPreSalesAreConvertedBeforeTheZOfAFreePrinterA
     EXPECT_EQ(cabecalhos(), 2) << "the earlier day's closing and today's share a printer date";
 }
 
+TEST_F(EmissaoReducaoZTest, APendingZsFileAndTheNextDaysOwnAreBothKept) {
+    vende({"01"});
+    estacao.system.clock.set(QDateTime(QDate(2026, 12, 16), QTime(8, 0)));
+    ASSERT_TRUE(reducao.EmiteReducaoZ());
+    vende({"01"});
+    estacao.system.clock.set(QDateTime(QDate(2026, 12, 16), QTime(20, 0)));
+    ASSERT_TRUE(reducao.EmiteReducaoZ());
+    // each named by its movement day
+    for (const QDate& dia : {QDate(2026, 12, 15), QDate(2026, 12, 16)}) {
+        const QString arquivo = QDir(estacao.pasta())
+                                    .filePath(fiscalfiles::NomeArquivoMovimentoPorECF(
+                                        "000000", estacao.impressora->NumSerie(), dia));
+        EXPECT_TRUE(QFileInfo::exists(arquivo)) << arquivo.toStdString();
+    }
+}
+
 TEST_F(EmissaoReducaoZTest, DaylightSavingTimeIsProgrammedOnlyWhenConfirmed) {
     const bool antes = estacao.impressora->HorarioVerao();
     estacao.system.messages.answer({false, true});

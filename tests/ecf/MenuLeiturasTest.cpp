@@ -3,6 +3,7 @@
 #include "ecf/ui/TfrmEspelhoFitaDetalhe.h"
 #include "ecf/ui/TfrmLeituraAtoCotepe.h"
 #include "registration/ModalDriver.h"
+#include "shell/ui/FileViewer.h"
 #include "shell/ui/MainWindow.h"
 #include "support/EstacaoDeTeste.h"
 #include "support/OpenSslEad.h"
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace mirovex;
 using namespace mirovex::testing;
@@ -131,6 +133,29 @@ TEST_F(MenuLeiturasTest, AReductionFileTakesItsRangeFromPnlReducaoAndIsSigned) {
     const QString publica = estacao.db.connection().scalar("Select ChavePublica From PDVConfig").toString();
     QTemporaryDir trabalho;
     EXPECT_TRUE(eadConfereComOpenSsl(caminho("Retorno.txt"), publica, trabalho.path()));
+}
+
+TEST_F(MenuLeiturasTest, AReadingsFileIsOfferedWithItsPathAndShownWhole) {
+    estacao.impressora->ReducaoZ();
+    std::optional<ModalDriver> visualizador;
+    QString mostrado;
+    ASSERT_TRUE(noDialogo("menLMFCDataArquivo", [&](QWidget* dialogo) {
+        estacao.system.messages.answer(true);
+        visualizador.emplace([&](QWidget* janela) {
+            if (auto* arquivo = qobject_cast<TfrmVisualizaArquivo*>(janela))
+                mostrado = arquivo->texto();
+            janela->close();
+        });
+        confirma(dialogo);
+    }));
+    const QString caminhoArquivo = caminho("Retorno.txt");
+    EXPECT_TRUE(estacao.system.messages.contains(
+        "Leitura gerada! Deseja abrir o arquivo?\rCaminho do arquivo: " + caminhoArquivo));
+    ASSERT_TRUE(visualizador && visualizador->ran());
+    const QStringList linhas = QString::fromLatin1(readFile(caminhoArquivo)).split("\r\n");
+    ASSERT_GT(linhas.size(), 2);
+    EXPECT_TRUE(mostrado.startsWith(linhas.first() + '\n')) << mostrado.toStdString();
+    EXPECT_TRUE(mostrado.contains(linhas.at(linhas.size() - 2))) << "the EAD line";
 }
 
 TEST_F(MenuLeiturasTest, ArqMFDWithTheFinalDateEmptyAsksForBothAndWritesNothing) {

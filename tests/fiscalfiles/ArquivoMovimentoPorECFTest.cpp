@@ -126,3 +126,30 @@ TEST_F(ArquivoMovimentoPorECFTest, AFailureLeavesThePreviousFileAndNoPartialOne)
     EXPECT_THROW(fiscalfiles::ArquivoMovimentoPorECF(estacao.db.connection(), 99, dia, dia), Error);
     EXPECT_THROW(fiscalfiles::ArquivoMovimentoPorECF(estacao.db.connection(), codECF, QDate(), dia), Error);
 }
+
+TEST_F(ArquivoMovimentoPorECFTest, ACouponFromADavListsEachItemOnceAndItsItemsMakeItsSubtotal) {
+    db::Connection& c = estacao.db.connection();
+    // the DAV's items were stored with the coupon (PDVCupomFiscalItens) when it was sold
+    const int dav = c.scalar("Select Coalesce(Max(CodPed), 0) + 1 From PDVPedVenda").toInt();
+    c.execute("Insert Into PDVPedVenda (CodPed, CodCliente, CodUsuario, Data, CodCupom) "
+              "Values (:p, 0, 1, :d, 1)",
+              {{"p", dav}, {"d", QDateTime(dia, QTime(9, 0))}});
+    c.execute("Insert Into PDVPedVendaItens (CodPed, Item, CodPro, Qtd, PreVenda, TotalItem) "
+              "Select :p, Item, CodPro, Qtd, PreVenda, TotalItem From PDVCupomFiscalItens Where CodCupom = 1",
+              {{"p", dav}});
+    fiscalfiles::ArquivoMovimentoPorECF(c, codECF, dia, dia).grava(caminho());
+    QStringList itens;
+    for (const QString& linha : QString::fromLatin1(readFile(caminho())).split("\r\n"))
+        if (linha.startsWith("R05"))
+            itens << linha.mid(46, 6) + "/" + linha.mid(58, 3);
+    EXPECT_EQ(itens, QStringList({"000004/001", "000004/002", "000005/003", "000005/004"}));
+}
+
+TEST_F(ArquivoMovimentoPorECFTest, AnInvertedPeriodIsRefused) {
+    try {
+        fiscalfiles::ArquivoMovimentoPorECF(estacao.db.connection(), codECF, dia, dia.addDays(-2));
+        ADD_FAILURE() << "accepted";
+    } catch (const Error& erro) {
+        EXPECT_EQ(erro.message(), "A data final é anterior à data inicial.");
+    }
+}

@@ -96,6 +96,40 @@ protected:
                                            {"TotParcRedZ", item.totalizador}});
     }
 
+    // The coupon's subtotal discount and surcharge, its total following them.
+    void ajusta(int codCupom, double desconto, double acrescimo) {
+        conexao().execute("Update PDVCupomFiscal Set Desconto = :d, Acrescimo = :a, "
+                          "Total = ValItens - :d + :a Where CodCupom = :c",
+                          {{"d", desconto}, {"a", acrescimo}, {"c", codCupom}});
+    }
+
+    // A day with three rates, a subtotal discount (2,00 on 32,90), a surcharge
+    // (1,00 on 24,49), a cancelled item and a cancelled coupon, and its Z with the
+    // codes the program stores ("00T18": position from 00 and the whole rate). The
+    // printer shares the discount as 18 % -1,22 and 7 % -0,78 (the largest totalizer
+    // takes the cent the shares leave), the surcharge as 7 % +0,62 and FF +0,38.
+    static inline const QDate DiaAjustado{2024, 3, 7};
+    void diaComDescontoEAcrescimo() {
+        const QString t = "000";
+        cupom(201, 201, DiaAjustado,
+              {{25, 2, 10.00, "18.00", 18.0, t},
+               {1, 1, 12.90, "07.00", 7.0, t},
+               {3, 1, 6.29, "II", 0, "040", true}});
+        ajusta(201, 2.00, 0);
+        cupom(202, 202, DiaAjustado, {{14, 1, 9.49, "FF"}, {1, 3, 5.00, "07.00", 7.0, t}});
+        ajusta(202, 0, 1.00);
+        cupom(203, 203, DiaAjustado, {{25, 1, 10.00, "18.00", 18.0, t}}, "C");
+        cupom(204, 204, DiaAjustado, {{25, 1, 5.55, "12.00", 12.0, t}});
+        reducaoZ(1, DiaAjustado, 8, 205, 80.23,
+                 {{"00T18", 18.78},
+                  {"01T07", 27.74},
+                  {"02T12", 5.55},
+                  {"FF", 9.87},
+                  {"DT", 2.00},
+                  {"AT", 1.00},
+                  {"Can-T", 16.29}});
+    }
+
     // The day's Z reduction of this printer, with its totalizers.
     void reducaoZ(int codReducao, const QDate& dia, int crz, int coo, double vendaBruta,
                   const QList<std::pair<QString, double>>& totalizadores = {}) {

@@ -42,6 +42,7 @@ protected:
         if (!processo.waitForFinished(120000) || processo.exitStatus() != QProcess::NormalExit)
             return -1;
         erros = QString::fromUtf8(processo.readAllStandardError());
+        saidaPadrao = QString::fromUtf8(processo.readAllStandardOutput());
         return processo.exitCode();
     }
 
@@ -54,6 +55,7 @@ protected:
     QTemporaryDir pasta;
     QString programa;
     QString erros;
+    QString saidaPadrao;
 };
 
 TEST_F(MirovexFiscalToolTest, WritesBothFilesSignedWithTheStoresKeys) {
@@ -80,6 +82,33 @@ TEST_F(MirovexFiscalToolTest, WrongOptionsOrAFailureLeaveNoFile) {
     EXPECT_EQ(executa(opcoes("sintegra", "2025-01-01", "2025-01-31")), 1);
     EXPECT_TRUE(erros.startsWith("Erro: ")) << erros.toStdString();
     EXPECT_EQ(QDir(pasta.path()).entryList({"arquivo*"}, QDir::Files), QStringList());
+}
+
+TEST_F(MirovexFiscalToolTest, HelpListsEverySubcommand) {
+    for (const QStringList& pedido : {QStringList{"--help"}, QStringList{"ajuda"}}) {
+        ASSERT_EQ(executa(pedido), 0) << erros.toStdString();
+        for (const char* subcomando :
+             {"sintegra --pasta", "sped --pasta", "movimento --pasta", "confere ARQUIVO"})
+            EXPECT_TRUE(saidaPadrao.contains(QString("mirovex-fiscal ") + subcomando))
+                << saidaPadrao.toStdString();
+    }
+    ASSERT_EQ(executa({"sped", "--help"}), 0);
+    EXPECT_TRUE(saidaPadrao.startsWith("Uso:\n  mirovex-fiscal sped --pasta")) << saidaPadrao.toStdString();
+    EXPECT_EQ(executa({"movimento", "--pasta", pasta.path(), "--ecf", "1", "--de", "2026-12-03", "--ate",
+                       "2026-12-01", "--saida", saida()}),
+              2);
+    EXPECT_TRUE(erros.startsWith("A data final é anterior à data inicial.\n")) << erros.toStdString();
+    EXPECT_FALSE(QFile::exists(saida()));
+}
+
+TEST_F(MirovexFiscalToolTest, ConfereAcceptsTheWrittenFileAndRejectsAChangedCopy) {
+    ASSERT_EQ(executa(opcoes("sped", "2025-01-01", "2025-01-31")), 0) << erros.toStdString();
+    EXPECT_EQ(executa({"confere", saida(), "--pasta", pasta.path()}), 0) << saidaPadrao.toStdString();
+    QByteArray bytes = readFile(saida());
+    bytes[10] = bytes[10] == '1' ? '2' : '1';
+    writeFile(saida(), bytes);
+    EXPECT_EQ(executa({"confere", saida(), "--pasta", pasta.path()}), 1);
+    EXPECT_TRUE(saidaPadrao.contains("Assinatura digital (EAD) não confere")) << saidaPadrao.toStdString();
 }
 
 } // namespace

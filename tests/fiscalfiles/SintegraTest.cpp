@@ -1,6 +1,7 @@
 #include "ArquivosFiscaisFixture.h"
 #include "fiscalfiles/ArquivoSintegra.h"
 #include "fiscalfiles/GeradorSintegra.h"
+#include "platform/Error.h"
 
 namespace mirovex::testing {
 namespace {
@@ -44,7 +45,7 @@ TEST_F(SintegraTest, OnlyDaysClosedByAZReductionGiveRecords60) {
     cupom(2, 102, comZ, {{3, 1, 6.29, "II", 0, "040"}, {14, 3, 9.49, "FF", 0, "060", true}});
     cupom(3, 103, comZ, {{1, 5, 10.00, "07.00", 7.0, "000"}}, "C");
     cupom(4, 201, semZ, {{1, 1, 10.00, "07.00", 7.0, "000"}});
-    reducaoZ(1, comZ, 17, 104, 35.78);
+    reducaoZ(1, comZ, 17, 104, 35.78, {{"FF", 9.49}, {"II", 6.29}, {"01T0700", 20.00}});
 
     const QStringList linhas = gera(marco);
     const QStringList mestres = comCodigo(linhas, "60M");
@@ -56,8 +57,7 @@ TEST_F(SintegraTest, OnlyDaysClosedByAZReductionGiveRecords60) {
     EXPECT_EQ(m.mid(36, 12), "000101000102") << "first and last COO of the counted coupons";
     EXPECT_EQ(m.mid(48, 6), "000017") << "the day's CRZ";
 
-    // one 60A per totalizer, the cancelled item and coupon left out; 60M's gross
-    // sale is their sum
+    // one 60A per totalizer of the Z; 60M's gross sale is their sum
     const QStringList analiticos = comCodigo(linhas, "60A");
     QStringList situacoes;
     qlonglong soma = 0;
@@ -65,7 +65,7 @@ TEST_F(SintegraTest, OnlyDaysClosedByAZReductionGiveRecords60) {
         situacoes << a.mid(31, 4);
         soma += a.mid(35, 12).toLongLong();
     }
-    EXPECT_EQ(situacoes, QStringList({"F   ", "I   ", "0700"}));
+    EXPECT_EQ(situacoes, QStringList({"0700", "F   ", "I   "}));
     EXPECT_EQ(soma, 949 + 629 + 2000);
     EXPECT_EQ(m.mid(57, 16).toLongLong(), soma);
     EXPECT_EQ(linhas.indexOf(m) + 1, linhas.indexOf(analiticos[0])) << "the 60A follow their 60M";
@@ -84,6 +84,71 @@ TEST_F(SintegraTest, OnlyDaysClosedByAZReductionGiveRecords60) {
     const QString total = linhas.last();
     EXPECT_EQ(conta90(total, "60"), 1 + 3 + 3 + 3 + 3) << "60M, 60A, 60D, 60I and 60R";
     EXPECT_EQ(conta90(total, "99"), linhas.size());
+}
+
+TEST_F(SintegraTest, TheDayIsTheZsTotalizers) {
+    diaComDescontoEAcrescimo();
+    const QStringList linhas = gera(marco);
+    QStringList analiticos;
+    qlonglong soma = 0;
+    for (const QString& a : comCodigo(linhas, "60A")) {
+        analiticos << a.mid(31, 4) + "=" + QString::number(a.mid(35, 12).toLongLong());
+        soma += a.mid(35, 12).toLongLong();
+    }
+    EXPECT_EQ(analiticos,
+              QStringList({"1800=1878", "0700=2774", "1200=555", "CANC=1629", "DESC=200", "F   =987"}));
+    const QString m = comCodigo(linhas, "60M")[0];
+    EXPECT_EQ(m.mid(57, 16).toLongLong(), 8023) << "the gross sale, surcharge left out";
+    EXPECT_EQ(m.mid(57, 16).toLongLong(), soma);
+}
+
+TEST_F(SintegraTest, EachInvoiceRecordCarriesItsOwnValuesAndTheNumbersLastDigits) {
+    const QDate dia(2024, 3, 12);
+    notaEletronica(1234567, 6, dia, -1, {{1, 3, 24.90, 1, 7.0}, {14, 10, 9.00, 2}, {25, 2, 50.00, 1, 18.0}});
+    notaEletronica(123456, 6, dia, -1, {{1, 1, 10.00, 1, 7.0}});
+    conexao().execute("Update Produtos Set CodFiscal = 9012100 Where CodPro = 1");
+
+    const QStringList linhas = gera(marco);
+    QStringList notas;
+    for (const QString& r : comCodigo(linhas, "50"))
+        notas << r.mid(45, 6) + "|" + r.mid(51, 4) + "|" + QString::number(r.mid(56, 13).toLongLong()) + "|" +
+                     r.mid(121, 4);
+    EXPECT_EQ(notas, QStringList({"123456|5102|1000|0700", "234567|5102|7470|0700", "234567|5102|10000|1800",
+                                  "234567|5405|9000|0000"}));
+    QStringList itens;
+    for (const QString& r : comCodigo(linhas, "54"))
+        itens << r.mid(21, 6);
+    EXPECT_EQ(itens.count("234567"), 3);
+    for (const QString& r : comCodigo(linhas, "75")) {
+        if (r.mid(18, 14).toInt() == 1) {
+            EXPECT_EQ(r.mid(32, 8), "09012100");
+        }
+    }
+}
+
+TEST_F(SintegraTest, ProductsAndClientsTheAuthorityRejectsStopTheFile) {
+    conexao().execute("Update Clientes Set CPFCli = '111.111.111-12', CNPJCli = '' Where CodCli = 6");
+    notaEletronica(4321, 6, QDate(2024, 3, 8), -1, {{1, 1, 24.90, 1, 7.0}});
+    QStringList linhas;
+    try {
+        fiscalfiles::GeraSintegra(conexao(), marco, [&linhas](const QString& linha) { linhas << linha; });
+        ADD_FAILURE() << "the file was written";
+    } catch (const Error& erro) {
+        EXPECT_TRUE(erro.message().endsWith(": CPF inválido (11111111112)")) << erro.message().toStdString();
+    }
+    EXPECT_TRUE(linhas.isEmpty());
+}
+
+TEST_F(SintegraTest, AnInvertedPeriodIsRefusedBeforeAnyLine) {
+    QStringList linhas;
+    try {
+        fiscalfiles::GeraSintegra(conexao(), {marco.fim, marco.inicio},
+                                  [&linhas](const QString& linha) { linhas << linha; });
+        ADD_FAILURE() << "accepted";
+    } catch (const Error& erro) {
+        EXPECT_EQ(erro.message(), "A data final é anterior à data inicial.");
+    }
+    EXPECT_TRUE(linhas.isEmpty());
 }
 
 TEST_F(SintegraTest, ProductInCouponsAndInAnInvoiceHasOneRecord75) {

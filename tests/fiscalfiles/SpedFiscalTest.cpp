@@ -82,13 +82,14 @@ TEST_F(SpedFiscalTest, MonthWithoutSalesGivesACompleteFile) {
     EXPECT_EQ(comCodigo(linhas, "G001")[0], "|G001|1|");
     EXPECT_EQ(comCodigo(linhas, "K001"), QStringList({"|K001|1|"}));
 
-    const double estoque =
-        conexao()
-            .scalar("Select Sum(Cast(Estoque * PreVenda As Numeric(18, 2))) From Produtos Where Estoque > 0")
-            .toDouble();
+    // the inventory's value is its items as written
+    qint64 estoque = 0;
+    for (const QString& item : comCodigo(linhas, "H010"))
+        estoque += campo(item, 5).remove(',').toLongLong();
+    EXPECT_GT(estoque, 0);
     const QString h005 = comCodigo(linhas, "H005")[0];
     EXPECT_EQ(campo(h005, 1), "31032024");
-    EXPECT_DOUBLE_EQ(campo(h005, 2).replace(',', '.').toDouble(), estoque);
+    EXPECT_EQ(campo(h005, 2).remove(',').toLongLong(), estoque);
     EXPECT_EQ(campo(h005, 3), "01");
     EXPECT_EQ(comCodigo(linhas, "1010")[0], "|1010|N|N|N|N|N|N|N|N|N|");
     EXPECT_EQ(regs.mid(regs.size() - 2), QStringList({"9990", "9999"}));
@@ -131,13 +132,92 @@ TEST_F(SpedFiscalTest, CancelledItemsAreNotSoldAndTheCouponIsItsCoo) {
     QStringList itens;
     for (const QString& linha : comCodigo(linhas, "C470"))
         itens << campos(linha).mid(1, 8).join('|');
-    EXPECT_EQ(itens, QStringList({"1|2,000||UN|20,00|000|5102|7,00", "14|1,000||UN|9,49|060|5405|"}));
+    EXPECT_EQ(itens, QStringList({"14|1,000||UN|9,49|060|5405|", "1|2,000||UN|20,00|000|5102|7,00"}))
+        << "in the coupon's order";
     QStringList grupos;
     for (const QString& linha : comCodigo(linhas, "C490"))
         grupos << campos(linha).mid(1).join('|');
     EXPECT_EQ(grupos, QStringList({"000|5102|7,00|20,00|20,00|1,40|", "060|5405||9,49|0,00|0,00|"}));
     EXPECT_EQ(campo(comCodigo(linhas, "E110")[0], 1), "1,40") << "the debits are the file's ICMS";
     EXPECT_EQ(linhas.indexOf(comCodigo(linhas, "C400")[0]) + 1, linhas.indexOf(c405));
+}
+
+TEST_F(SpedFiscalTest, ADayWithDiscountSurchargeAndCancellationsAgreesWithItsZ) {
+    diaComDescontoEAcrescimo();
+    const QStringList linhas = gera(marco);
+
+    // table 4.4.6 codes; the gross sale leaves out the surcharge
+    QStringList totalizadores;
+    for (const QString& linha : comCodigo(linhas, "C420"))
+        totalizadores << campos(linha).mid(1).join('|');
+    EXPECT_EQ(totalizadores, QStringList({"01T1800|18,78|01|", "02T0700|27,74|02|", "03T1200|5,55|03|",
+                                          "AT|1,00||", "Can-T|16,29||", "DT|2,00||", "F1|9,87||"}));
+    EXPECT_EQ(campo(comCodigo(linhas, "C405")[0], 6), "80,23");
+
+    // each coupon at its value, the items net of its discount or surcharge; the
+    // cancelled one names itself only
+    QStringList cupons;
+    for (const QString& linha : comCodigo(linhas, "C460"))
+        cupons << campos(linha).mid(2, 4).join('|');
+    EXPECT_EQ(cupons, QStringList({"00|201|07032024|30,90", "00|202|07032024|25,49", "02|203||",
+                                   "00|204|07032024|5,55"}));
+    EXPECT_EQ(comCodigo(linhas, "C460")[2], "|C460|2D|02|203|||||||");
+    QStringList itens;
+    for (const QString& linha : comCodigo(linhas, "C470"))
+        itens << campo(linha, 1) + "=" + campo(linha, 5);
+    EXPECT_EQ(itens, QStringList({"25=18,78", "1=12,12", "14=9,87", "1=15,62", "25=5,55"}));
+
+    // each rate's C490 is its Z totalizer; the ICMS debit is theirs
+    QStringList grupos;
+    for (const QString& linha : comCodigo(linhas, "C490"))
+        grupos << campos(linha).mid(1).join('|');
+    EXPECT_EQ(grupos, QStringList({"000|5102|7,00|27,74|27,74|1,94|", "000|5102|12,00|5,55|5,55|0,67|",
+                                   "000|5102|18,00|18,78|18,78|3,38|", "060|5405||9,87|0,00|0,00|"}));
+    EXPECT_EQ(campo(comCodigo(linhas, "E110")[0], 1), "5,99");
+}
+
+TEST_F(SpedFiscalTest, StockAndNcmAreWrittenExactly) {
+    // 0,5 × 2,01 is 1,005: half a cent rounds away from zero, whatever the binary value
+    conexao().execute("Update Produtos Set Estoque = 0");
+    conexao().execute(
+        "Update Produtos Set Estoque = 0.5, PreVenda = 2.01, CodFiscal = 9012100 Where CodPro = 1");
+    const QStringList linhas = gera(marco);
+    EXPECT_EQ(comCodigo(linhas, "H010"), QStringList({"|H010|1|UN|0,500|2,010000|1,01|0|||0|"}));
+    EXPECT_EQ(campo(comCodigo(linhas, "H005")[0], 2), "1,01");
+    EXPECT_EQ(campo(comCodigo(linhas, "0200")[0], 7), "09012100");
+}
+
+TEST_F(SpedFiscalTest, ProductsAndClientsTheAuthorityRejectsStopTheFile) {
+    conexao().execute("Update Produtos Set CodUn = Null Where CodPro = 1");
+    conexao().execute("Update Produtos Set CodFiscal = Null Where CodPro = 14");
+    conexao().execute("Update Clientes Set CNPJCli = '12.345.678/0001-00' Where CodCli = 7");
+    notaEletronica(4321, 7, QDate(2024, 3, 8), -1, {{1, 1, 24.90, 1, 7.0}});
+    const QString nome1 = conexao()
+                              .scalar("Select D.DescDescPro From Produtos P Join DescProd D On "
+                                      "D.CodDescPro = P.CodDescPro Where P.CodPro = 1")
+                              .toString();
+    const QString nome14 = conexao()
+                               .scalar("Select D.DescDescPro From Produtos P Join DescProd D On "
+                                       "D.CodDescPro = P.CodDescPro Where P.CodPro = 14")
+                               .toString();
+    const QString cliente = conexao().scalar("Select NomeCli From Clientes Where CodCli = 7").toString();
+    const QString esperada = "Arquivo não gerado: corrija os cadastros abaixo e gere de novo.\n"
+                             "Produto 1 - " +
+                             nome1 +
+                             ": sem unidade\n"
+                             "Produto 14 - " +
+                             nome14 +
+                             ": sem NCM\n"
+                             "Cliente 7 - " +
+                             cliente + ": CNPJ inválido (12345678000100)";
+    QStringList linhas;
+    try {
+        fiscalfiles::GeraSpedFiscal(conexao(), marco, [&linhas](const QString& linha) { linhas << linha; });
+        ADD_FAILURE() << "the file was written";
+    } catch (const Error& erro) {
+        EXPECT_EQ(erro.message(), esperada);
+    }
+    EXPECT_TRUE(linhas.isEmpty());
 }
 
 TEST_F(SpedFiscalTest, InvoiceNumbersAreWrittenWhole) {

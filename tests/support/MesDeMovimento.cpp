@@ -13,13 +13,16 @@ namespace {
 QString blocoDoDia(int codECF, const QString& serie, const QDate& dia, int dias, int primeiroCupom,
                    const MesDeMovimento& mes, const QStringList& produtos, int cliente, int forma) {
     const QString data = dia.toString(QStringLiteral("yyyy-MM-dd"));
+    // the first item of a coupon under substitution (FF), the others taxed at 18 %, as the Z says
     QString itens;
     for (int j = 0; j < mes.itensPorCupom; ++j)
         itens += QStringLiteral(
                      "INSERT INTO PDVCupomFiscalItens (CodCupom, Item, CodPro, Qtd, PreVenda, Desconto, "
-                     "TotalItem, Cancelado) VALUES (:c, %1, %2, 1, 10, 0, 10, 'N');\n")
+                     "TotalItem, Cancelado, CodSitTrib, PercICMS, TotParcRedZ) "
+                     "VALUES (:c, %1, %2, 1, 10, 0, 10, 'N', %3);\n")
                      .arg(j + 1)
-                     .arg(produtos.at(j % produtos.size()));
+                     .arg(produtos.at(j % produtos.size()))
+                     .arg(j == 0 ? QStringLiteral("'060', 0, 'FF'") : QStringLiteral("'000', 18, '18.00'"));
     const double total = 10.0 * mes.itensPorCupom;
     return QStringLiteral(
                "SET TERM ^ ;\n"
@@ -40,8 +43,9 @@ QString blocoDoDia(int codECF, const QString& serie, const QDate& dia, int dias,
                "DataMovimento, VlrTotal, Serie) VALUES (%10, %3, '%5', '%5 22:00:00', %2 + %1 + %7, "
                "%11, 1, %10, '%5', %12, '%13');\n"
                "  INSERT INTO PDVReducaoZItens (CodReducao, TotParcRedZ, Valor) VALUES (%10, '00T18', "
-               "%12 - %1);\n"
-               "  INSERT INTO PDVReducaoZItens (CodReducao, TotParcRedZ, Valor) VALUES (%10, 'FF', %1);\n"
+               "%12 - 10 * %1);\n"
+               "  INSERT INTO PDVReducaoZItens (CodReducao, TotParcRedZ, Valor) VALUES (%10, 'FF', 10 * "
+               "%1);\n"
                "  INSERT INTO PDVRegistroR06 (COO, GNF, GRG, CDC, DataFin, HoraFin, Tipo, Serie) VALUES "
                "(%2 + %1 + %7, 0, 0, 0, '%5', '22:00:00', 'NC', '%13');\n"
                "END^\n"
