@@ -1,0 +1,32 @@
+// mirovex-fiscal anexo4: the "Anexo IV" file of a period (not signed).
+
+#include "fiscalfiles/AnexoIV.h"
+#include "Argumentos.h"
+#include "Subcomando.h"
+#include "platform/Console.h"
+
+namespace mirovex::fiscal {
+
+namespace {
+
+int anexoIV(const QStringList& argumentos) {
+    const Opcoes opcoes(argumentos, {QStringLiteral("--pasta"), QStringLiteral("--de"),
+                                     QStringLiteral("--ate"), QStringLiteral("--saida")});
+    const fiscalfiles::PeriodoFiscal periodo{opcoes.data(QStringLiteral("--de")),
+                                             opcoes.data(QStringLiteral("--ate"))};
+    const QString saida = opcoes.texto(QStringLiteral("--saida"));
+    const std::unique_ptr<db::Connection> banco = abreBanco(opcoes.texto(QStringLiteral("--pasta")));
+    fiscalfiles::AnexoIV(*banco, periodo, QDate::currentDate()).grava(saida);
+    console::out() << "Anexo IV gravado: " << saida << "\n";
+    return 0;
+}
+
+const RegistraSubcomando registro(
+    {QStringLiteral("anexo4"),
+     QStringLiteral("  mirovex-fiscal anexo4 --pasta PASTA --de AAAA-MM-DD --ate AAAA-MM-DD --saida ARQUIVO\n"
+                    "      grava o Anexo IV do período (U1, A2, P2, E2, E3, D2, D3; sem assinatura)\n"),
+     anexoIV});
+
+} // namespace
+
+} // namespace mirovex::fiscal
