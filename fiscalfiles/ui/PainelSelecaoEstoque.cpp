@@ -46,6 +46,8 @@ PainelSelecaoEstoque::PainelSelecaoEstoque(AppContext& contexto, const QString& 
     dbgSelEstoque_->horizontalHeader()->setStretchLastSection(true);
     dbgSelEstoque_->verticalHeader()->hide();
     (new db::RecordTableModel(cdsSelEstoque_, this))->attachTo(dbgSelEstoque_);
+    // the code's fourteen digits whole
+    dbgSelEstoque_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
     edtArquivo_->setObjectName(QStringLiteral("edtArquivoEstoque"));
     edtArquivo_->setReadOnly(true);

@@ -81,7 +81,8 @@ TEST_F(ProdutosEstoqueTest, ProductLinesCarryTheTaxCodeOwnProductionAndPriceInCe
     ASSERT_EQ(p2.size(), 2 + 14 + 14 + 50 + 6 + 1 + 1 + 5 + 12);
     EXPECT_EQ(p2.left(30), "P2" + cnpj() + "00000000009001");
     EXPECT_EQ(p2.mid(30, 50).trimmed(), "PRODUTO 9001");
-    EXPECT_EQ(p2.mid(80), "UN    AP" + QString("F0000") + "000000000000");
+    const QString unidade = conexao().scalar("Select DesUn From Unidades Where CodUn = 'UN'").toString();
+    EXPECT_EQ(p2.mid(80), unidade.left(6).leftJustified(6) + "AP" + "F0000" + "000000000000");
     EXPECT_TRUE(comCodigo(linhas, "P2").filter("00000000009002").value(0).endsWith("ATT1700000000123457"));
     EXPECT_EQ(linhas.last(),
               "P9" + cnpj() +
