@@ -1,7 +1,7 @@
 // mirovex-fiscal anexo4: the "Anexo IV" file of a period (not signed).
 
 #include "fiscalfiles/AnexoIV.h"
-#include "Argumentos.h"
+#include "ArquivoDoPeriodo.h"
 #include "Subcomando.h"
 #include "platform/Console.h"
 
@@ -10,14 +10,9 @@ namespace mirovex::fiscal {
 namespace {
 
 int anexoIV(const QStringList& argumentos) {
-    const Opcoes opcoes(argumentos, {QStringLiteral("--pasta"), QStringLiteral("--de"),
-                                     QStringLiteral("--ate"), QStringLiteral("--saida")});
-    const fiscalfiles::PeriodoFiscal periodo{opcoes.data(QStringLiteral("--de")),
-                                             opcoes.data(QStringLiteral("--ate"))};
-    const QString saida = opcoes.texto(QStringLiteral("--saida"));
-    const std::unique_ptr<db::Connection> banco = abreBanco(opcoes.texto(QStringLiteral("--pasta")));
-    fiscalfiles::AnexoIV(*banco, periodo, QDate::currentDate()).grava(saida);
-    console::out() << "Anexo IV gravado: " << saida << "\n";
+    const ArquivoDoPeriodo arquivo(argumentos);
+    fiscalfiles::AnexoIV(*arquivo.banco, arquivo.periodo, QDate::currentDate()).grava(arquivo.saida);
+    console::out() << "Anexo IV gravado: " << arquivo.saida << "\n";
     return 0;
 }
 

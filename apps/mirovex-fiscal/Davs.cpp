@@ -1,6 +1,6 @@
 // mirovex-fiscal davs: the DAVs issued in a period (D1, D2, D3, D9), signed.
 
-#include "Argumentos.h"
+#include "ArquivoDoPeriodo.h"
 #include "Subcomando.h"
 #include "fiscalfiles/DavEmitidos.h"
 #include "platform/Console.h"
@@ -10,20 +10,13 @@ namespace mirovex::fiscal {
 namespace {
 
 int davs(const QStringList& argumentos) {
-    QStringList nomes{QStringLiteral("--pasta"), QStringLiteral("--de"), QStringLiteral("--ate"),
-                      QStringLiteral("--saida")};
     const bool porImpressora = argumentos.contains(QStringLiteral("--ecf"));
-    if (porImpressora)
-        nomes << QStringLiteral("--ecf");
-    const Opcoes opcoes(argumentos, nomes);
-    const fiscalfiles::PeriodoFiscal periodo{opcoes.data(QStringLiteral("--de")),
-                                             opcoes.data(QStringLiteral("--ate"))};
+    const ArquivoDoPeriodo arquivo(argumentos,
+                                   porImpressora ? QStringList{QStringLiteral("--ecf")} : QStringList());
     const std::optional<int> codECF =
-        porImpressora ? std::optional<int>(opcoes.inteiro(QStringLiteral("--ecf"))) : std::nullopt;
-    const QString saida = opcoes.texto(QStringLiteral("--saida"));
-    const std::unique_ptr<db::Connection> banco = abreBanco(opcoes.texto(QStringLiteral("--pasta")));
-    fiscalfiles::DavsDoPeriodo(*banco, periodo, codECF).grava(saida);
-    console::out() << "DAV emitidos gravados e assinados: " << saida << "\n";
+        porImpressora ? std::optional<int>(arquivo.opcoes.inteiro(QStringLiteral("--ecf"))) : std::nullopt;
+    fiscalfiles::DavsDoPeriodo(*arquivo.banco, arquivo.periodo, codECF).grava(arquivo.saida);
+    console::out() << "DAV emitidos gravados e assinados: " << arquivo.saida << "\n";
     return 0;
 }
 

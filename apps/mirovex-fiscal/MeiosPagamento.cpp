@@ -1,7 +1,7 @@
 // mirovex-fiscal meios-pagamento: the "Meios de pagamento" report of a period as a text file.
 
 #include "fiscalfiles/MeiosPagamento.h"
-#include "Argumentos.h"
+#include "ArquivoDoPeriodo.h"
 #include "Subcomando.h"
 #include "fiscalfiles/ArquivoAssinado.h"
 #include "platform/Console.h"
@@ -12,17 +12,12 @@ namespace mirovex::fiscal {
 namespace {
 
 int meiosPagamento(const QStringList& argumentos) {
-    const Opcoes opcoes(argumentos, {QStringLiteral("--pasta"), QStringLiteral("--de"),
-                                     QStringLiteral("--ate"), QStringLiteral("--saida")});
-    const fiscalfiles::PeriodoFiscal periodo{opcoes.data(QStringLiteral("--de")),
-                                             opcoes.data(QStringLiteral("--ate"))};
-    const QString saida = opcoes.texto(QStringLiteral("--saida"));
-    const std::unique_ptr<db::Connection> banco = abreBanco(opcoes.texto(QStringLiteral("--pasta")));
-    const QStringList linhas = fiscalfiles::LinhasMeiosPagamento(*banco, periodo);
+    const ArquivoDoPeriodo arquivo(argumentos);
+    const QStringList linhas = fiscalfiles::LinhasMeiosPagamento(*arquivo.banco, arquivo.periodo);
     if (linhas.isEmpty())
         throw Error(QStringLiteral("Nenhuma movimentação no período informado!"));
-    fiscalfiles::GravaArquivoTexto(saida, linhas);
-    console::out() << "Meios de pagamento gravados: " << saida << "\n";
+    fiscalfiles::GravaArquivoTexto(arquivo.saida, linhas);
+    console::out() << "Meios de pagamento gravados: " << arquivo.saida << "\n";
     return 0;
 }
 
