@@ -10,7 +10,7 @@ using namespace campo;
 namespace {
 
 QString texto(const db::Record& linha, const char* coluna) {
-    return linha.count() == 0 ? QString() : linha.text(QLatin1String(coluna));
+    return linha.text(QLatin1String(coluna));
 }
 
 QString plano(const db::Record& linha, const char* coluna) {
