@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QRadioButton>
 
 namespace mirovex::fiscalfiles::ui {

@@ -5,7 +5,6 @@
 #include "platform/Error.h"
 #include "shell/Scrambling.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>

@@ -7,7 +7,6 @@
 #include <optional>
 
 class QLineEdit;
-class QPushButton;
 class QTableView;
 
 namespace mirovex {
