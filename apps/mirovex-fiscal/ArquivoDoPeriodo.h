@@ -6,7 +6,8 @@
 namespace mirovex::fiscal {
 
 // The options every period file takes (the store's folder, the period and the file)
-// with the subcommand's own, and the store's database opened.
+// with the subcommand's own, and the store's database opened. A final date before
+// the initial one is refused as a wrong usage.
 struct ArquivoDoPeriodo {
     // `extras`: the subcommand's own options, then read from `opcoes`.
     explicit ArquivoDoPeriodo(const QStringList& argumentos, const QStringList& extras = {})
@@ -14,8 +15,11 @@ struct ArquivoDoPeriodo {
                                          QStringLiteral("--ate"), QStringLiteral("--saida")} +
                                  extras),
           periodo{opcoes.data(QStringLiteral("--de")), opcoes.data(QStringLiteral("--ate"))},
-          saida(opcoes.texto(QStringLiteral("--saida"))),
-          banco(abreBanco(opcoes.texto(QStringLiteral("--pasta")))) {}
+          saida(opcoes.texto(QStringLiteral("--saida"))) {
+        if (periodo.fim < periodo.inicio)
+            throw UsoInvalido(QStringLiteral("A data final é anterior à data inicial."));
+        banco = abreBanco(opcoes.texto(QStringLiteral("--pasta")));
+    }
 
     Opcoes opcoes;
     fiscalfiles::PeriodoFiscal periodo;

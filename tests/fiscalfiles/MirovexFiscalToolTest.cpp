@@ -104,6 +104,7 @@ TEST_F(MirovexFiscalToolTest, WritesTheMenuFiscalFilesOfTheGoodsAndDocuments) {
     EXPECT_EQ(erros, "Erro: Nenhuma movimentação no período informado!\n");
     EXPECT_FALSE(QFile::exists(saida()));
     EXPECT_EQ(executa({"estoque", "--pasta", pasta.path(), "--produtos", "x", sinal, saida()}), 2);
+    EXPECT_EQ(executa(opcoes("anexo4", "2025-01-31", "2025-01-01")), 2);
 }
 
 } // namespace
