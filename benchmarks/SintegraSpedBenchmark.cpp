@@ -4,10 +4,12 @@
 // process of its own, so its peak memory is its own: the program prepares the store
 // with mirovex-demo and the month, then runs itself once per measure. Prints, for
 // each file, its time, its peak memory and the ratio to its stream (goal: within 2x
-// and under 300 MB).
+// and under 300 MB). The product table and the stock file follow, on a store of
+// 100,000 products, with the same goals against streaming their rows.
 
 #include "database/Connection.h"
 #include "fiscalfiles/ArquivoAssinado.h"
+#include "fiscalfiles/ArquivoProdutosEstoque.h"
 #include "fiscalfiles/ConsultasSintegra.h"
 #include "fiscalfiles/ConsultasSped.h"
 #include "fiscalfiles/GeradorSintegra.h"
@@ -111,6 +113,14 @@ void leSped(db::Connection& loja, const db::Params& doPeriodo, const db::RowVisi
         loja.forEachRow(Estoque, {}, descarta);
 }
 
+// The rows the stock file is read from: what was sold since the stamp's day, then the products.
+void leEstoque(db::Connection& loja, const db::RowVisitor& descarta) {
+    const QStringList consultas = fiscalfiles::ArquivoEstoque::consultas();
+    const QDate dia = loja.scalar(QStringLiteral("Select Data From PDVAtualizaEstoque")).toDate();
+    loja.forEachRow(consultas.at(0), {{QStringLiteral("pDia"), dia}}, descarta);
+    loja.forEachRow(consultas.at(1), {}, descarta);
+}
+
 // One measure in this process: "ms processador antes pico linhas" on the standard output.
 int mede(const QString& medida, const QString& pasta) {
     const std::unique_ptr<db::Connection> loja = abreLoja(pasta);
@@ -140,6 +150,24 @@ int mede(const QString& medida, const QString& pasta) {
         leSintegra(*loja, doPeriodo, descarta);
     else if (medida == QLatin1String("linhas-sped"))
         leSped(*loja, doPeriodo, descarta);
+    else if (medida == QLatin1String("tabprodutos"))
+        fiscalfiles::GravaArquivoAssinado(*loja, QDir(pasta).filePath(QStringLiteral("TABPRODUTOS.TXT")),
+                                          [&](fiscalfiles::LinhasArquivo& arquivo) {
+                                              fiscalfiles::ArquivoTabelaProdutos(*loja).escreve(
+                                                  arquivo.saida());
+                                              linhas = arquivo.quantidade();
+                                          });
+    else if (medida == QLatin1String("estoque"))
+        fiscalfiles::GravaArquivoAssinado(
+            *loja, QDir(pasta).filePath(QStringLiteral("ESTOQUE.TXT")),
+            [&](fiscalfiles::LinhasArquivo& arquivo) {
+                fiscalfiles::ArquivoEstoque(*loja, mes.fim).escreve(arquivo.saida());
+                linhas = arquivo.quantidade();
+            });
+    else if (medida == QLatin1String("linhas-tabprodutos"))
+        loja->forEachRow(fiscalfiles::ArquivoTabelaProdutos::consulta(), {}, descarta);
+    else if (medida == QLatin1String("linhas-estoque"))
+        leEstoque(*loja, descarta);
     else
         return 2;
     std::printf("%lld %.0f %.1f %.1f %lld\n", static_cast<long long>(relogio.elapsed()),
@@ -176,6 +204,43 @@ Medida emOutroProcesso(const QString& medida, const QString& pasta, int vezes) {
     return melhor;
 }
 
+// Measures a file and the stream of its rows (the measure "linhas-" + its name) and
+// prints both with their ratio.
+void comparaComAsLinhas(const QString& medida, const char* titulo, const QString& pasta, int vezes) {
+    const Medida arquivo = emOutroProcesso(medida, pasta, vezes);
+    const Medida linhas = emOutroProcesso(QStringLiteral("linhas-") + medida, pasta, vezes);
+    std::printf("%s (gravado e assinado): %.0f ms (processador %.0f ms), %lld linhas; pico de memória do "
+                "processo %.0f MB (%.0f MB antes do arquivo)\n",
+                titulo, arquivo.ms, arquivo.processador, static_cast<long long>(arquivo.linhas), arquivo.pico,
+                arquivo.antes);
+    std::printf("  mesmas linhas do banco, lidas e descartadas: %.0f ms (processador %.0f ms), %lld linhas; "
+                "pico %.0f MB\n",
+                linhas.ms, linhas.processador, static_cast<long long>(linhas.linhas), linhas.pico);
+    std::printf("  razão: %.2fx (processador: %.2fx; meta: até 2x); memória: meta abaixo de 300 MB\n",
+                arquivo.ms / linhas.ms, arquivo.processador / linhas.processador);
+}
+
+// The product table and the stock file of a store of 100,000 products, each beside
+// streaming its rows.
+int mede100MilProdutos(int vezes) {
+    QTemporaryDir pasta;
+    QElapsedTimer preparo;
+    preparo.start();
+    const testing::Execucao demo = testing::executa(
+        QStringLiteral("mirovex-demo"),
+        {QStringLiteral("--folder"), pasta.path(), QStringLiteral("--products"), QStringLiteral("100000")});
+    if (demo.saida != 0) {
+        std::fprintf(stderr, "mirovex-demo falhou: %s\n", qPrintable(demo.erros));
+        return 1;
+    }
+    std::printf("Loja de 100.000 produtos gerada (%.1f s)\n", preparo.elapsed() / 1000.0);
+    const std::array arquivos{std::pair{"tabprodutos", "TABPRODUTOS.TXT"},
+                              std::pair{"estoque", "ESTOQUE.TXT"}};
+    for (const auto& [medida, titulo] : arquivos)
+        comparaComAsLinhas(QString::fromLatin1(medida), titulo, pasta.path(), vezes);
+    return 0;
+}
+
 int principal() {
     QTemporaryDir pasta;
     const testing::Execucao demo =
@@ -199,22 +264,9 @@ int principal() {
     }
     constexpr int vezes = 2;
     const std::array arquivos{std::pair{"sintegra", "Sintegra"}, std::pair{"sped", "SPED Fiscal"}};
-    for (const auto& [medida, titulo] : arquivos) {
-        const Medida arquivo = emOutroProcesso(QString::fromLatin1(medida), pasta.path(), vezes);
-        const Medida linhas =
-            emOutroProcesso(QStringLiteral("linhas-") + QLatin1String(medida), pasta.path(), vezes);
-        std::printf("%s (gravado e assinado): %.0f ms (processador %.0f ms), %lld linhas; pico de memória do "
-                    "processo %.0f MB (%.0f MB antes do arquivo)\n",
-                    titulo, arquivo.ms, arquivo.processador, static_cast<long long>(arquivo.linhas),
-                    arquivo.pico, arquivo.antes);
-        std::printf(
-            "  mesmas linhas do banco, lidas e descartadas: %.0f ms (processador %.0f ms), %lld linhas; "
-            "pico %.0f MB\n",
-            linhas.ms, linhas.processador, static_cast<long long>(linhas.linhas), linhas.pico);
-        std::printf("  razão: %.2fx (processador: %.2fx; meta: até 2x); memória: meta abaixo de 300 MB\n",
-                    arquivo.ms / linhas.ms, arquivo.processador / linhas.processador);
-    }
-    return 0;
+    for (const auto& [medida, titulo] : arquivos)
+        comparaComAsLinhas(QString::fromLatin1(medida), titulo, pasta.path(), vezes);
+    return mede100MilProdutos(vezes);
 }
 
 } // namespace

@@ -42,4 +42,18 @@ void GravaArquivoAssinado(db::Connection& connection, const QString& caminho,
         });
 }
 
+void GravaArquivoTexto(const QString& caminho, const std::function<void(LinhasArquivo& linhas)>& escreve) {
+    replaceFile(caminho, [&](QIODevice& arquivo) {
+        LinhasArquivo linhas(arquivo);
+        escreve(linhas);
+    });
+}
+
+void GravaArquivoTexto(const QString& caminho, const QStringList& linhas) {
+    GravaArquivoTexto(caminho, [&](LinhasArquivo& arquivo) {
+        for (const QString& linha : linhas)
+            arquivo.escreve(linha);
+    });
+}
+
 } // namespace mirovex::fiscalfiles

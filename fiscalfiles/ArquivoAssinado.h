@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QIODevice;
@@ -41,5 +42,10 @@ QString CaminhoLivre(const QString& caminho);
 // previous file (or none) in its place.
 void GravaArquivoAssinado(db::Connection& connection, const QString& caminho,
                           const std::function<void(LinhasArquivo& linhas)>& escreve);
+
+// The same for a file that is not signed: it appears under its name only complete.
+void GravaArquivoTexto(const QString& caminho, const std::function<void(LinhasArquivo& linhas)>& escreve);
+// The same for lines already made (a printed report's).
+void GravaArquivoTexto(const QString& caminho, const QStringList& linhas);
 
 } // namespace mirovex::fiscalfiles

@@ -12,6 +12,7 @@
 #include "ecf/ui/MenuDiaFiscal.h"
 #include "ecf/ui/MenuLeituras.h"
 #include "fiscalfiles/ui/LigacaoArquivosFiscais.h"
+#include "fiscalfiles/ui/MenuRelatoriosFiscais.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
@@ -120,7 +121,8 @@ void Startup::wirePrinter() {
     rotinas_->desabilitaMenuFiscal = [this] { menu_->DesabilitaMenuFiscal(); };
     primeiraAtivacao_ = std::make_unique<PrimeiraAtivacao>(context_, *menu_, *rotinas_);
     diaFiscal_ = new MenuDiaFiscal(context_, *menu_, *rotinas_, *primeiraAtivacao_);
-    new MenuLeituras(context_, *menu_, *rotinas_); // owned by the main window
+    new MenuLeituras(context_, *menu_, *rotinas_);                           // owned by the main window
+    new fiscalfiles::ui::MenuRelatoriosFiscais(context_, *menu_, *rotinas_); // owned by the main window
     preVendas_ = std::make_unique<PreVendasPendentes>(
         context_, *rotinas_, [this](const QString& column) { return configuration_.value(column); });
     diaFiscal_->reducaoZ().defineConversor(preVendas_.get());

@@ -111,5 +111,30 @@ TEST_F(MirovexFiscalToolTest, ConfereAcceptsTheWrittenFileAndRejectsAChangedCopy
     EXPECT_TRUE(saidaPadrao.contains("Assinatura digital (EAD) não confere")) << saidaPadrao.toStdString();
 }
 
+TEST_F(MirovexFiscalToolTest, WritesTheMenuFiscalFilesOfTheGoodsAndDocuments) {
+    const QString sinal = "--saida";
+    for (const QStringList& argumentos :
+         {QStringList{"tabprodutos", "--pasta", pasta.path(), sinal, saida()},
+          QStringList{"estoque", "--pasta", pasta.path(), sinal, saida()},
+          QStringList{"estoque", "--pasta", pasta.path(), "--produtos", "1,2", sinal, saida()},
+          opcoes("davs", "2025-01-01", "2025-01-31")}) {
+        ASSERT_EQ(executa(argumentos), 0) << erros.toStdString();
+        EXPECT_TRUE(signing::validateFile(saida(), chaves.publicKey)) << argumentos.first().toStdString();
+        QFile::remove(saida());
+    }
+    ASSERT_EQ(executa(opcoes("anexo4", "2025-01-01", "2025-01-31")), 0) << erros.toStdString();
+    const QByteArray anexo = readFile(saida());
+    EXPECT_TRUE(anexo.startsWith("U1"));
+    EXPECT_FALSE(anexo.contains("\r\nEAD"));
+    QFile::remove(saida());
+
+    // the demo store sold nothing on coupons: no payments, no file
+    EXPECT_EQ(executa(opcoes("meios-pagamento", "2025-01-01", "2025-01-31")), 1);
+    EXPECT_EQ(erros, "Erro: Nenhuma movimentação no período informado!\n");
+    EXPECT_FALSE(QFile::exists(saida()));
+    EXPECT_EQ(executa({"estoque", "--pasta", pasta.path(), "--produtos", "x", sinal, saida()}), 2);
+    EXPECT_EQ(executa(opcoes("anexo4", "2025-01-31", "2025-01-01")), 2);
+}
+
 } // namespace
 } // namespace mirovex::testing
