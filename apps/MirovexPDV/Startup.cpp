@@ -5,6 +5,7 @@
 #include "coupon/ui/BuscaDocumentoCupom.h"
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
+#include "documents/ui/TfrmNFManual.h"
 #include "documents/ui/TfrmPedVenda.h"
 #include "ecf/DescricaoEstadoECF.h"
 #include "ecf/ImpressoraDoPrograma.h"
@@ -110,6 +111,7 @@ void Startup::createMainWindow() {
     wirePrinter();
     wireCouponWindow();
     wireBudgetWindow();
+    wireManualInvoiceWindow();
     fiscalfiles::ui::LigaArquivosDoPeriodo(*menu_, context_);
     menu_->inicializa();
 }
@@ -163,6 +165,8 @@ void Startup::wireCouponWindow() {
             window->close();
         if (documents::TfrmPedVenda* window = documents::TfrmPedVenda::instancia())
             window->close();
+        if (documents::TfrmNFManual* window = documents::TfrmNFManual::instancia())
+            window->close();
     };
     QObject::connect(menu_->acao(QStringLiteral("menCupomFiscal")), &QAction::triggered, menu_.get(),
                      [this] { openCouponWindow(); });
@@ -191,6 +195,25 @@ void Startup::wireBudgetWindow() {
             documents::TfrmPedVenda* janela = documents::TfrmPedVenda::instancia();
             if (!janela)
                 janela = new documents::TfrmPedVenda(context_, menu_.get());
+            janela->show();
+            janela->raise();
+            janela->activateWindow();
+        } catch (const std::exception& error) {
+            services_.messages->showError(error);
+        }
+    });
+}
+
+void Startup::wireManualInvoiceWindow() {
+    QAction* acao = menu_->acao(QStringLiteral("menNFManual"));
+    acao->setEnabled(true);
+    QObject::connect(acao, &QAction::triggered, menu_.get(), [this] {
+        try {
+            if (!primeiraAtivacao_->PodeEmitirNFManual())
+                return;
+            documents::TfrmNFManual* janela = documents::TfrmNFManual::instancia();
+            if (!janela)
+                janela = new documents::TfrmNFManual(context_, menu_.get());
             janela->show();
             janela->raise();
             janela->activateWindow();

@@ -61,6 +61,8 @@ private:
     void openCouponWindow();
     // The "Tela de orçamentos" action: one DAV window, created on first use.
     void wireBudgetWindow();
+    // "Nota fiscal manual": the opening rule, then the one window shown (not modal).
+    void wireManualInvoiceWindow();
     TfrmCupomFiscal& couponWindow();
     // Every dialog dismissed unanswered (the coupon window without its question, so a
     // coupon in progress stays for the next start to reconcile), then the main window

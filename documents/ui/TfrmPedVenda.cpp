@@ -288,17 +288,6 @@ void TfrmPedVenda::configuraPesquisaPedido(TDBZLookUpEdit* lookup, const QString
     };
 }
 
-void TfrmPedVenda::configuraCadastro(TDBZLookUpEdit* lookup, const CadastroDoLookup& cadastro) {
-    lookup->setZConection(context_.connection);
-    lookup->setTableName(cadastro.tabela);
-    lookup->setLookUpField(cadastro.campoTexto);
-    lookup->setReturnField(cadastro.campoCodigo);
-    lookup->setListFields({cadastro.campoCodigo});
-    lookup->setEditName(cadastro.companheira);
-    lookup->setLookUpWindowCaption(cadastro.titulo);
-    lookup->setColTitles({QStringLiteral("Código"), cadastro.tituloTexto});
-}
-
 void TfrmPedVenda::montaLookups() {
     configuraPesquisaPedido(dbleCodPed, QStringLiteral("CODPED"));
     dbleCodPed->setLookUpWindowCaption(QStringLiteral("Orçamentos"));

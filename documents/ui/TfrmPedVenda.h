@@ -89,16 +89,6 @@ private:
     void montaCabecalho();
     void montaItens();
     void montaLookups();
-    // A lookup that finds a row of a table by its text and returns its code to a companion edit.
-    struct CadastroDoLookup {
-        QString tabela;
-        QString campoTexto;
-        QString campoCodigo;
-        QString companheira;
-        QString titulo;
-        QString tituloTexto; // the list's title of the text column
-    };
-    void configuraCadastro(registration::TDBZLookUpEdit* lookup, const CadastroDoLookup& cadastro);
     void configuraPesquisaPedido(registration::TDBZLookUpEdit* lookup, const QString& colunaChave);
     QLineEdit* caixa(const QString& nome, int tag, bool somenteLeitura = false);
     void criaPedVenda();

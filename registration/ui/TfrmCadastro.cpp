@@ -334,6 +334,17 @@ void TfrmCadastro::btnSalvarClick() {
     HabilitaCampos(TagCadastro == 0);
 }
 
+void TfrmCadastro::configuraCadastro(TDBZLookUpEdit* lookup, const CadastroDoLookup& cadastro) {
+    lookup->setZConection(context_.connection);
+    lookup->setTableName(cadastro.tabela);
+    lookup->setLookUpField(cadastro.campoTexto);
+    lookup->setReturnField(cadastro.campoCodigo);
+    lookup->setListFields({cadastro.campoCodigo});
+    lookup->setEditName(cadastro.companheira);
+    lookup->setLookUpWindowCaption(cadastro.titulo);
+    lookup->setColTitles({QStringLiteral("Código"), cadastro.tituloTexto});
+}
+
 // -- bound controls ------------------------------------------------------------------------
 
 CampoLigado* TfrmCadastro::ligaCampo(QLineEdit* caixa, db::RecordTable& tabela, const QString& campo) {
