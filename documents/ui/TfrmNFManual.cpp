@@ -7,7 +7,6 @@
 #include "registration/LikePattern.h"
 #include "registration/ui/CampoLigado.h"
 #include "registration/ui/DbzLookupEdit.h"
-#include "registration/ui/PesquisaProduto.h"
 #include "shell/UpperCaseValidator.h"
 #include "shell/ui/KeyNavigation.h"
 
@@ -59,9 +58,6 @@ TfrmNFManual::TfrmNFManual(AppContext& context, QWidget* parent)
     montaCabecalho();
     montaItens();
     montaLookups();
-    pesquisaProduto = [this](db::RecordTable& destino, const QStringList& campos) {
-        return registration::AbrePesquisaProduto(context_, &destino, campos, this);
-    };
     FormCreate();
     // quantities and stock keep their three decimals in the grid and the boxes
     for (const char* campo : {"QTD", "ESTOQUE"})
@@ -543,10 +539,7 @@ void TfrmNFManual::cdsCadastroAfterScroll() {
 void TfrmNFManual::mostraStatus() {
     const NotaFiscalManual::AparenciaStatus aparencia =
         NotaFiscalManual::aparenciaStatus(cdsCadastro().value(QStringLiteral("STATUS")));
-    lblStatus->setText(aparencia.texto);
-    QPalette cores = lblStatus->palette();
-    cores.setColor(QPalette::WindowText, aparencia.cor.isValid() ? aparencia.cor : QColor(Qt::black));
-    lblStatus->setPalette(cores);
+    TfrmCadastro::mostraStatus(lblStatus, aparencia.texto, aparencia.cor);
 }
 
 void TfrmNFManual::atualizaBotoesNota() {

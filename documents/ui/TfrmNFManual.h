@@ -32,10 +32,6 @@ public:
     // The window while it exists.
     static TfrmNFManual* instancia();
 
-    // The product search: copies the named fields of the chosen product into the item
-    // table's current record; false when none was chosen.
-    std::function<bool(db::RecordTable& destino, const QStringList& campos)> pesquisaProduto;
-
     NotaFiscalManual& nota() { return nota_; }
 
     void btnIncluirClick(QPushButton* botao) override;

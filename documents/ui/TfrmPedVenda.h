@@ -32,9 +32,6 @@ public:
     // The window while it exists.
     static TfrmPedVenda* instancia();
 
-    // The product search: copies the named fields of the chosen product into the item
-    // table's current record; false when none was chosen.
-    std::function<bool(db::RecordTable& destino, const QStringList& campos)> pesquisaProduto;
     // Shows the finished print; the print preview unless a test chooses otherwise.
     reports::RelatorioTexto::Visualizacao visualizaImpressao;
 

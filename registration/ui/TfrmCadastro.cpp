@@ -345,6 +345,13 @@ void TfrmCadastro::configuraCadastro(TDBZLookUpEdit* lookup, const CadastroDoLoo
     lookup->setColTitles({QStringLiteral("Código"), cadastro.tituloTexto});
 }
 
+void TfrmCadastro::mostraStatus(QLabel* rotulo, const QString& texto, const QColor& cor) {
+    rotulo->setText(texto);
+    QPalette cores = rotulo->palette();
+    cores.setColor(QPalette::WindowText, cor.isValid() ? cor : QColor(Qt::black));
+    rotulo->setPalette(cores);
+}
+
 // -- bound controls ------------------------------------------------------------------------
 
 CampoLigado* TfrmCadastro::ligaCampo(QLineEdit* caixa, db::RecordTable& tabela, const QString& campo) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAction;
+class QColor;
 class QFrame;
 class QHBoxLayout;
 class QKeyEvent;
@@ -106,6 +107,9 @@ public:
         QString tituloTexto; // the list's title of the text column
     };
     void configuraCadastro(TDBZLookUpEdit* lookup, const CadastroDoLookup& cadastro);
+
+    // A record's status word in its colour (black when the colour is not valid).
+    static void mostraStatus(QLabel* rotulo, const QString& texto, const QColor& cor);
 
     // Generic edit behaviours the derived windows give their controls.
     void edtNumAux(QLineEdit* caixa);     // "." typed becomes ","
