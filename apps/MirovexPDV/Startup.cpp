@@ -186,15 +186,15 @@ void Startup::openCouponWindow() {
     }
 }
 
-void Startup::wireBudgetWindow() {
-    QAction* acao = menu_->acao(QStringLiteral("menTelaOrcamentos"));
+void Startup::wireDocumentWindow(const QString& action, const std::function<bool()>& mayOpen,
+                                 const std::function<QWidget*()>& window) {
+    QAction* acao = menu_->acao(action);
     acao->setEnabled(true);
-    QObject::connect(acao, &QAction::triggered, menu_.get(), [this] {
+    QObject::connect(acao, &QAction::triggered, menu_.get(), [this, mayOpen, window] {
         try {
-            primeiraAtivacao_->VerificaBloqueioZ();
-            documents::TfrmPedVenda* janela = documents::TfrmPedVenda::instancia();
-            if (!janela)
-                janela = new documents::TfrmPedVenda(context_, menu_.get());
+            if (!mayOpen())
+                return;
+            QWidget* janela = window();
             janela->show();
             janela->raise();
             janela->activateWindow();
@@ -204,23 +204,28 @@ void Startup::wireBudgetWindow() {
     });
 }
 
+void Startup::wireBudgetWindow() {
+    wireDocumentWindow(
+        QStringLiteral("menTelaOrcamentos"),
+        [this] {
+            primeiraAtivacao_->VerificaBloqueioZ();
+            return true;
+        },
+        [this]() -> QWidget* {
+            if (documents::TfrmPedVenda* janela = documents::TfrmPedVenda::instancia())
+                return janela;
+            return new documents::TfrmPedVenda(context_, menu_.get());
+        });
+}
+
 void Startup::wireManualInvoiceWindow() {
-    QAction* acao = menu_->acao(QStringLiteral("menNFManual"));
-    acao->setEnabled(true);
-    QObject::connect(acao, &QAction::triggered, menu_.get(), [this] {
-        try {
-            if (!primeiraAtivacao_->PodeEmitirNFManual())
-                return;
-            documents::TfrmNFManual* janela = documents::TfrmNFManual::instancia();
-            if (!janela)
-                janela = new documents::TfrmNFManual(context_, menu_.get());
-            janela->show();
-            janela->raise();
-            janela->activateWindow();
-        } catch (const std::exception& error) {
-            services_.messages->showError(error);
-        }
-    });
+    wireDocumentWindow(
+        QStringLiteral("menNFManual"), [this] { return primeiraAtivacao_->PodeEmitirNFManual(); },
+        [this]() -> QWidget* {
+            if (documents::TfrmNFManual* janela = documents::TfrmNFManual::instancia())
+                return janela;
+            return new documents::TfrmNFManual(context_, menu_.get());
+        });
 }
 
 TfrmCupomFiscal& Startup::couponWindow() {

@@ -69,6 +69,21 @@ protected:
         printer->Desativar();
     }
 
+    // Starts the program with CAIXA logged in; its main window once the coupon entry is
+    // enabled, null when it never is.
+    TfrmMenu* startSelling(Startup& startup) {
+        startup.setLogin([](AppContext& context) {
+            context.session->UsuarioLogado = "CAIXA";
+            return true;
+        });
+        EXPECT_EQ(startup.start(), Startup::Outcome::Started) << system.messages.last().toStdString();
+        TfrmMenu* menu = startup.mainWindow();
+        const bool selling =
+            menu && QTest::qWaitFor([&] { return menu->acao("menCupomFiscal")->isEnabled(); }, 5000);
+        EXPECT_TRUE(selling) << system.messages.texts().join(" | ").toStdString();
+        return selling ? menu : nullptr;
+    }
+
     FakeSystem system;
     const QString name = "MirovexPDVTest-" + QUuid::createUuid().toString(QUuid::Id128);
 };
@@ -219,14 +234,8 @@ TEST_F(StartupTest, ATerminationSignalEndsWithoutQuestionsLeavingTheCouponInProg
     prepareWorkstation(store);
     const QString folder = system.environment.programFolder();
     Startup startup(system.services(), name);
-    startup.setLogin([](AppContext& context) {
-        context.session->UsuarioLogado = "CAIXA";
-        return true;
-    });
-    ASSERT_EQ(startup.start(), Startup::Outcome::Started) << system.messages.last().toStdString();
-    TfrmMenu* menu = startup.mainWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->acao("menCupomFiscal")->isEnabled(); }, 5000))
-        << system.messages.texts().join(" | ").toStdString();
+    TfrmMenu* menu = startSelling(startup);
+    ASSERT_NE(menu, nullptr);
 
     // Inside the coupon window: a coupon opened, then the signal. Should the signal be
     // missed, the window is closed later so that the test ends.
@@ -263,14 +272,8 @@ TEST_F(StartupTest, TheManualInvoiceStaysClosedWhileThePrinterIsFreeToSell) {
     TestDatabase store(TestDatabase::Content::DemoStore);
     prepareWorkstation(store);
     Startup startup(system.services(), name);
-    startup.setLogin([](AppContext& context) {
-        context.session->UsuarioLogado = "CAIXA";
-        return true;
-    });
-    ASSERT_EQ(startup.start(), Startup::Outcome::Started) << system.messages.last().toStdString();
-    TfrmMenu* menu = startup.mainWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->acao("menCupomFiscal")->isEnabled(); }, 5000))
-        << system.messages.texts().join(" | ").toStdString();
+    TfrmMenu* menu = startSelling(startup);
+    ASSERT_NE(menu, nullptr);
     system.messages.clear();
     menu->acao("menNFManual")->trigger();
     EXPECT_EQ(system.messages.texts(),
