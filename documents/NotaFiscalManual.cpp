@@ -82,22 +82,25 @@ void NotaFiscalManual::defineCabecalho(db::RecordTable& cabecalho) {
     cabecalho.defineField(obrigatorio(QStringLiteral("CODFORMAPAG"), QStringLiteral("Forma Pag.")));
     cabecalho.defineField(obrigatorio(QStringLiteral("CODCFOP"), QStringLiteral("CFOP")));
     cabecalho.defineField(obrigatorio(QStringLiteral("CODCLIENTE"), QStringLiteral("Cliente")));
-    for (const char* data : {"DATAEMI", "DATASAIDA"})
-        cabecalho.defineField(FieldDef::of(QLatin1String(data), QMetaType::QDateTime)
-                                  .withLabel(QLatin1String(data) == QLatin1String("DATAEMI")
-                                                 ? QStringLiteral("Emissão")
-                                                 : QStringLiteral("Saida"))
-                                  .withFormat(QStringLiteral("dd/MM/yyyy"))
-                                  .withEditMask(QStringLiteral("99/99/9999")));
-    cabecalho.field(QStringLiteral("DATAEMI")).required = true;
-    for (const char* hora : {"HORAEMI", "HORASAIDA"})
-        cabecalho.defineField(FieldDef::of(QLatin1String(hora), QMetaType::QDateTime)
-                                  .withLabel(QLatin1String(hora) == QLatin1String("HORAEMI")
-                                                 ? QStringLiteral("Hora de emissão")
-                                                 : QStringLiteral("Hora de saida"))
-                                  .withFormat(QStringLiteral("HH:mm:ss"))
-                                  .withEditMask(QStringLiteral("99:99:99")));
-    cabecalho.field(QStringLiteral("HORAEMI")).required = true;
+    struct Momento {
+        const char* nome;
+        const char* rotulo;
+        bool data;
+        bool obrigatorio;
+    };
+    const Momento momentos[] = {{"DATAEMI", "Emissão", true, true},
+                                {"HORAEMI", "Hora de emissão", false, true},
+                                {"DATASAIDA", "Saida", true, false},
+                                {"HORASAIDA", "Hora de saida", false, false}};
+    for (const Momento& momento : momentos) {
+        FieldDef campo =
+            FieldDef::of(QLatin1String(momento.nome), QMetaType::QDateTime)
+                .withLabel(QString::fromUtf8(momento.rotulo))
+                .withFormat(momento.data ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("HH:mm:ss"))
+                .withEditMask(momento.data ? QStringLiteral("99/99/9999") : QStringLiteral("99:99:99"));
+        campo.required = momento.obrigatorio;
+        cabecalho.defineField(campo);
+    }
     const std::pair<const char*, const char*> valores[] = {
         {"TOTALITENS", "Valor Itens"},   {"BASEICMS", "Base ICMS"},
         {"VLRICMS", "Valor ICMS"},       {"BASEICMSSUB", "Base sub.tribut."},
