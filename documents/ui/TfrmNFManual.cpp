@@ -8,6 +8,7 @@
 #include "registration/ui/CampoLigado.h"
 #include "registration/ui/DbzLookupEdit.h"
 #include "shell/UpperCaseValidator.h"
+#include "shell/ui/GridColumns.h"
 #include "shell/ui/KeyNavigation.h"
 
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 namespace mirovex::documents {
 
@@ -114,6 +116,9 @@ void TfrmNFManual::montaCabecalho() {
         data->setInputMask(QStringLiteral("99/99/9999"));
     for (QLineEdit* hora : {edtHoraEmi, edtHoraSaida})
         hora->setInputMask(QStringLiteral("99:99:99"));
+    // a date and a time are read whole at any window size
+    for (QLineEdit* momento : {edtDataEmi, edtDataSaida, edtHoraEmi, edtHoraSaida})
+        momento->setMinimumWidth(momento->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12);
     edtCodCli = caixa(QStringLiteral("edtCodCli"), 1, QStringLiteral("CODCLIENTE"));
     dbleNomeCli = lookup(QStringLiteral("dbleNomeCli"), 1);
     edtCodFiscal = caixa(QStringLiteral("edtCodFiscal"), 1, QStringLiteral("CODFISCAL"));
@@ -181,12 +186,8 @@ void TfrmNFManual::montaCabecalho() {
 
     grade->addWidget(legenda(QStringLiteral("Cliente")), 2, 0, 1, 3);
     grade->addLayout(lado({{edtCodCli, 1}, {dbleNomeCli, 5}}), 3, 0, 1, 3);
-    grade->addWidget(legenda(QStringLiteral("CFOP")), 2, 3, 1, 2);
-    grade->addLayout(lado({{edtCodFiscal, 1}, {dbleCFOP, 4}}), 3, 3, 1, 2);
-    grade->addWidget(legenda(QStringLiteral("Forma Pag.")), 2, 5);
-    grade->addWidget(cbbFormaPag, 3, 5);
-    grade->addWidget(legenda(QStringLiteral("Cond. pagto.")), 2, 6);
-    grade->addLayout(lado({{edtCodCondPag, 1}, {dbleCondPagto, 3}}), 3, 6);
+    grade->addWidget(legenda(QStringLiteral("CFOP")), 2, 3, 1, 4);
+    grade->addLayout(lado({{edtCodFiscal, 1}, {dbleCFOP, 7}}), 3, 3, 1, 4);
 
     const QList<std::pair<QString, QLineEdit*>> valores{{QStringLiteral("Valor Itens"), edtTotalItens},
                                                         {QStringLiteral("Base ICMS"), edtBaseIcms},
@@ -208,12 +209,16 @@ void TfrmNFManual::montaCabecalho() {
     negrito.setBold(true);
     edtTotalNota->setFont(negrito);
 
-    grade->addWidget(legenda(QStringLiteral("Transportadora")), 8, 0, 1, 3);
-    grade->addLayout(lado({{edtCodTrans, 1}, {dbleNomeTrans, 5}}), 9, 0, 1, 3);
-    grade->addWidget(legenda(QStringLiteral("Placa veículo/UF ")), 8, 3);
-    grade->addLayout(lado({{edtPlacaVeic, 3}, {edtUfVeic, 1}}), 9, 3);
-    grade->addWidget(legenda(QStringLiteral("Inf.complementar")), 8, 4, 1, 3);
-    grade->addWidget(edtInfCompl, 9, 4, 1, 3);
+    grade->addWidget(legenda(QStringLiteral("Forma Pag.")), 8, 0);
+    grade->addWidget(cbbFormaPag, 9, 0);
+    grade->addWidget(legenda(QStringLiteral("Cond. pagto.")), 8, 1, 1, 2);
+    grade->addLayout(lado({{edtCodCondPag, 1}, {dbleCondPagto, 4}}), 9, 1, 1, 2);
+    grade->addWidget(legenda(QStringLiteral("Transportadora")), 8, 3, 1, 3);
+    grade->addLayout(lado({{edtCodTrans, 1}, {dbleNomeTrans, 5}}), 9, 3, 1, 3);
+    grade->addWidget(legenda(QStringLiteral("Placa veículo/UF ")), 8, 6);
+    grade->addLayout(lado({{edtPlacaVeic, 3}, {edtUfVeic, 1}}), 9, 6);
+    grade->addWidget(legenda(QStringLiteral("Inf.complementar")), 10, 0, 1, 7);
+    grade->addWidget(edtInfCompl, 11, 0, 1, 7);
     for (int coluna = 0; coluna < 7; ++coluna)
         grade->setColumnStretch(coluna, 1);
 
@@ -294,6 +299,9 @@ void TfrmNFManual::montaItens() {
                                 QStringLiteral("DESFABR"), QStringLiteral("PERCICMS"),
                                 QStringLiteral("PREVENDA"), QStringLiteral("QTD"),
                                 QStringLiteral("TOTALITEM")});
+    // every column in view at the window's size; the description takes what is left
+    new ColunasDaGrade(dbgDetalhe, modeloDetalhe(), QStringLiteral("DESCDESCPRO"),
+                       {{QStringLiteral("DESCDESCPRO"), 40}, {QStringLiteral("DESFABR"), 24}});
 }
 
 // -- lookups ---------------------------------------------------------------------------------

@@ -339,7 +339,7 @@ void TfrmCadastro::configuraCadastro(TDBZLookUpEdit* lookup, const CadastroDoLoo
     lookup->setTableName(cadastro.tabela);
     lookup->setLookUpField(cadastro.campoTexto);
     lookup->setReturnField(cadastro.campoCodigo);
-    lookup->setListFields({cadastro.campoCodigo});
+    lookup->setListFields({cadastro.campoCodigo, cadastro.campoTexto});
     lookup->setEditName(cadastro.companheira);
     lookup->setLookUpWindowCaption(cadastro.titulo);
     lookup->setColTitles({QStringLiteral("Código"), cadastro.tituloTexto});
