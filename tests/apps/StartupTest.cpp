@@ -179,6 +179,7 @@ TEST_F(StartupTest, StartsConnectedWithTheBarAndThePresentationShownAndRaisesItF
     orcamentos->close();
 
     // the manual invoice: the printer never opened and no coupon today, so it opens
+    system.messages.clear();
     menu->acao("menNFManual")->trigger();
     documents::TfrmNFManual* notas = documents::TfrmNFManual::instancia();
     ASSERT_NE(notas, nullptr);
