@@ -2,6 +2,7 @@
 
 #include "database/Connection.h"
 #include "database/DemoStoreDavs.h"
+#include "database/DemoStoreNotasManuais.h"
 #include "database/DemoStorePreVendas.h"
 #include "database/DemoStoreVendasDoMes.h"
 #include "platform/Money.h"
@@ -474,6 +475,7 @@ void DemoStore::populate(Connection& connection, const Options& options) {
     insertProducts(transaction, options.products);
     insertDemoDavs(transaction);
     insertDemoPreVendas(transaction);
+    insertDemoNotasManuais(transaction);
     DemoStoreVendasDoMes::insere(transaction);
     transaction.commit();
 }

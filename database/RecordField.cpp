@@ -31,7 +31,13 @@ QDateTime parseDateTime(const QString& text) {
     if (moment.isValid())
         return moment;
     const QDate date = QDate::fromString(text, dateFormat);
-    return date.isValid() ? date.startOfDay() : QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (date.isValid())
+        return date.startOfDay();
+    // a time of day alone (a time column stored as a timestamp) on the zero date
+    const QTime time = QTime::fromString(text, timeFormat);
+    if (time.isValid())
+        return QDateTime(QDate(1899, 12, 30), time);
+    return QDateTime::fromString(text, Qt::ISODateWithMs);
 }
 
 // A number written with the decimal comma of the program or the point of the database.

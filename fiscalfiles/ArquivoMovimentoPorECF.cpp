@@ -14,6 +14,11 @@ namespace {
 // midnight after its last day.
 const QString periodoCupom = QStringLiteral("CF.Data >= :pDataIni and CF.Data < :pDataDepois");
 
+// Manual invoices issued in the period once they are no longer open: closed (-1),
+// printed (1) or cancelled (2).
+const QString notaManualNoPeriodo =
+    QStringLiteral("N.Status <> 0 and N.DataEmi >= :pDataIni and N.DataEmi < :pDataDepois");
+
 const QString produto = QStringLiteral(" Left Join Produtos P On P.CodPro = I.CodPro"
                                        " Left Join DescProd D On D.CodDescPro = P.CodDescPro");
 
@@ -42,8 +47,8 @@ const QList<Consulta>& consultasDoArquivo() {
          QStringLiteral(
              "Select N.DataEmi, N.TotalNota, N.Desconto, N.OutrasDesp, N.Status, C.NomeCli, C.CPFCli, "
              "C.CNPJCli From PDVNFManual N Left Join Clientes C On C.CodCli = N.CodCliente "
-             "Where N.Status > 0 and N.DataEmi >= :pDataIni and N.DataEmi < :pDataDepois "
-             "Order By N.DataEmi, N.NumNF")},
+             "Where ") +
+             notaManualNoPeriodo + QStringLiteral(" Order By N.DataEmi, N.NumNF")},
         {Registro::R04Cupom,
          QStringLiteral(
              "Select CF.Data, CF.ValItens, CF.Total, CF.Desconto, CF.Acrescimo, CF.Status, CF.CCF, "
@@ -54,8 +59,8 @@ const QList<Consulta>& consultasDoArquivo() {
         {Registro::R05ItemNotaManual,
          QStringLiteral("Select I.Qtd, I.PreVenda, I.TotalItem, ") + colunasProduto +
              QStringLiteral(" From PDVNFManualItens I Join PDVNFManual N On N.NumNF = I.NumNF") + produto +
-             QStringLiteral(" Where N.Status > 0 and N.DataEmi >= :pDataIni and N.DataEmi < :pDataDepois "
-                            "Order By N.DataEmi, N.NumNF, I.CodPro")},
+             QStringLiteral(" Where ") + notaManualNoPeriodo +
+             QStringLiteral(" Order By N.DataEmi, N.NumNF, I.CodPro")},
         // every item of a coupon, typed or brought from a DAV or a pre-sale, is stored
         // with the coupon once
         {Registro::R05ItemCupom,

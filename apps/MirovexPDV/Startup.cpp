@@ -5,6 +5,7 @@
 #include "coupon/ui/BuscaDocumentoCupom.h"
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
+#include "documents/ui/TfrmNFManual.h"
 #include "documents/ui/TfrmPedVenda.h"
 #include "ecf/DescricaoEstadoECF.h"
 #include "ecf/ImpressoraDoPrograma.h"
@@ -111,6 +112,7 @@ void Startup::createMainWindow() {
     wirePrinter();
     wireCouponWindow();
     wireBudgetWindow();
+    wireManualInvoiceWindow();
     fiscalfiles::ui::LigaArquivosDoPeriodo(*menu_, context_);
     menu_->inicializa();
 }
@@ -165,6 +167,8 @@ void Startup::wireCouponWindow() {
             window->close();
         if (documents::TfrmPedVenda* window = documents::TfrmPedVenda::instancia())
             window->close();
+        if (documents::TfrmNFManual* window = documents::TfrmNFManual::instancia())
+            window->close();
     };
     QObject::connect(menu_->acao(QStringLiteral("menCupomFiscal")), &QAction::triggered, menu_.get(),
                      [this] { openCouponWindow(); });
@@ -184,15 +188,15 @@ void Startup::openCouponWindow() {
     }
 }
 
-void Startup::wireBudgetWindow() {
-    QAction* acao = menu_->acao(QStringLiteral("menTelaOrcamentos"));
+void Startup::wireDocumentWindow(const QString& action, const std::function<bool()>& mayOpen,
+                                 const std::function<QWidget*()>& window) {
+    QAction* acao = menu_->acao(action);
     acao->setEnabled(true);
-    QObject::connect(acao, &QAction::triggered, menu_.get(), [this] {
+    QObject::connect(acao, &QAction::triggered, menu_.get(), [this, mayOpen, window] {
         try {
-            primeiraAtivacao_->VerificaBloqueioZ();
-            documents::TfrmPedVenda* janela = documents::TfrmPedVenda::instancia();
-            if (!janela)
-                janela = new documents::TfrmPedVenda(context_, menu_.get());
+            if (!mayOpen())
+                return;
+            QWidget* janela = window();
             janela->show();
             janela->raise();
             janela->activateWindow();
@@ -200,6 +204,30 @@ void Startup::wireBudgetWindow() {
             services_.messages->showError(error);
         }
     });
+}
+
+void Startup::wireBudgetWindow() {
+    wireDocumentWindow(
+        QStringLiteral("menTelaOrcamentos"),
+        [this] {
+            primeiraAtivacao_->VerificaBloqueioZ();
+            return true;
+        },
+        [this]() -> QWidget* {
+            if (documents::TfrmPedVenda* janela = documents::TfrmPedVenda::instancia())
+                return janela;
+            return new documents::TfrmPedVenda(context_, menu_.get());
+        });
+}
+
+void Startup::wireManualInvoiceWindow() {
+    wireDocumentWindow(
+        QStringLiteral("menNFManual"), [this] { return primeiraAtivacao_->PodeEmitirNFManual(); },
+        [this]() -> QWidget* {
+            if (documents::TfrmNFManual* janela = documents::TfrmNFManual::instancia())
+                return janela;
+            return new documents::TfrmNFManual(context_, menu_.get());
+        });
 }
 
 TfrmCupomFiscal& Startup::couponWindow() {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace mirovex {
 
 namespace db {
@@ -59,8 +61,14 @@ private:
     // The "Cupom fiscal" action and the coupon window's links to the main window.
     void wireCouponWindow();
     void openCouponWindow();
+    // A menu action that, when its guard lets it, shows the one window of a kind (not
+    // modal), created on first use; an error is shown.
+    void wireDocumentWindow(const QString& action, const std::function<bool()>& mayOpen,
+                            const std::function<QWidget*()>& window);
     // The "Tela de orçamentos" action: one DAV window, created on first use.
     void wireBudgetWindow();
+    // "Nota fiscal manual": the opening rule, then the one window shown (not modal).
+    void wireManualInvoiceWindow();
     TfrmCupomFiscal& couponWindow();
     // Every dialog dismissed unanswered (the coupon window without its question, so a
     // coupon in progress stays for the next start to reconcile), then the main window

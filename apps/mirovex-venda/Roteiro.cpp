@@ -47,7 +47,7 @@ QString apenasDigitos(const QString& texto) {
 } // namespace
 
 Roteiro::Roteiro(EstacaoDeVenda& estacao)
-    : estacao_(estacao), venda_(estacao.venda()), regras_(estacao.mensagens()) {
+    : estacao_(estacao), venda_(estacao.venda()), regras_(estacao.mensagens()), nota_(estacao) {
     registra(QStringLiteral("abre"),
              {0, 1, QStringLiteral("abre [CPF ou CNPJ]"), [this](auto& v) { return abre(v); }});
     registra(QStringLiteral("item"),
@@ -69,6 +69,12 @@ Roteiro::Roteiro(EstacaoDeVenda& estacao)
     registra(QStringLiteral("prevenda"), {1, 1, QStringLiteral("prevenda NUMERO"), [this](auto& v) {
                                               return documento(v, DocumentoVenda::Tipo::PreVenda);
                                           }});
+    registra(QStringLiteral("nota"), {3, 3, QStringLiteral("nota NUM SERIE CODCLI"),
+                                      [this](auto& v) { return semCupomAberto() && nota_.abre(v); }});
+    registra(QStringLiteral("nota-item"), {2, 3, QStringLiteral("nota-item CODPRO QTD [PRECO]"),
+                                           [this](auto& v) { return nota_.item(v); }});
+    registra(QStringLiteral("nota-fecha"),
+             {0, 0, QStringLiteral("nota-fecha"), [this](auto&) { return nota_.fecha(); }});
     registra(QStringLiteral("leitura-x"),
              {0, 0, QStringLiteral("leitura-x"), [this](auto&) { return leituraX(); }});
     registra(QStringLiteral("reducao-z"),

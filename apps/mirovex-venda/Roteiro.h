@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NotaDoRoteiro.h"
 #include "coupon/CupomDeDocumento.h"
 #include "coupon/RegrasPagamento.h"
 
@@ -67,6 +68,7 @@ private:
     RegrasPagamento::Caixas caixas_;
     QString cpfCnpj_;
     bool pulaPerguntaFechamento_ = false;
+    NotaDoRoteiro nota_;
 };
 
 } // namespace mirovex

@@ -12,7 +12,6 @@
 #include "registration/LikePattern.h"
 #include "registration/ui/CampoLigado.h"
 #include "registration/ui/DbzLookupEdit.h"
-#include "registration/ui/PesquisaProduto.h"
 #include "shell/Session.h"
 #include "shell/UpperCaseValidator.h"
 #include "shell/ui/KeyNavigation.h"
@@ -77,9 +76,6 @@ TfrmPedVenda::TfrmPedVenda(AppContext& context, QWidget* parent) : TfrmCadastroI
     montaCabecalho();
     montaItens();
     montaLookups();
-    pesquisaProduto = [this](db::RecordTable& destino, const QStringList& campos) {
-        return registration::AbrePesquisaProduto(context_, &destino, campos, this);
-    };
     visualizaImpressao = [this](const reports::RelatorioTexto& relatorio) {
         reports::mostraVisualizacao(relatorio, *context_.services.messages, this);
     };
@@ -288,17 +284,6 @@ void TfrmPedVenda::configuraPesquisaPedido(TDBZLookUpEdit* lookup, const QString
     };
 }
 
-void TfrmPedVenda::configuraCadastro(TDBZLookUpEdit* lookup, const CadastroDoLookup& cadastro) {
-    lookup->setZConection(context_.connection);
-    lookup->setTableName(cadastro.tabela);
-    lookup->setLookUpField(cadastro.campoTexto);
-    lookup->setReturnField(cadastro.campoCodigo);
-    lookup->setListFields({cadastro.campoCodigo});
-    lookup->setEditName(cadastro.companheira);
-    lookup->setLookUpWindowCaption(cadastro.titulo);
-    lookup->setColTitles({QStringLiteral("Código"), cadastro.tituloTexto});
-}
-
 void TfrmPedVenda::montaLookups() {
     configuraPesquisaPedido(dbleCodPed, QStringLiteral("CODPED"));
     dbleCodPed->setLookUpWindowCaption(QStringLiteral("Orçamentos"));
@@ -486,10 +471,7 @@ void TfrmPedVenda::cdsCadastroAfterScroll() {
 
 void TfrmPedVenda::mostraStatus(const QString& status) {
     const PedVenda::AparenciaStatus aparencia = PedVenda::aparenciaStatus(status);
-    lblStatus->setText(aparencia.texto);
-    QPalette cores = lblStatus->palette();
-    cores.setColor(QPalette::WindowText, aparencia.cor.isValid() ? aparencia.cor : QColor(Qt::black));
-    lblStatus->setPalette(cores);
+    TfrmCadastro::mostraStatus(lblStatus, aparencia.texto, aparencia.cor);
 }
 
 // -- items ----------------------------------------------------------------------------------------

@@ -32,9 +32,6 @@ public:
     // The window while it exists.
     static TfrmPedVenda* instancia();
 
-    // The product search: copies the named fields of the chosen product into the item
-    // table's current record; false when none was chosen.
-    std::function<bool(db::RecordTable& destino, const QStringList& campos)> pesquisaProduto;
     // Shows the finished print; the print preview unless a test chooses otherwise.
     reports::RelatorioTexto::Visualizacao visualizaImpressao;
 
@@ -89,16 +86,6 @@ private:
     void montaCabecalho();
     void montaItens();
     void montaLookups();
-    // A lookup that finds a row of a table by its text and returns its code to a companion edit.
-    struct CadastroDoLookup {
-        QString tabela;
-        QString campoTexto;
-        QString campoCodigo;
-        QString companheira;
-        QString titulo;
-        QString tituloTexto; // the list's title of the text column
-    };
-    void configuraCadastro(registration::TDBZLookUpEdit* lookup, const CadastroDoLookup& cadastro);
     void configuraPesquisaPedido(registration::TDBZLookUpEdit* lookup, const QString& colunaChave);
     QLineEdit* caixa(const QString& nome, int tag, bool somenteLeitura = false);
     void criaPedVenda();

@@ -4,8 +4,19 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace mirovex::registration {
+
+namespace {
+
+// The decimals of a number mask ("#0.000" has three); two when it names none.
+int casasDecimais(const QString& formato) {
+    const qsizetype ponto = formato.indexOf(QLatin1Char('.'));
+    return ponto < 0 ? 2 : int(formato.size() - ponto - 1);
+}
+
+} // namespace
 
 CampoLigado::CampoLigado(QLineEdit* caixa, db::RecordTable& tabela, const QString& campo)
     : QObject(caixa), caixa_(caixa), tabela_(tabela), campo_(campo) {
@@ -25,7 +36,8 @@ QString CampoLigado::textoSimples() const {
     const db::FieldDef& campo = tabela_.field(campo_);
     if (campo.isNumeric() && campo.type != QMetaType::Int && campo.type != QMetaType::LongLong &&
         campo.type != QMetaType::Short)
-        return QString::number(valor.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+        return QString::number(valor.toDouble(), 'f', casasDecimais(campo.format))
+            .replace(QLatin1Char('.'), QLatin1Char(','));
     return tabela_.displayText(campo_);
 }
 
@@ -46,7 +58,10 @@ void CampoLigado::atualiza() {
 void CampoLigado::grava() {
     if (caixa_->isReadOnly() || caixa_->text() == mostrado_ || !tabela_.isActive())
         return;
-    const QString texto = caixa_->text().trimmed();
+    QString texto = caixa_->text().trimmed();
+    // a masked box without a digit typed holds only the mask's separators
+    if (!caixa_->inputMask().isEmpty() && !texto.contains(QRegularExpression(QStringLiteral("\\d"))))
+        texto.clear();
     if (!tabela_.isEditing())
         tabela_.edit();
     tabela_.setValue(campo_, texto.isEmpty() ? QVariant() : QVariant(texto));

@@ -334,6 +334,24 @@ void TfrmCadastro::btnSalvarClick() {
     HabilitaCampos(TagCadastro == 0);
 }
 
+void TfrmCadastro::configuraCadastro(TDBZLookUpEdit* lookup, const CadastroDoLookup& cadastro) {
+    lookup->setZConection(context_.connection);
+    lookup->setTableName(cadastro.tabela);
+    lookup->setLookUpField(cadastro.campoTexto);
+    lookup->setReturnField(cadastro.campoCodigo);
+    lookup->setListFields({cadastro.campoCodigo, cadastro.campoTexto});
+    lookup->setEditName(cadastro.companheira);
+    lookup->setLookUpWindowCaption(cadastro.titulo);
+    lookup->setColTitles({QStringLiteral("Código"), cadastro.tituloTexto});
+}
+
+void TfrmCadastro::mostraStatus(QLabel* rotulo, const QString& texto, const QColor& cor) {
+    rotulo->setText(texto);
+    QPalette cores = rotulo->palette();
+    cores.setColor(QPalette::WindowText, cor.isValid() ? cor : QColor(Qt::black));
+    rotulo->setPalette(cores);
+}
+
 // -- bound controls ------------------------------------------------------------------------
 
 CampoLigado* TfrmCadastro::ligaCampo(QLineEdit* caixa, db::RecordTable& tabela, const QString& campo) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAction;
+class QColor;
 class QFrame;
 class QHBoxLayout;
 class QKeyEvent;
@@ -23,6 +24,7 @@ class KeyPreview;
 namespace registration {
 
 class CampoLigado;
+class TDBZLookUpEdit;
 
 // The base of the record windows: a header record (cdsCadastro) read from and written
 // back to the database, the operation buttons (include, alter, delete, search, leave)
@@ -94,6 +96,20 @@ public:
                    std::initializer_list<db::RecordTable*> tabelas);
     // Runs between taking a new key and writing it (ChaveSequencial::depoisDeTomar).
     std::function<void(int chave)> depoisDeTomarChave;
+
+    // A lookup that finds a row of a table by its text and returns its code to a companion edit.
+    struct CadastroDoLookup {
+        QString tabela;
+        QString campoTexto;
+        QString campoCodigo;
+        QString companheira;
+        QString titulo;
+        QString tituloTexto; // the list's title of the text column
+    };
+    void configuraCadastro(TDBZLookUpEdit* lookup, const CadastroDoLookup& cadastro);
+
+    // A record's status word in its colour (black when the colour is not valid).
+    static void mostraStatus(QLabel* rotulo, const QString& texto, const QColor& cor);
 
     // Generic edit behaviours the derived windows give their controls.
     void edtNumAux(QLineEdit* caixa);     // "." typed becomes ","

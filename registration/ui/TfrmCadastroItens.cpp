@@ -1,6 +1,7 @@
 #include "registration/ui/TfrmCadastroItens.h"
 
 #include "platform/MessageService.h"
+#include "registration/ui/PesquisaProduto.h"
 #include "shell/ui/GridRoutines.h"
 #include "shell/ui/KeyNavigation.h"
 
@@ -74,6 +75,9 @@ TfrmCadastroItens::TfrmCadastroItens(AppContext& context, QWidget* parent)
     corpo->addWidget(pnlBotoesItens);
     layout()->addWidget(pnlDetalhe);
     static_cast<QVBoxLayout*>(layout())->setStretchFactor(pnlDetalhe, 2);
+    pesquisaProduto = [this](db::RecordTable& destino, const QStringList& campos) {
+        return AbrePesquisaProduto(context_, &destino, campos, this);
+    };
 }
 
 TfrmCadastroItens::~TfrmCadastroItens() = default;

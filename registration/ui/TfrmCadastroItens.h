@@ -3,6 +3,8 @@
 #include "database/ui/RecordTableModel.h"
 #include "registration/ui/TfrmCadastro.h"
 
+#include <functional>
+
 class QStackedWidget;
 class QTableView;
 
@@ -21,6 +23,10 @@ public:
     ~TfrmCadastroItens() override;
 
     db::RecordTable& cdsDetalhe() { return cdsDetalhe_; }
+    // The product search of the items: copies the named fields of the chosen product
+    // into the item table's current record; false when none was chosen. The product
+    // search window unless a test chooses otherwise.
+    std::function<bool(db::RecordTable& destino, const QStringList& campos)> pesquisaProduto;
     db::RecordTableModel& modeloDetalhe() { return modeloDetalhe_; }
     int TagDetalhe = 0;
 

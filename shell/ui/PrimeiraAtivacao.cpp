@@ -2,6 +2,7 @@
 
 #include "database/Connection.h"
 #include "database/StoreConfiguration.h"
+#include "documents/NotaFiscalManual.h"
 #include "ecf/EcfXml.h"
 #include "ecf/RotinasECF.h"
 #include "fiscalfiles/RelacaoMD5.h"
@@ -154,21 +155,10 @@ bool PrimeiraAtivacao::podeAbrirCupomFiscal() {
 }
 
 bool PrimeiraAtivacao::PodeEmitirNFManual() {
-    const Estado estado = rotinas_.Impressora().Estado();
-    bool pode = estado == estBloqueada;
-    if (estado != estBloqueada && estado != estLivre) {
-        // Coupon dates are timestamps: today runs from midnight to the next.
-        const QDate hoje = context_.services.clock->today();
-        pode =
-            context_.connection
-                ->select(QStringLiteral(
-                             "Select First 1 Data From CupomFiscal Where Data >= :pData and Data < :pAmanha"),
-                         {{QStringLiteral("pData"), hoje}, {QStringLiteral("pAmanha"), hoje.addDays(1)}})
-                .isEmpty();
-    }
+    const bool pode = documents::NotaFiscalManual::podeEmitir(
+        *context_.connection, rotinas_.Impressora().Estado(), context_.services.clock->today());
     if (!pode)
-        context_.services.messages->error(
-            QStringLiteral("Não é possível abrir nota fiscal manual! Cupom ja emitido ou ECF Bloqueada."));
+        context_.services.messages->error(documents::NotaFiscalManual::MensagemNaoPodeEmitir);
     return pode;
 }
 

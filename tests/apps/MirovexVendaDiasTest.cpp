@@ -221,3 +221,42 @@ TEST_F(MirovexVendaDiasTest, DavsAndPreSalesBecomeCouponsFromTheScript) {
     EXPECT_EQ(denovo.saida, 1);
     EXPECT_TRUE(denovo.erros.contains("Orçamento não encontrado!")) << denovo.erros.toStdString();
 }
+
+TEST_F(MirovexVendaDiasTest, AManualInvoiceAfterTheZDecreasesTheStockAndItsNumberIsNotTakenAgain) {
+    const auto estoque = [this](int codPro) {
+        return banco()->scalar("Select Estoque From Produtos Where CodPro = :p", {{"p", codPro}}).toDouble();
+    };
+    const double antes5 = estoque(5);
+    const double antes6 = estoque(6);
+    const Execucao recusada = roteiro("dia 2027-01-04 09:00\nnota 900 D 1\n");
+    EXPECT_EQ(recusada.saida, 1);
+    EXPECT_TRUE(recusada.erros.contains("Não é possível abrir nota fiscal manual!"))
+        << recusada.erros.toStdString();
+
+    const Execucao execucao = roteiro("dia 2027-01-04 09:00\n"
+                                      "abre\nitem 1 1\npaga dinheiro\nfecha\n"
+                                      "reducao-z\n"
+                                      "nota 900 d 6\n"
+                                      "nota-item 5 2\n"
+                                      "nota-item 6 1,5 9,90\n"
+                                      "nota-fecha\n");
+    ASSERT_EQ(execucao.saida, 0) << execucao.erros.toStdString() << execucao.texto.toStdString();
+    EXPECT_TRUE(execucao.texto.contains(QRegularExpression("NOTA 900 SERIE D TOTAL \\d+,\\d\\d")))
+        << execucao.texto.toStdString();
+    // the same number again is refused before anything is written (the program alone
+    // opens the store's file meanwhile)
+    const Execucao repetida = roteiro("dia 2027-01-04 09:30\nnota 900 D 1\n");
+    EXPECT_EQ(repetida.saida, 1);
+    EXPECT_TRUE(repetida.erros.contains("Nota fiscal nº 900 série D já cadastrada!"))
+        << repetida.erros.toStdString();
+
+    const auto conexao = banco();
+    EXPECT_EQ(conexao->scalar("Select Status From PDVNFManual Where NumNF = 900").toInt(), -1);
+    EXPECT_EQ(conexao->scalar("Select Cast(DataEmi As Date) From PDVNFManual Where NumNF = 900").toDate(),
+              QDate(2027, 1, 4));
+    EXPECT_NEAR(
+        conexao->scalar("Select TotalItem From PDVNFManualItens Where NumNF = 900 And CodPro = 6").toDouble(),
+        14.85, 0.001);
+    EXPECT_DOUBLE_EQ(estoque(5), antes5 - 2);
+    EXPECT_DOUBLE_EQ(estoque(6), antes6 - 1.5);
+}

@@ -2,6 +2,7 @@
 
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/StoreConfiguration.h"
+#include "documents/ui/TfrmNFManual.h"
 #include "documents/ui/TfrmPedVenda.h"
 #include "ecf/ImpressoraDoPrograma.h"
 #include "ecfconfig/EstacaoDemo.h"
@@ -56,6 +57,31 @@ protected:
         writeIni(iniFor(store.settings().database));
         startup.setLogin([&logins](AppContext&) { return ++logins > 0; });
         ASSERT_EQ(startup.start(), Startup::Outcome::Started) << system.messages.last().toStdString();
+    }
+
+    // This computer made ready to sell on the program's printer.
+    void prepareWorkstation(TestDatabase& store) {
+        writeIni(iniFor(store.settings().database));
+        const QString folder = system.environment.programFolder();
+        auto printer = criaImpressoraDoPrograma(system.clock, folder);
+        printer->Ativar();
+        EstacaoDemo::prepara(store.connection(), *printer, folder, system.environment.computerName());
+        printer->Desativar();
+    }
+
+    // Starts the program with CAIXA logged in; its main window once the coupon entry is
+    // enabled, null when it never is.
+    TfrmMenu* startSelling(Startup& startup) {
+        startup.setLogin([](AppContext& context) {
+            context.session->UsuarioLogado = "CAIXA";
+            return true;
+        });
+        EXPECT_EQ(startup.start(), Startup::Outcome::Started) << system.messages.last().toStdString();
+        TfrmMenu* menu = startup.mainWindow();
+        const bool selling =
+            menu && QTest::qWaitFor([&] { return menu->acao("menCupomFiscal")->isEnabled(); }, 5000);
+        EXPECT_TRUE(selling) << system.messages.texts().join(" | ").toStdString();
+        return selling ? menu : nullptr;
     }
 
     FakeSystem system;
@@ -152,6 +178,15 @@ TEST_F(StartupTest, StartsConnectedWithTheBarAndThePresentationShownAndRaisesItF
     EXPECT_TRUE(orcamentos->isVisible());
     orcamentos->close();
 
+    // the manual invoice: the printer never opened and no coupon today, so it opens
+    system.messages.clear();
+    menu->acao("menNFManual")->trigger();
+    documents::TfrmNFManual* notas = documents::TfrmNFManual::instancia();
+    ASSERT_NE(notas, nullptr);
+    EXPECT_TRUE(notas->isVisible());
+    notas->close();
+    EXPECT_TRUE(system.messages.texts().isEmpty()) << system.messages.last().toStdString();
+
     menu->close();
     EXPECT_FALSE(menu->apresentacao().isVisible());
 }
@@ -197,24 +232,11 @@ TEST_F(StartupTest, ARightClickInTheProductSearchOpenedWithF12OpensTheFiscalMenu
 
 TEST_F(StartupTest, ATerminationSignalEndsWithoutQuestionsLeavingTheCouponInProgress) {
     TestDatabase store(TestDatabase::Content::DemoStore);
-    writeIni(iniFor(store.settings().database));
+    prepareWorkstation(store);
     const QString folder = system.environment.programFolder();
-    {
-        // this computer made ready to sell on the program's printer
-        auto printer = criaImpressoraDoPrograma(system.clock, folder);
-        printer->Ativar();
-        EstacaoDemo::prepara(store.connection(), *printer, folder, system.environment.computerName());
-        printer->Desativar();
-    }
     Startup startup(system.services(), name);
-    startup.setLogin([](AppContext& context) {
-        context.session->UsuarioLogado = "CAIXA";
-        return true;
-    });
-    ASSERT_EQ(startup.start(), Startup::Outcome::Started) << system.messages.last().toStdString();
-    TfrmMenu* menu = startup.mainWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->acao("menCupomFiscal")->isEnabled(); }, 5000))
-        << system.messages.texts().join(" | ").toStdString();
+    TfrmMenu* menu = startSelling(startup);
+    ASSERT_NE(menu, nullptr);
 
     // Inside the coupon window: a coupon opened, then the signal. Should the signal be
     // missed, the window is closed later so that the test ends.
@@ -245,6 +267,20 @@ TEST_F(StartupTest, ATerminationSignalEndsWithoutQuestionsLeavingTheCouponInProg
     printer->Ativar();
     EXPECT_EQ(printer->Estado(), estVenda);
     printer->Desativar();
+}
+
+TEST_F(StartupTest, TheManualInvoiceStaysClosedWhileThePrinterIsFreeToSell) {
+    TestDatabase store(TestDatabase::Content::DemoStore);
+    prepareWorkstation(store);
+    Startup startup(system.services(), name);
+    TfrmMenu* menu = startSelling(startup);
+    ASSERT_NE(menu, nullptr);
+    system.messages.clear();
+    menu->acao("menNFManual")->trigger();
+    EXPECT_EQ(system.messages.texts(),
+              QStringList({"Não é possível abrir nota fiscal manual! Cupom ja emitido ou ECF Bloqueada."}));
+    EXPECT_EQ(documents::TfrmNFManual::instancia(), nullptr);
+    menu->close();
 }
 
 TEST(ApplicationErrors, AreShownExceptTheSilentAbort) {

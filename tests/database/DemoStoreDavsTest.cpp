@@ -38,3 +38,34 @@ TEST(DemoStoreDavsTest, OneOpenTwoClosedAndOneCancelledWithTheirItemsTotals) {
 
 } // namespace
 } // namespace mirovex::testing
+
+namespace mirovex::testing {
+namespace {
+
+// The demo manual invoices: one closed, whose stock left the products with its ledger
+// rows, one open for a customer of another state under an interstate nature.
+TEST(DemoStoreNotasManuaisTest, OneClosedWithItsStockMovementAndOneOpen) {
+    TestDatabase banco;
+    db::Connection& conexao = banco.connection();
+    EXPECT_EQ(
+        conexao
+            .scalar(QStringLiteral("SELECT LIST(N.NumNF || ':' || N.Status || ':' || NT.CodFiscal, ' ') "
+                                   "FROM (SELECT * FROM PDVNFManual ORDER BY NumNF) N "
+                                   "JOIN NatOper NT ON NT.CodNat = N.CodCFOP"))
+            .toString(),
+        QStringLiteral("1:-1:5102 2:0:6102"));
+    EXPECT_EQ(conexao
+                  .scalar(QStringLiteral(
+                      "SELECT COUNT(*) FROM PDVNFManual N WHERE ABS(N.TotalNota - (SELECT "
+                      "SUM(TotalItem) FROM PDVNFManualItens I WHERE I.NumNF = N.NumNF)) > 0.001"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(conexao
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM ProdutosMov2 WHERE Historico = "
+                                         "'NOTA FISCAL MANUAL-NUM 1' AND QtdMov < 0"))
+                  .toInt(),
+              2);
+}
+
+} // namespace
+} // namespace mirovex::testing
