@@ -7,8 +7,6 @@
 #include "shell/AppContext.h"
 #include "shell/Session.h"
 
-#include <QElapsedTimer>
-
 namespace mirovex {
 
 using money::Amount;
@@ -82,9 +80,7 @@ bool EventosTEFCupom::TEFExibeMsg(TipoMensagem tipo, const QString& texto) {
         break;
     case TipoMensagem::opmDestaqueVia: {
         const QString anterior = tela_.status();
-        QElapsedTimer tempo;
-        tempo.start();
-        for (qint64 passado = 0; passado < destaqueMs; passado = tempo.elapsed()) {
+        for (int passado = 0; passado < destaqueMs; passado += refrescoMs) {
             tela_.mostraStatus(QStringLiteral("%1 %2").arg(texto).arg((destaqueMs - passado + 999) / 1000));
             tela_.espera(refrescoMs);
         }
