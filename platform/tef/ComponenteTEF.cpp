@@ -296,15 +296,16 @@ bool ComponenteTEF::FinalizaCupom() {
             }
         }
         const QStringList linhas = pendente_->resposta.comprovante();
-        // The linked voucher first; once the printer refuses it, a management report.
+        // The linked voucher first; a retry goes to a management report, since the
+        // payment of a linked voucher cut short cannot be linked again.
         TipoRelatorio tipo = TipoRelatorio::trVinculado;
         while (pendente_->etapa == Etapa::CupomFechado) {
             if (linhas.isEmpty() || imprimeComprovante(tipo, *pendente_, linhas)) {
                 pendente_->etapa = Etapa::Impressa;
                 gravaPendente(*pendente_);
-            } else if (tipo == TipoRelatorio::trVinculado) {
+            } else if (perguntaTentarNovamente()) {
                 tipo = TipoRelatorio::trGerencial;
-            } else if (!perguntaTentarNovamente()) {
+            } else {
                 break;
             }
         }

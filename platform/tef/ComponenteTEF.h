@@ -85,8 +85,8 @@ public:
     bool CRT(money::Amount valor, const QString& indiceFPG, int coo);
     bool CHQ(money::Amount valor, const QString& indiceFPG, int coo);
     // The approved transaction's coupon closed (opeFechaCupom), its voucher printed in
-    // two copies as a linked voucher (a management report when the printer refuses the
-    // linked one), the operator asked to retry while the printer fails, and then the
+    // two copies as a linked voucher (retried as a management report), the operator
+    // asked whether to retry while the printer fails, and then the
     // transaction confirmed. False when the sale could not be completed: the
     // transaction was undone (CancelaTransacao).
     bool FinalizaCupom();

@@ -179,6 +179,50 @@ TEST_F(FechamentoTEFTest, TransacaoCanceladaCancelaOCupomNaImpressora) {
     EXPECT_TRUE(linhas.at(1).startsWith(QStringLiteral("NCN REDE=REDE DEMO"))) << linhas.at(1).toStdString();
 }
 
+TEST_F(FechamentoTEFTest, ComprovanteRecusadoPelaImpressoraPerguntaEVaiAoGerencial) {
+    ligaGerenciador();
+    vendeArroz();
+    // the paper runs out as the linked voucher opens
+    tef::EventosTEF& eventos = tef->componente().eventos;
+    const auto abreVinculado = eventos.ComandaECFAbreVinculado;
+    eventos.ComandaECFAbreVinculado = [&](int coo, const QString& indice, Amount valor) {
+        tela.impressora->recusaProximoComando(QStringLiteral("ECF SEM PAPEL"));
+        return abreVinculado(coo, indice, valor);
+    };
+    tela.sistema.messages.answer(true); // "Tentar novamente?"
+
+    fecha({{Caixa::Cartao, QStringLiteral("24,90")}});
+
+    EXPECT_EQ(tela.sistema.messages.texts(),
+              (QStringList{perguntaFechar, QStringLiteral("Impressora não responde! Tentar novamente?")}));
+    EXPECT_EQ(tela.impressora->Estado(), estLivre);
+    const QString bobina = tela.bobina();
+    EXPECT_FALSE(bobina.contains(QStringLiteral("COO DO DOCUMENTO VINCULADO:"))) << bobina.toStdString();
+    EXPECT_EQ(bobina.count(QStringLiteral("COMPROVANTE DE VENDA - CARTAO")), 2) << bobina.toStdString();
+    const QStringList linhas = gerenciador->linhas();
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_TRUE(linhas.at(1).startsWith(QStringLiteral("CNF ")));
+}
+
+TEST_F(FechamentoTEFTest, DesistirDoComprovanteDesfazATransacao) {
+    ligaGerenciador();
+    vendeArroz();
+    tef::EventosTEF& eventos = tef->componente().eventos;
+    eventos.ComandaECFAbreVinculado = [](int, const QString&, Amount) { return false; };
+    tela.sistema.messages.answer(false); // "Tentar novamente?"
+
+    fecha({{Caixa::Cartao, QStringLiteral("24,90")}});
+
+    // the coupon was printed and stored as paid: it is to be cancelled with F5
+    const QStringList textos = tela.sistema.messages.texts();
+    ASSERT_EQ(textos.size(), 4) << textos.join(u'|').toStdString();
+    EXPECT_EQ(textos.at(1), QStringLiteral("Impressora não responde! Tentar novamente?"));
+    EXPECT_TRUE(textos.at(2).startsWith(QStringLiteral("A transação TEF foi cancelada!")));
+    EXPECT_EQ(textos.at(3), QStringLiteral("Operação não concluída! Cupom deve ser cancelado!"));
+    EXPECT_TRUE(gerenciador->linhas().last().startsWith(QStringLiteral("NCN ")));
+    EXPECT_FALSE(pendenteNoDisco());
+}
+
 // A power cut after the approval: the next start undoes the transaction whose coupon
 // and voucher were not printed...
 TEST_F(FechamentoTEFTest, QuedaAntesDaImpressaoDesfazNoProximoInicio) {
