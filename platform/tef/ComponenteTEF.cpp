@@ -212,6 +212,20 @@ std::optional<MensagemTEF> ComponenteTEF::requisita(MensagemTEF requisicao) {
     return resposta;
 }
 
+std::optional<MensagemTEF> ComponenteTEF::aprovacao(const MensagemTEF& requisicao,
+                                                    const QString& recusaSemTexto) {
+    const std::optional<MensagemTEF> resposta = requisita(requisicao);
+    restauraFoco();
+    if (!resposta)
+        return std::nullopt;
+    if (!resposta->aprovada()) {
+        const QString mensagem = resposta->valor(cmpMensagem).trimmed();
+        exibe(TipoMensagem::opmOK, mensagem.isEmpty() ? recusaSemTexto : mensagem);
+        return std::nullopt;
+    }
+    return resposta;
+}
+
 bool ComponenteTEF::ATV() {
     return requisita(MensagemTEF(QStringLiteral("ATV"), novaIdentificacao())).has_value();
 }
@@ -235,15 +249,10 @@ bool ComponenteTEF::autoriza(const QString& comando, Amount valor, const QString
     requisicao.define(cmpMoeda, QStringLiteral("0"));
     if (comando == QLatin1String("CHQ"))
         requisicao.define(cmpPessoa, QStringLiteral("F"));
-    const std::optional<MensagemTEF> resposta = requisita(requisicao);
-    restauraFoco();
+    const std::optional<MensagemTEF> resposta =
+        aprovacao(requisicao, QStringLiteral("Transação não aprovada!"));
     if (!resposta)
         return false;
-    if (!resposta->aprovada()) {
-        const QString mensagem = resposta->valor(cmpMensagem).trimmed();
-        exibe(TipoMensagem::opmOK, mensagem.isEmpty() ? QStringLiteral("Transação não aprovada!") : mensagem);
-        return false;
-    }
     pendente_ = Pendente{*resposta, Etapa::Aprovada, coo, indiceFPG};
     gravaPendente(*pendente_);
     return true;
@@ -418,18 +427,11 @@ bool ComponenteTEF::imprimeGerencial(const MensagemTEF& resposta) {
 bool ComponenteTEF::ADM() {
     if (!Inicializa())
         return false;
-    const std::optional<MensagemTEF> resposta =
-        requisita(MensagemTEF(QStringLiteral("ADM"), novaIdentificacao()));
-    restauraFoco();
-    if (!resposta)
+    const std::optional<MensagemTEF> resposta = aprovacao(
+        MensagemTEF(QStringLiteral("ADM"), novaIdentificacao()), QStringLiteral("Operação não realizada!"));
+    if (!resposta || !imprimeGerencial(*resposta))
         return false;
     const QString mensagem = resposta->valor(cmpMensagem).trimmed();
-    if (!resposta->aprovada()) {
-        exibe(TipoMensagem::opmOK, mensagem.isEmpty() ? QStringLiteral("Operação não realizada!") : mensagem);
-        return false;
-    }
-    if (!imprimeGerencial(*resposta))
-        return false;
     if (!mensagem.isEmpty())
         exibe(TipoMensagem::opmOK, mensagem);
     return true;
@@ -443,17 +445,9 @@ bool ComponenteTEF::CNC(const QString& rede, const QString& nsu, const QDate& da
     requisicao.define(cmpRede, rede);
     requisicao.define(cmpNSU, nsu);
     requisicao.define(cmpData, data.toString(QStringLiteral("ddMMyyyy")));
-    const std::optional<MensagemTEF> resposta = requisita(requisicao);
-    restauraFoco();
-    if (!resposta)
-        return false;
-    if (!resposta->aprovada()) {
-        const QString mensagem = resposta->valor(cmpMensagem).trimmed();
-        exibe(TipoMensagem::opmOK,
-              mensagem.isEmpty() ? QStringLiteral("Cancelamento não realizado!") : mensagem);
-        return false;
-    }
-    return imprimeGerencial(*resposta);
+    const std::optional<MensagemTEF> resposta =
+        aprovacao(requisicao, QStringLiteral("Cancelamento não realizado!"));
+    return resposta && imprimeGerencial(*resposta);
 }
 
 // -- the pending transaction on disk ---------------------------------------------------------

@@ -117,6 +117,9 @@ private:
     // Writes the request and waits for the status file and (but for ATV, CNF and NCN)
     // the answer. Nothing when the manager did not answer or the wait was given up.
     std::optional<MensagemTEF> requisita(MensagemTEF requisicao);
+    // The manager's answer when it approved the request; a refusal shows its text (or
+    // `recusaSemTexto`).
+    std::optional<MensagemTEF> aprovacao(const MensagemTEF& requisicao, const QString& recusaSemTexto);
     std::optional<MensagemTEF> aguarda(const QString& arquivo, const QString& identificacao, int segundos);
     void escreveRequisicao(const MensagemTEF& requisicao);
     QString novaIdentificacao();
