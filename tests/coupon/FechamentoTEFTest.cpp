@@ -189,9 +189,7 @@ TEST_F(FechamentoTEFTest, ComprovanteRecusadoPelaImpressoraPerguntaEVaiAoGerenci
         tela.impressora->recusaProximoComando(QStringLiteral("ECF SEM PAPEL"));
         return abreVinculado(coo, indice, valor);
     };
-    tela.sistema.messages.answer(true); // "Tentar novamente?"
-
-    fecha({{Caixa::Cartao, QStringLiteral("24,90")}});
+    fecha({{Caixa::Cartao, QStringLiteral("24,90")}}, {true}); // "Tentar novamente?"
 
     EXPECT_EQ(tela.sistema.messages.texts(),
               (QStringList{perguntaFechar, QStringLiteral("Impressora não responde! Tentar novamente?")}));
@@ -209,9 +207,7 @@ TEST_F(FechamentoTEFTest, DesistirDoComprovanteDesfazATransacao) {
     vendeArroz();
     tef::EventosTEF& eventos = tef->componente().eventos;
     eventos.ComandaECFAbreVinculado = [](int, const QString&, Amount) { return false; };
-    tela.sistema.messages.answer(false); // "Tentar novamente?"
-
-    fecha({{Caixa::Cartao, QStringLiteral("24,90")}});
+    fecha({{Caixa::Cartao, QStringLiteral("24,90")}}, {false}); // "Tentar novamente?"
 
     // the coupon was printed and stored as paid: it is to be cancelled with F5
     const QStringList textos = tela.sistema.messages.texts();
@@ -220,6 +216,22 @@ TEST_F(FechamentoTEFTest, DesistirDoComprovanteDesfazATransacao) {
     EXPECT_TRUE(textos.at(2).startsWith(QStringLiteral("A transação TEF foi cancelada!")));
     EXPECT_EQ(textos.at(3), QStringLiteral("Operação não concluída! Cupom deve ser cancelado!"));
     EXPECT_TRUE(gerenciador->linhas().last().startsWith(QStringLiteral("NCN ")));
+    EXPECT_FALSE(pendenteNoDisco());
+}
+
+TEST_F(FechamentoTEFTest, ModoAdministrativoImprimeORelatorioEConfirma) {
+    ligaGerenciador();
+
+    tef->modoAdministrativo();
+
+    EXPECT_EQ(tela.sistema.messages.texts(), QStringList{QStringLiteral("OPERACAO CONCLUIDA")});
+    EXPECT_EQ(tela.impressora->Estado(), estLivre);
+    EXPECT_EQ(tela.bobina().count(QStringLiteral("OPERACAO ADMINISTRATIVA")), 2)
+        << tela.bobina().toStdString();
+    const QStringList linhas = gerenciador->linhas();
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_TRUE(linhas.at(0).startsWith(QStringLiteral("ADM APROVADA")));
+    EXPECT_TRUE(linhas.at(1).startsWith(QStringLiteral("CNF ")));
     EXPECT_FALSE(pendenteNoDisco());
 }
 

@@ -88,6 +88,7 @@ TEST_F(OperacoesCaixaTest, SuprimentoESangriaNaImpressoraNoR06ENasLeituras) {
     const qsizetype antesLeituras = bobina.size();
     estacao.system.messages.answer(true);
     ASSERT_TRUE(LeiturasFiscais(estacao.context, *estacao.rotinas).LeituraX());
+    estacao.system.messages.answer(true); // the Z of today
     EmissaoReducaoZ reducao(estacao.context, *estacao.rotinas);
     reducao.relogioServidor = [this] { return estacao.system.clock.now(); };
     ASSERT_TRUE(reducao.EmiteReducaoZ()) << estacao.system.messages.last().toStdString();

@@ -104,9 +104,11 @@ protected:
         gerenciador = std::make_unique<GerenciadorEmThread>(troca.path(), regras);
     }
 
-    // F8 with these boxes typed, answering Yes to closing.
-    void fecha(std::vector<std::pair<RegrasPagamento::Caixa, QString>> pagamentos) {
+    // F8 with these boxes typed, answering Yes to closing and then the answers given.
+    void fecha(std::vector<std::pair<RegrasPagamento::Caixa, QString>> pagamentos,
+               std::initializer_list<bool> respostas = {}) {
         tela.sistema.messages.answer(true);
+        tela.sistema.messages.answer(respostas);
         tela.noDialogo([pagamentos](TfrmPagamentoCupom& dialogo) {
             for (const auto& [caixa, valor] : pagamentos)
                 TelaCupomFalsa::paga(dialogo, caixa, valor);
