@@ -1,6 +1,7 @@
 #include "coupon/EventosTEFCupom.h"
 
 #include "coupon/VendaCupom.h"
+#include "ecf/RegistroR06.h"
 #include "ecf/RotinasECF.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
@@ -134,6 +135,11 @@ bool EventosTEFCupom::TEFComandaECF(OperacaoECF operacao, const tef::MensagemTEF
         case OperacaoECF::opeFechaGerencial:
         case OperacaoECF::opeFechaVinculado:
             impressora.FechaRelatorio();
+            // the document the printer issued, recorded as the readings record theirs
+            if (estado == estRelatorio)
+                GravaRegistroR06(
+                    *contexto_.connection, impressora, *contexto_.services.clock, rotinas_.SerieLida(),
+                    operacao == OperacaoECF::opeFechaGerencial ? QStringLiteral("RG") : QStringLiteral("CC"));
             break;
         case OperacaoECF::opePulaLinhas:
             impressora.PulaLinhas(1);

@@ -65,6 +65,11 @@ TEST_F(FechamentoTEFTest, CartaoAprovadoImprimeCupomEViasEConfirma) {
     EXPECT_TRUE(bobina.contains(QStringLiteral("%1").arg(coo, 6, 10, QLatin1Char('0'))));
     EXPECT_FALSE(bobina.contains(QStringLiteral("Vlr.aprox.tributos")));
     EXPECT_TRUE(telaTEF.statusMostrados.contains(QStringLiteral("Destaque a 1ª via 3")));
+    // the linked voucher is recorded among the other documents
+    EXPECT_EQ(tela.banco.connection()
+                  .scalar(QStringLiteral("Select Count(*) From PDVRegistroR06 Where Tipo = 'CC'"))
+                  .toInt(),
+              1);
 
     // the manager approved and then received the confirmation
     const QStringList linhas = gerenciador->linhas();
@@ -228,6 +233,10 @@ TEST_F(FechamentoTEFTest, ModoAdministrativoImprimeORelatorioEConfirma) {
     EXPECT_EQ(tela.impressora->Estado(), estLivre);
     EXPECT_EQ(tela.bobina().count(QStringLiteral("OPERACAO ADMINISTRATIVA")), 2)
         << tela.bobina().toStdString();
+    EXPECT_EQ(tela.banco.connection()
+                  .scalar(QStringLiteral("Select Count(*) From PDVRegistroR06 Where Tipo = 'RG'"))
+                  .toInt(),
+              1);
     const QStringList linhas = gerenciador->linhas();
     ASSERT_EQ(linhas.size(), 2);
     EXPECT_TRUE(linhas.at(0).startsWith(QStringLiteral("ADM APROVADA")));

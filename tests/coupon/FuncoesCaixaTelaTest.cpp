@@ -15,6 +15,7 @@ namespace {
 class FuncoesCaixaTela : public CupomFiscalTest {
 protected:
     FuncoesCaixaTela() {
+        QDir().mkpath(QStringLiteral("/tmp/shots"));
         abreTela();
         funcoes = new FuncoesCaixaCupom(*tela, dialogo);
     }
@@ -29,9 +30,7 @@ protected:
             inicial = valor->text();
             QTest::keyClicks(valor, digitado);
             typed = valor->text();
-            if (!QDir(QStringLiteral("/tmp")).exists(QStringLiteral("shots")))
-                QDir(QStringLiteral("/tmp")).mkdir(QStringLiteral("shots"));
-            dialogo.grab().save(QStringLiteral("/tmp/shots/suprimento.png"));
+            dialogo.grab().save(QStringLiteral("/tmp/shots/%1.png").arg(legenda));
             dialogo.btnConfirmar()->click();
         });
         this->tecla(tecla);
@@ -89,6 +88,8 @@ TEST_F(FuncoesCaixaTela, OutrasFuncoes) {
         legendas,
         (QStringList{QStringLiteral("Modo administrativo TEF"), QStringLiteral("Programar forma de pagto."),
                      QStringLiteral("Programar horário de verão"), QStringLiteral("Programar alíquota")}));
+    tela->grab().save(QStringLiteral("/tmp/shots/cupom.png"));
+    funcoes->menOutrasFuncoes->grab().save(QStringLiteral("/tmp/shots/outrasfuncoes.png"));
     funcoes->menOutrasFuncoes->hide();
 
     // the rate's input box cancelled gives "0,00"
