@@ -40,6 +40,21 @@ private:
     QString status_;
 };
 
+// The exchange folders req/ and resp/ of `pasta`, where GerenciadorEmThread answers, and
+// the pending transaction and the log there too.
+inline tef::ConfiguracaoTEF configuracaoDeTeste(const QString& pasta, int esperaSTS = 3) {
+    tef::ConfiguracaoTEF c = tef::ConfiguracaoTEF::padrao(pasta);
+    const QDir troca(pasta);
+    c.ArqTemp = troca.filePath(QStringLiteral("req/intpos.tmp"));
+    c.ArqReq = troca.filePath(QStringLiteral("req/intpos.001"));
+    c.ArqSTS = troca.filePath(QStringLiteral("resp/intpos.sts"));
+    c.ArqResp = troca.filePath(QStringLiteral("resp/intpos.001"));
+    c.ArqPendente = troca.filePath(QStringLiteral("pendente.txt"));
+    c.EsperaSTS = esperaSTS;
+    c.IntervaloMs = 50;
+    return c;
+}
+
 // The simulated payment manager answering in a thread of the test.
 class GerenciadorEmThread {
 public:
@@ -78,18 +93,7 @@ protected:
         criaTEF();
     }
 
-    tef::ConfiguracaoTEF configuracao() const {
-        tef::ConfiguracaoTEF c = tef::ConfiguracaoTEF::padrao(troca.path());
-        const QDir pasta(troca.path());
-        c.ArqTemp = pasta.filePath(QStringLiteral("req/intpos.tmp"));
-        c.ArqReq = pasta.filePath(QStringLiteral("req/intpos.001"));
-        c.ArqSTS = pasta.filePath(QStringLiteral("resp/intpos.sts"));
-        c.ArqResp = pasta.filePath(QStringLiteral("resp/intpos.001"));
-        c.ArqPendente = pasta.filePath(QStringLiteral("pendente.txt"));
-        c.EsperaSTS = esperaSTS;
-        c.IntervaloMs = 50;
-        return c;
-    }
+    tef::ConfiguracaoTEF configuracao() const { return configuracaoDeTeste(troca.path(), esperaSTS); }
 
     // A new TEF as a new run of the program makes it.
     void criaTEF() {

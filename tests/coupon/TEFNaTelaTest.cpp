@@ -15,14 +15,7 @@ protected:
     TEFNaTelaTest() {
         sessao.UsaTEF = true;
         abreTela();
-        tef::ConfiguracaoTEF configuracao = tef::ConfiguracaoTEF::padrao(troca.path());
-        const QDir pasta(troca.path());
-        configuracao.ArqTemp = pasta.filePath(QStringLiteral("req/intpos.tmp"));
-        configuracao.ArqReq = pasta.filePath(QStringLiteral("req/intpos.001"));
-        configuracao.ArqSTS = pasta.filePath(QStringLiteral("resp/intpos.sts"));
-        configuracao.ArqResp = pasta.filePath(QStringLiteral("resp/intpos.001"));
-        configuracao.ArqPendente = pasta.filePath(QStringLiteral("pendente.txt"));
-        tefNaTela = new TEFNaTela(*tela, nullptr, configuracao);
+        tefNaTela = new TEFNaTela(*tela, nullptr, configuracaoDeTeste(troca.path()));
         // the window's state while the component waits for the manager
         tefNaTela->tef().componente().eventos.AguardaResp = [this](const QString& arquivo, int segundos,
                                                                    bool& interromper) {
