@@ -1,9 +1,13 @@
 // A card sale at the coupon window through TEF, the simulated manager answering: the
 // window is locked while the component works and shows its waits in the status panel.
 #include "coupon/ui/TEFNaTela.h"
+#include "coupon/ui/FuncoesCaixaCupom.h"
+#include "shell/ui/TfrmBiblioteca.h"
+
 #include "CupomFiscalFixture.h"
 #include "TEFFixture.h"
 #include "coupon/ui/PagamentoCupom.h"
+#include <QAction>
 
 #include <QLabel>
 
@@ -15,7 +19,8 @@ protected:
     TEFNaTelaTest() {
         sessao.UsaTEF = true;
         abreTela();
-        tefNaTela = new TEFNaTela(*tela, nullptr, configuracaoDeTeste(troca.path()));
+        funcoes = new FuncoesCaixaCupom(*tela, dialogo);
+        tefNaTela = new TEFNaTela(*tela, funcoes, configuracaoDeTeste(troca.path()));
         // the window's state while the component waits for the manager
         tefNaTela->tef().componente().eventos.AguardaResp = [this](const QString& arquivo, int segundos,
                                                                    bool& interromper) {
@@ -26,6 +31,8 @@ protected:
     }
 
     QTemporaryDir troca;
+    TfrmBiblioteca dialogo;
+    FuncoesCaixaCupom* funcoes = nullptr;
     TEFNaTela* tefNaTela = nullptr;
     std::optional<bool> habilitadaNaEspera;
     QString statusNaEspera;
@@ -64,6 +71,16 @@ TEST_F(TEFNaTelaTest, VendaNoCartaoPelaJanela) {
                   .scalar(QStringLiteral("Select Count(*) From PDVCupomFiscalFP Where CodFormaPag = 3"))
                   .toInt(),
               1);
+}
+
+TEST_F(TEFNaTelaTest, ModoAdministrativoPeloF9) {
+    GerenciadorEmThread gerenciador(troca.path(), {});
+    funcoes->memModoAdmTef->trigger();
+    EXPECT_EQ(sistema.messages.texts(), QStringList{QStringLiteral("OPERACAO CONCLUIDA")});
+    const QStringList linhas = gerenciador.linhas();
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_TRUE(linhas.at(0).startsWith(QStringLiteral("ADM APROVADA")));
+    EXPECT_EQ(impressora->Estado(), estLivre);
 }
 
 } // namespace
