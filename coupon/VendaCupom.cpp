@@ -1,5 +1,6 @@
 #include "coupon/VendaCupom.h"
 
+#include "coupon/PagamentoTEF.h"
 #include "coupon/RodapeCupom.h"
 #include "database/Connection.h"
 #include "database/RetriedTransaction.h"
@@ -540,19 +541,22 @@ bool VendaCupom::cfBaixaEstoque() const {
 
 VendaCupom::Desfecho VendaCupom::fecha(const ConsumidorCupom& consumidor,
                                        const std::optional<QString>& rodapeProprio) {
-    const auto pago = [this](MeioPagamento meio) {
-        auto valor = pagamentos_.find(meio);
-        return valor != pagamentos_.end() && !valor->second.isZero();
-    };
-    if (contexto_.session->UsaTEF && (pago(MeioPagamento::Cartao) || pago(MeioPagamento::Cheque))) {
+    const std::optional<MeioPagamento> meioTEF = meioViaTEF();
+    if (meioTEF && !tef_) {
         mensagens_.warning(mensagemTEFIndisponivel);
         return Desfecho::Interrompido;
     }
     rotinas_.VerificaImpressora(true);
+    // A refusal leaves the coupon as it was, open for another payment.
+    if (meioTEF && !tef_->autoriza(*meioTEF, pagamentos_[*meioTEF], cabecalho_.coo.toInt()))
+        return Desfecho::Interrompido;
     Desfecho desfecho = Desfecho::Falhou;
     try {
-        if (!registraFechamentoNaImpressora())
-            return Desfecho::Interrompido;
+        if (!registraFechamentoNaImpressora()) {
+            if (!meioTEF)
+                return Desfecho::Interrompido;
+            throw Abort(); // the approved transaction is undone below, and the coupon with it
+        }
         const QString rodape = rodapeProprio ? *rodapeProprio : montaRodape(consumidor);
         const CabecalhoCupom antes = cabecalho_;
         try {
@@ -565,18 +569,48 @@ VendaCupom::Desfecho VendaCupom::fecha(const ConsumidorCupom& consumidor,
             throw erroDeGravacao(erro);
         }
         rotinas_.VerificaImpressora(true);
-        desfecho = rotinas_.FechaCupomFiscal(rodape) ? Desfecho::Concluido : Desfecho::Falhou;
+        if (meioTEF)
+            desfecho = tef_->finaliza() ? Desfecho::Concluido : Desfecho::Falhou;
+        else
+            desfecho = rotinas_.FechaCupomFiscal(rodape) ? Desfecho::Concluido : Desfecho::Falhou;
     } catch (const std::exception& erro) {
         const auto* propria = dynamic_cast<const Error*>(&erro);
         const QString texto = propria ? propria->message() : QString::fromLocal8Bit(erro.what());
         if (!isSilentAbort(erro))
             mensagens_.error(texto);
     }
+    const bool cancelado = meioTEF && desfazTEF();
     encerra();
     rotinas_.GravaGrandeTotal(rotinas_.Impressora().GrandeTotal());
-    if (desfecho == Desfecho::Falhou)
+    if (desfecho == Desfecho::Falhou && !cancelado)
         mensagens_.warning(mensagemOperacaoNaoConcluida);
     return desfecho;
+}
+
+std::optional<MeioPagamento> VendaCupom::meioViaTEF() const {
+    if (!contexto_.session->UsaTEF)
+        return std::nullopt;
+    // With card and cheque both paid only the card goes through TEF.
+    for (MeioPagamento meio : {MeioPagamento::Cartao, MeioPagamento::Cheque}) {
+        const auto valor = pagamentos_.find(meio);
+        if (valor != pagamentos_.end() && !valor->second.isZero())
+            return meio;
+    }
+    return std::nullopt;
+}
+
+bool VendaCupom::desfazTEF() {
+    const int coo = cabecalho_.coo.toInt();
+    tef_->cancela();
+    if (!tef_->cancelouCupom())
+        return false;
+    // The printer's coupon went with the transaction: so do its rows.
+    try {
+        revertUltimoCupom(coo);
+    } catch (const db::DatabaseError& erro) {
+        mensagens_.error(erroDeGravacao(erro).message());
+    }
+    return true;
 }
 
 bool VendaCupom::registraFechamentoNaImpressora() {

@@ -14,6 +14,7 @@ namespace mirovex {
 
 struct AppContext;
 class MessageService;
+class PagamentoTEF;
 class TfrmRotinasECF;
 
 namespace db {
@@ -99,6 +100,10 @@ public:
     // the coupon in progress.
     // `rodape` replaces the footer built from the consumer and the store.
     Desfecho fecha(const ConsumidorCupom& consumidor, const std::optional<QString>& rodape = std::nullopt);
+    // The card and cheque of the closing go through this TEF while TEF is on (UsaTEF);
+    // without it such a closing is refused. Not owned.
+    void defineTEF(PagamentoTEF* tef) { tef_ = tef; }
+    PagamentoTEF* tef() const { return tef_; }
     // Writes the header as it stands, with the caller's writes, in one transaction.
     void gravaCabecalhoCom(const std::function<void(db::Transaction& transacao)>& junto);
 
@@ -152,6 +157,11 @@ private:
     // The adjustment just given and the other one, which drops to zero when both are set.
     bool ajusta(money::Amount& valor, money::Amount novo, money::Amount& outro);
     bool registraFechamentoNaImpressora();
+    // The means the closing hands to TEF: the card, else the cheque, while TEF is on.
+    std::optional<MeioPagamento> meioViaTEF() const;
+    // Undoes the approved transaction left waiting by a closing that failed; true when
+    // that cancelled the printer's coupon, whose rows are then reverted.
+    bool desfazTEF();
     QString montaRodape(const ConsumidorCupom& consumidor);
     void gravaFechamento(db::Transaction& transacao, const ConsumidorCupom& consumidor);
     void gravaPagamento(db::Transaction& transacao, MeioPagamento meio, money::Amount valor);
@@ -170,6 +180,7 @@ private:
     std::map<MeioPagamento, money::Amount> pagamentos_;
     bool emAndamento_ = false;
     bool cupomAbertoECF_ = false;
+    PagamentoTEF* tef_ = nullptr;
 };
 
 } // namespace mirovex

@@ -2,7 +2,10 @@
 
 #include "apps/MirovexPDV/TerminationSignals.h"
 #include "coupon/PreVendasPendentes.h"
+#include "coupon/TEFDoCupom.h"
 #include "coupon/ui/BuscaDocumentoCupom.h"
+#include "coupon/ui/FuncoesCaixaCupom.h"
+#include "coupon/ui/TEFNaTela.h"
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
 #include "documents/ui/TfrmNFManual.h"
@@ -12,6 +15,7 @@
 #include "ecf/RotinasECF.h"
 #include "ecf/ui/MenuDiaFiscal.h"
 #include "ecf/ui/MenuLeituras.h"
+#include "fiscalfiles/StockLedger.h"
 #include "fiscalfiles/ui/LigacaoArquivosFiscais.h"
 #include "fiscalfiles/ui/MenuRelatoriosFiscais.h"
 #include "platform/Environment.h"
@@ -133,6 +137,9 @@ void Startup::wirePrinter() {
         primeiraAtivacao_->efetuaLogin = [this] { return login_(context_); };
     hooks.firstActivation = [this] {
         primeiraAtivacao_->executa();
+        // a card transaction a power cut left waiting is settled before anything is sold
+        if (session_.UsaTEF)
+            ResolveTEFPendente(context_);
         // the operator and the printer in the status bar once the printer is open (a
         // new text there may activate the bar again, which then retries nothing)
         if (!session_.MarcaECFAtual.isEmpty())
@@ -249,6 +256,15 @@ TfrmCupomFiscal& Startup::couponWindow() {
     };
     window->cupomPreVenda = [this, window] {
         CupomDeDocumentoNaTela(*window, menu_->biblioteca(), DocumentoVenda::Tipo::PreVenda);
+    };
+    auto* funcoes = new FuncoesCaixaCupom(*window, menu_->biblioteca()); // owned by the window
+    if (session_.UsaTEF)
+        new TEFNaTela(
+            *window, funcoes,
+            tef::ConfiguracaoTEF::le(services_.environment->programFolder())); // owned by the window
+    window->reducaoZ = [this] {
+        menu_->acao(QStringLiteral("menReducaoZ"))->trigger();
+        StockLedger(context_).AtualizaDataEstoque();
     };
     return *window;
 }

@@ -1,6 +1,8 @@
 // Prepares a folder to run the point of sale against a demo store: a new embedded
 // database with the schema and the demo rows, and the MirovexPDV.ini that points to it.
-// A folder that already has its MirovexPDV.ini is left as it is.
+// A folder that already has its MirovexPDV.ini is left as it is. The TEF settings
+// (TEF.ini) point to the exchange folders tef/req and tef/resp beside it, where
+// mirovex-tefsim --pasta answers; --tef turns TEF on in the store.
 
 #include "database/Connection.h"
 #include "database/DemoStore.h"
@@ -11,6 +13,7 @@
 #include "platform/Console.h"
 #include "platform/Environment.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
+#include "platform/tef/ConfiguracaoTEF.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -45,10 +48,12 @@ void writeIni(const QString& iniPath, const db::ConnectionSettings& settings) {
 // Creates and fills the database, and makes this computer ready to sell on the
 // virtual fiscal printer of the folder; a database left half-made by an error is removed.
 void createDemoStore(const QString& folder, const db::ConnectionSettings& settings,
-                     const db::DemoStore::Options& options) {
+                     const db::DemoStore::Options& options, bool usaTef) {
     try {
         auto connection = db::Connection::create(settings, db::schemaScript());
         db::DemoStore::populate(*connection, options);
+        if (usaTef)
+            connection->execute(QStringLiteral("Update PDVConfig Set TEF = 'S'"));
         SystemClock clock;
         auto printer = criaImpressoraDoPrograma(clock, folder);
         printer->Ativar();
@@ -60,7 +65,7 @@ void createDemoStore(const QString& folder, const db::ConnectionSettings& settin
     }
 }
 
-int run(const QString& folder, int products) {
+int run(const QString& folder, int products, bool usaTef) {
     const QDir dir(folder);
     const QString iniPath = dir.absoluteFilePath(QStringLiteral("MirovexPDV.ini"));
     if (QFile::exists(iniPath)) {
@@ -86,7 +91,9 @@ int run(const QString& folder, int products) {
     out().flush();
     db::DemoStore::Options options;
     options.products = products;
-    createDemoStore(dir.absolutePath(), settings, options);
+    createDemoStore(dir.absolutePath(), settings, options, usaTef);
+    tef::ConfiguracaoTEF::grava(dir.absolutePath(), dir.absoluteFilePath(QStringLiteral("tef/req")),
+                                dir.absoluteFilePath(QStringLiteral("tef/resp")));
     writeIni(iniPath, settings);
     out() << "Loja de demonstração criada. Configuração gravada em " << iniPath << ".\n";
     return 0;
@@ -107,18 +114,21 @@ int main(int argc, char** argv) {
     const QCommandLineOption productsOption(QStringLiteral("products"),
                                             QStringLiteral("Quantidade de produtos."), QStringLiteral("n"),
                                             QStringLiteral("300"));
+    const QCommandLineOption tefOption(
+        QStringLiteral("tef"), QStringLiteral("Cartão e cheque via TEF (com mirovex-tefsim --pasta PASTA)."));
     parser.addOption(folderOption);
     parser.addOption(productsOption);
+    parser.addOption(tefOption);
     parser.process(app);
 
     bool valid = false;
     const int products = parser.value(productsOption).toInt(&valid);
     if (!parser.isSet(folderOption) || parser.value(folderOption).isEmpty() || !valid || products < 0) {
-        err() << "Uso: mirovex-demo --folder PASTA [--products N]\n";
+        err() << "Uso: mirovex-demo --folder PASTA [--products N] [--tef]\n";
         return 2;
     }
     try {
-        return run(parser.value(folderOption), products);
+        return run(parser.value(folderOption), products, parser.isSet(tefOption));
     } catch (const Error& error) {
         err() << "Erro: " << error.message() << '\n';
         return 1;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 namespace mirovex {
 
@@ -31,6 +32,13 @@ EstacaoDeVenda::EstacaoDeVenda(const QString& pasta, const QString& usuario) : p
     ligaImpressora();
     venda_ = std::make_unique<VendaCupom>(
         contexto_, *rotinas_, [this](const QString& campo) { return configuracao_.value(campo); });
+    if (sessao_.UsaTEF) {
+        tef_ = std::make_unique<TEFDoCupom>(contexto_, *rotinas_, *venda_, semTela_,
+                                            tef::ConfiguracaoTEF::le(pasta_.programFolder()));
+        venda_->defineTEF(tef_.get());
+        // a card transaction an earlier run left waiting is settled first
+        tef_->inicializa();
+    }
     // a coupon left open by an earlier run is cancelled, as the coupon window does
     if (rotinas_->CupomAberto()) {
         mensagens_.information(QStringLiteral("Existe um cupom aberto que será cancelado!"));
@@ -41,6 +49,10 @@ EstacaoDeVenda::EstacaoDeVenda(const QString& pasta, const QString& usuario) : p
 EstacaoDeVenda::~EstacaoDeVenda() {
     if (impressora_ && impressora_->Ativo())
         impressora_->Desativar();
+}
+
+void EstacaoDeVenda::SemTela::espera(int milissegundos) {
+    QThread::msleep(milissegundos);
 }
 
 void EstacaoDeVenda::acertaDia(const QDateTime& momento) {

@@ -2,6 +2,8 @@
 
 #include "MensagensDoRoteiro.h"
 #include "RelogioDeTreino.h"
+#include "coupon/EventosTEFCupom.h"
+#include "coupon/TEFDoCupom.h"
 #include "coupon/VendaCupom.h"
 #include "database/StoreConfiguration.h"
 #include "platform/Environment.h"
@@ -52,6 +54,20 @@ private:
         QString pasta_;
     };
 
+    // No screen: the TEF's waits just wait.
+    class SemTela : public TelaTEF {
+    public:
+        QString status() const override { return status_; }
+        void mostraStatus(const QString& texto) override { status_ = texto; }
+        void habilita(bool) override {}
+        void trazParaFrente() override {}
+        void processaEventos() override {}
+        void espera(int milissegundos) override;
+
+    private:
+        QString status_;
+    };
+
     void identificaEstacao();
     void identificaUsuario(const QString& usuario);
     void ligaImpressora();
@@ -66,6 +82,8 @@ private:
     std::unique_ptr<FiscalPrinter> impressora_;
     std::unique_ptr<TfrmRotinasECF> rotinas_;
     std::unique_ptr<VendaCupom> venda_;
+    SemTela semTela_;
+    std::unique_ptr<TEFDoCupom> tef_; // while the store uses TEF
 };
 
 } // namespace mirovex

@@ -1,6 +1,7 @@
 #include "Roteiro.h"
 
 #include "EstacaoDeVenda.h"
+#include "coupon/OperacoesCaixa.h"
 #include "coupon/PreVendasPendentes.h"
 #include "coupon/VendaCupom.h"
 #include "database/Connection.h"
@@ -79,6 +80,12 @@ Roteiro::Roteiro(EstacaoDeVenda& estacao)
              {0, 0, QStringLiteral("leitura-x"), [this](auto&) { return leituraX(); }});
     registra(QStringLiteral("reducao-z"),
              {0, 0, QStringLiteral("reducao-z"), [this](auto&) { return reducaoZ(); }});
+    registra(QStringLiteral("suprimento"),
+             {1, 1, QStringLiteral("suprimento VALOR"),
+              [this](auto& v) { return movimentaCaixa(OperacoesCaixa::Movimento::Suprimento, v); }});
+    registra(QStringLiteral("sangria"), {1, 1, QStringLiteral("sangria VALOR"), [this](auto& v) {
+                                             return movimentaCaixa(OperacoesCaixa::Movimento::Sangria, v);
+                                         }});
     registra(QStringLiteral("dia"),
              {2, 2, QStringLiteral("dia AAAA-MM-DD HH:MM"), [this](auto& v) { return dia(v); }});
 }
@@ -160,6 +167,11 @@ bool Roteiro::reducaoZ() {
     if (estacao_.relogio().acertado())
         reducao.relogioServidor = [this] { return estacao_.relogio().now(); };
     return reducao.EmiteReducaoZ();
+}
+
+bool Roteiro::movimentaCaixa(OperacoesCaixa::Movimento movimento, const QStringList& valores) {
+    return semCupomAberto() &&
+           OperacoesCaixa(estacao_.contexto(), estacao_.rotinas()).movimentaCaixa(movimento, valores.first());
 }
 
 bool Roteiro::dia(const QStringList& valores) {

@@ -2,6 +2,7 @@
 
 #include "NotaDoRoteiro.h"
 #include "coupon/CupomDeDocumento.h"
+#include "coupon/OperacoesCaixa.h"
 #include "coupon/RegrasPagamento.h"
 
 #include <QMap>
@@ -54,6 +55,8 @@ private:
     // The X reading and the Z, as the fiscal menu takes them.
     bool leituraX();
     bool reducaoZ();
+    // Cash put into or taken out of the drawer, with no coupon in progress.
+    bool movimentaCaixa(OperacoesCaixa::Movimento movimento, const QStringList& valores);
     // Sets the virtual printer's and the program's clock (training, demonstrations).
     bool dia(const QStringList& valores);
     bool semCupomAberto();
