@@ -17,6 +17,7 @@
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "registration/ui/PesquisaProduto.h"
 #include "shell/ui/Application.h"
+#include "shell/ui/DialogPlacement.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/PrimeiraAtivacao.h"
 #include "shell/ui/ScreenFitting.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QScreen>
 #include <QTimer>
 
 namespace mirovex {
@@ -189,8 +191,14 @@ void Startup::wireBudgetWindow() {
         try {
             primeiraAtivacao_->VerificaBloqueioZ();
             documents::TfrmPedVenda* janela = documents::TfrmPedVenda::instancia();
-            if (!janela)
+            if (!janela) {
                 janela = new documents::TfrmPedVenda(context_, menu_.get());
+                // centred in the screen below the main bar, as the coupon window is
+                QRect livre = menu_->screen()->availableGeometry();
+                livre.setTop(qMax(livre.top(), menu_->frameGeometry().bottom() + 1));
+                janela->resize(janela->size().boundedTo(livre.size()));
+                janela->move(PosicaoDoDialogo(janela->size(), livre, livre));
+            }
             janela->show();
             janela->raise();
             janela->activateWindow();

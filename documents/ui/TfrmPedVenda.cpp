@@ -15,6 +15,7 @@
 #include "registration/ui/PesquisaProduto.h"
 #include "shell/Session.h"
 #include "shell/UpperCaseValidator.h"
+#include "shell/ui/GridColumns.h"
 #include "shell/ui/KeyNavigation.h"
 
 #include <QEvent>
@@ -241,6 +242,12 @@ void TfrmPedVenda::montaItens() {
                                 QStringLiteral("DESCDESCPRO"), QStringLiteral("PREVENDA"),
                                 QStringLiteral("QTD"), QStringLiteral("DESCONTO"),
                                 QStringLiteral("TOTALITEM")});
+    // each column as wide as what it holds (a whole EAN); the description takes the rest
+    dbgDetalhe->setWordWrap(false);
+    new ColunasDaGrade(dbgDetalhe, modeloDetalhe(), QStringLiteral("DESCDESCPRO"),
+                       {{QStringLiteral("CODPROFABR"), 14},
+                        {QStringLiteral("DESFABR"), 16},
+                        {QStringLiteral("DESCDESCPRO"), 40}});
     modeloDetalhe().setRowColour([](const db::RecordTable& tabela, int posicao) {
         return PedVenda::itemCancelado(tabela, posicao) ? QColor(Qt::red) : QColor();
     });
@@ -368,6 +375,8 @@ void TfrmPedVenda::montaLookups() {
 
 void TfrmPedVenda::btnIncluirClick(QPushButton* botao) {
     const bool cancelar = botao == btnCancelar;
+    if (cancelar)
+        descartaNovoSemItens();
     if (botao == btnIncluir) {
         for (db::RecordTable* tabela : {&cdsCadastro(), &cdsDetalhe()}) {
             if (tabela->isActive() && tabela->recordCount() > 1)
@@ -382,6 +391,7 @@ void TfrmPedVenda::btnIncluirClick(QPushButton* botao) {
     for (QPushButton* operacao : {btnAlterar, btnExcluir, btnPesquisar})
         operacao->setEnabled(!(modo() == QLatin1Char('I') && !cancelar));
     btnCancelar->setEnabled(true);
+    btnImprimir->setEnabled(false);
     lblStatus->clear();
     if (inclusao)
         criaPedVenda();
@@ -430,8 +440,26 @@ void TfrmPedVenda::criaPedVenda() {
     dbleNomeCli->Clear();
     mostraStatus(PedVenda::Aberto);
     btnIncluir->setEnabled(false);
-    btnCancelar->setEnabled(false);
+    btnCancelar->setEnabled(true); // an "Inclusão" by mistake is undone while it has no items
     AtualizaBotoesItens();
+}
+
+// The DAV "Inclusão" created is dropped by "Cancelar" while it has no item, not even a
+// cancelled one: nothing of it was ever printed or sold.
+void TfrmPedVenda::descartaNovoSemItens() {
+    db::RecordTable& cabecalho = cdsCadastro();
+    if (modo() != QLatin1Char('I') || !cabecalho.isActive() || cabecalho.isNull(QStringLiteral("CODPED")) ||
+        cabecalho.text(QStringLiteral("STATUS")) != PedVenda::Aberto)
+        return;
+    if (btnCancelarItem->isEnabled())
+        btnCancelarItemClick();
+    if (cdsDetalhe().isActive() && !cdsDetalhe().isEmpty())
+        return;
+    context_.connection->execute(
+        QStringLiteral("DELETE FROM PDVPEDVENDA WHERE CODPED = :pCodPed AND STATUS = :pAberto AND NOT EXISTS "
+                       "(SELECT 1 FROM PDVPEDVENDAITENS I WHERE I.CODPED = PDVPEDVENDA.CODPED)"),
+        {{QStringLiteral("pCodPed"), cabecalho.value(QStringLiteral("CODPED"))},
+         {QStringLiteral("pAberto"), PedVenda::Aberto}});
 }
 
 void TfrmPedVenda::carregaPedVenda(qlonglong codPed) {
@@ -494,7 +522,17 @@ void TfrmPedVenda::mostraStatus(const QString& status) {
 
 // -- items ----------------------------------------------------------------------------------------
 
+bool TfrmPedVenda::itensAlteraveis() const {
+    return cdsCadastro().text(QStringLiteral("STATUS")) == PedVenda::Aberto;
+}
+
+void TfrmPedVenda::confereAberto() const {
+    if (!itensAlteraveis())
+        throw Error(QStringLiteral("Orçamento fechado não pode ser alterado ou excluído!"));
+}
+
 void TfrmPedVenda::btnIncluirItemClick() {
+    confereAberto();
     db::RecordTable& itens = cdsDetalhe();
     if (!itens.isActive())
         itens.open();
@@ -545,6 +583,7 @@ void TfrmPedVenda::itemExit() {
 }
 
 void TfrmPedVenda::btnSalvarItemClick() {
+    confereAberto();
     db::RecordTable& itens = cdsDetalhe();
     gravaControleAtivo();
     itemExit();
@@ -560,6 +599,7 @@ void TfrmPedVenda::btnSalvarItemClick() {
 }
 
 void TfrmPedVenda::btnExcluirItemClick() {
+    confereAberto();
     db::RecordTable& itens = cdsDetalhe();
     if (!itens.isActive() || itens.isEmpty()) {
         context_.services.messages->warning(QStringLiteral("Não existe nenhum registro a ser excluído!"));
@@ -689,14 +729,23 @@ void TfrmPedVenda::btnImprimirClick() {
 
 void TfrmPedVenda::imprime() {
     btnImprimir->setEnabled(false);
-    db::RecordTable& cabecalho = cdsCadastro();
+    db::RecordTable cabecalho(*context_.connection);
+    db::RecordTable itens(*context_.connection);
+    PedVenda::defineCabecalho(cabecalho);
+    PedVenda::defineItens(itens);
+    for (db::RecordTable* tabela : {&cabecalho, &itens}) {
+        tabela->setParam(QStringLiteral("CODPED"), cdsCadastro().value(QStringLiteral("CODPED")));
+        tabela->open();
+    }
+    if (cabecalho.isEmpty() || cabecalho.text(QStringLiteral("STATUS")) != PedVenda::Fechado)
+        throw Error(QStringLiteral("Somente orçamento fechado pode ser impresso!"));
     reports::RelatorioTexto relatorio(*context_.services.messages, configuracaoPedVenda());
     relatorio.setVisualizacao(visualizaImpressao);
     const StoreConfiguration& config = *context_.configuration;
-    ImprimePedVenda(relatorio, cabecalho, cdsDetalhe(),
+    ImprimePedVenda(relatorio, cabecalho, itens,
                     {config.text(QStringLiteral("Empresa")), config.text(QStringLiteral("Cnpj"))},
                     leDocumentosCliente(*context_.connection, cabecalho.value(QStringLiteral("CODCLIENTE"))));
-    btnImprimir->setEnabled(cabecalho.text(QStringLiteral("STATUS")) == PedVenda::Fechado);
+    btnImprimir->setEnabled(true);
 }
 
 // -- keys and closing -------------------------------------------------------------------------

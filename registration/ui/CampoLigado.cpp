@@ -1,11 +1,26 @@
 #include "registration/ui/CampoLigado.h"
 
 #include "database/RecordTable.h"
+#include "shell/ui/KeyNavigation.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace mirovex::registration {
+
+namespace {
+
+// At least two decimals and every further one the value has (a quantity of 1,255 is
+// typed over as "1,255", never as "1,26").
+QString textoDecimal(double valor) {
+    QString texto = QString::number(valor, 'f', 4);
+    while (texto.endsWith(QLatin1Char('0')) && texto.indexOf(QLatin1Char('.')) < texto.size() - 3)
+        texto.chop(1);
+    return texto.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace
 
 CampoLigado::CampoLigado(QLineEdit* caixa, db::RecordTable& tabela, const QString& campo)
     : QObject(caixa), caixa_(caixa), tabela_(tabela), campo_(campo) {
@@ -25,7 +40,7 @@ QString CampoLigado::textoSimples() const {
     const db::FieldDef& campo = tabela_.field(campo_);
     if (campo.isNumeric() && campo.type != QMetaType::Int && campo.type != QMetaType::LongLong &&
         campo.type != QMetaType::Short)
-        return QString::number(valor.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+        return textoDecimal(valor.toDouble());
     return tabela_.displayText(campo_);
 }
 
@@ -43,10 +58,19 @@ void CampoLigado::atualiza() {
         caixa_->setText(mostrado_);
 }
 
-void CampoLigado::grava() {
-    if (caixa_->isReadOnly() || caixa_->text() == mostrado_ || !tabela_.isActive())
-        return;
+// What was typed; a masked box left blank holds only its separators ("//"): nothing.
+QString CampoLigado::textoDigitado() const {
     const QString texto = caixa_->text().trimmed();
+    if (caixa_->inputMask().isEmpty() ||
+        std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+        return texto;
+    return {};
+}
+
+void CampoLigado::grava() {
+    const QString texto = textoDigitado();
+    if (caixa_->isReadOnly() || texto == mostrado_.trimmed() || !tabela_.isActive())
+        return;
     if (!tabela_.isEditing())
         tabela_.edit();
     tabela_.setValue(campo_, texto.isEmpty() ? QVariant() : QVariant(texto));
@@ -55,9 +79,10 @@ void CampoLigado::grava() {
 
 bool CampoLigado::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == caixa_) {
-        if (evento->type() == QEvent::FocusIn)
+        if (evento->type() == QEvent::FocusIn) {
             atualiza();
-        else if (evento->type() == QEvent::FocusOut)
+            SelecionaAoEntrar(caixa_, static_cast<QFocusEvent*>(evento));
+        } else if (evento->type() == QEvent::FocusOut)
             grava();
     }
     return false;

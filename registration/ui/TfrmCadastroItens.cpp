@@ -297,7 +297,7 @@ void TfrmCadastroItens::AtualizaBotoesItens() {
         const int tag = Tag(controle);
         controle->setEnabled((inserindo && (tag == 10 || tag == 20)) || (editando && tag == 10));
     }
-    const bool direito = modo() == QLatin1Char('I') || modo() == QLatin1Char('A');
+    const bool direito = (modo() == QLatin1Char('I') || modo() == QLatin1Char('A')) && itensAlteraveis();
     const bool parado = !cdsDetalhe_.isActive() || estado == db::RecordTable::State::Browse;
     btnIncluirItem->setEnabled(parado && direito);
     btnAlterarItem->setEnabled(parado && !cdsDetalhe_.isEmpty() && direito);
