@@ -245,8 +245,16 @@ void TfrmPagamentoCupom::edtDinheiroExit(Caixa caixa) {
     RegrasPagamento::Caixas textos = textosCaixas();
     const RegrasPagamento::Resultado resultado = regras_.saida(
         caixa, textos, money::Amount::fromDouble(cabecalho_.number(QStringLiteral("TOTAL"))), consumidor());
-    for (int i = 0; i < RegrasPagamento::totalCaixas; ++i)
+    // Only a box whose text the rules changed is written: writing would drop the
+    // selection of the box the focus just reached, and what is typed would be
+    // appended to its "0,00".
+    for (int i = 0; i < RegrasPagamento::totalCaixas; ++i) {
+        if (caixas_[i]->text() == textos.texto[i])
+            continue;
         caixas_[i]->setText(textos.texto[i]);
+        if (caixas_[i]->hasFocus())
+            caixas_[i]->selectAll();
+    }
     if (resultado.restoCalculado) {
         edtResto_->setText(resultado.resto.abs().format());
         btnFechar_->setEnabled(resultado.fecharHabilitado);

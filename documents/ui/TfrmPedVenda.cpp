@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "platform/reports/ui/VisualizacaoRelatorio.h"
+#include "registration/ErroCadastro.h"
 #include "registration/LikePattern.h"
 #include "registration/ui/CampoLigado.h"
 #include "registration/ui/DbzLookupEdit.h"
@@ -245,8 +246,8 @@ void TfrmPedVenda::montaItens() {
     // each column as wide as what it holds (a whole EAN); the description takes the rest
     dbgDetalhe->setWordWrap(false);
     new ColunasDaGrade(dbgDetalhe, modeloDetalhe(), QStringLiteral("DESCDESCPRO"),
-                       {{QStringLiteral("CODPROFABR"), 14},
-                        {QStringLiteral("DESFABR"), 16},
+                       {{QStringLiteral("CODPROFABR"), 13},
+                        {QStringLiteral("DESFABR"), 12},
                         {QStringLiteral("DESCDESCPRO"), 40}});
     modeloDetalhe().setRowColour([](const db::RecordTable& tabela, int posicao) {
         return PedVenda::itemCancelado(tabela, posicao) ? QColor(Qt::red) : QColor();
@@ -265,6 +266,10 @@ void TfrmPedVenda::configuraPesquisaPedido(TDBZLookUpEdit* lookup, const QString
     lookup->setDisplayFormats({{}, {}, {}, QStringLiteral("#0.00"), {}, {}});
     lookup->setLookUpWindowWidth(500);
     lookup->setLookUpWindowHeight(200);
+    // the list with its column titles, as wide as its columns (the client's name, the value)
+    lookup->setGridOptions(registration::goTitles | registration::goColLines | registration::goRowLines |
+                           registration::goRowSelect);
+    lookup->setLookUpWindowOptions(lookup->LookUpWindowOptions() | registration::lwoAutoSize);
     lookup->OnStart = [this](TDBZLookUpEdit*, const QString&, bool& executa) {
         executa = modo() != QLatin1Char('I');
     };
@@ -711,6 +716,11 @@ void TfrmPedVenda::btnFecharClick() {
     btnFechar->setEnabled(false);
     try {
         FechaPedVenda(*context_.connection, cabecalho, itens, context_.services.clock->now());
+    } catch (const db::DatabaseError& erro) {
+        btnFechar->setEnabled(true);
+        context_.services.messages->showError(
+            Error(registration::TraduzErroCadastro(erro.message(), windowTitle())));
+        return;
     } catch (const std::exception& erro) {
         btnFechar->setEnabled(true);
         context_.services.messages->showError(erro);

@@ -30,6 +30,9 @@ CampoLigado::CampoLigado(QLineEdit* caixa, db::RecordTable& tabela, const QStrin
     connect(&tabela_, &db::RecordTable::rowChanged, this, &CampoLigado::atualiza);
     connect(&tabela_, &db::RecordTable::currentChanged, this, &CampoLigado::atualiza);
     connect(&tabela_, &db::RecordTable::stateChanged, this, &CampoLigado::atualiza);
+    // a window's tables go before its boxes: a box left as the window is destroyed
+    // writes nowhere
+    connect(&tabela_, &QObject::destroyed, this, [this] { tabelaViva_ = false; });
     caixa_->installEventFilter(this);
 }
 
@@ -53,6 +56,8 @@ QString CampoLigado::textoMostrado() const {
 }
 
 void CampoLigado::atualiza() {
+    if (!tabelaViva_)
+        return;
     mostrado_ = textoMostrado();
     if (caixa_->text() != mostrado_)
         caixa_->setText(mostrado_);
@@ -68,6 +73,8 @@ QString CampoLigado::textoDigitado() const {
 }
 
 void CampoLigado::grava() {
+    if (!tabelaViva_)
+        return;
     const QString texto = textoDigitado();
     if (caixa_->isReadOnly() || texto == mostrado_.trimmed() || !tabela_.isActive())
         return;

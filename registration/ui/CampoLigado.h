@@ -44,6 +44,7 @@ private:
     db::RecordTable& tabela_;
     QString campo_;
     QString mostrado_;
+    bool tabelaViva_ = true;
 };
 
 } // namespace registration

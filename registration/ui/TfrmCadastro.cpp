@@ -128,6 +128,9 @@ void TfrmCadastro::setTag(QObject* objeto, int tag) {
 void TfrmCadastro::executa(const std::function<void()>& acao) {
     try {
         acao();
+    } catch (const db::DatabaseError& erro) {
+        // the database's own text is for the log, never for the operator
+        context_.services.messages->showError(Error(TraduzErroCadastro(erro.message(), windowTitle())));
     } catch (const std::exception& erro) {
         context_.services.messages->showError(erro);
     }

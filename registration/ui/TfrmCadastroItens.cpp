@@ -101,7 +101,7 @@ void TfrmCadastroItens::FormCreate() {
         db::FieldDef& campo = cdsDetalhe_.field(i);
         if (campo.type == QMetaType::QDate || campo.type == QMetaType::QDateTime)
             campo.editMask = QStringLiteral("99/99/9999");
-        else if (campo.type == QMetaType::Double)
+        else if (campo.type == QMetaType::Double && campo.format.isEmpty()) // a quantity keeps its own
             campo.format = QStringLiteral("#0.00");
     }
     AtualizaBotoesItens();

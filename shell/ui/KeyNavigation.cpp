@@ -48,7 +48,6 @@ bool TeclaNavegacao(QWidget* window, QKeyEvent* key) {
 void SelecionaAoEntrar(QLineEdit* caixa, const QFocusEvent* evento) {
     switch (evento->reason()) {
     case Qt::MouseFocusReason:
-    case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
         return;
     default:

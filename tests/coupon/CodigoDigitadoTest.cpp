@@ -29,7 +29,7 @@ TEST(CodigoDigitado, ReadsQuantityTimesCodeAndScaleLabels) {
         {"a*12", EtiquetaBalanca::Peso, nullptr, nullptr},
         {"2*3*12", EtiquetaBalanca::Peso, nullptr, nullptr},
         {"1,2345*12", EtiquetaBalanca::Peso, nullptr, nullptr},
-        {"2000014000006", EtiquetaBalanca::Peso, nullptr, nullptr}, // a label weighing nothing
+        {"2000014000001", EtiquetaBalanca::Peso, nullptr, nullptr}, // a label weighing nothing
     };
     for (const auto& caso : casos) {
         const std::optional<CodigoDigitado> lido =

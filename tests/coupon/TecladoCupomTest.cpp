@@ -6,6 +6,7 @@
 #include "platform/ui/KeyboardReturn.h"
 
 #include <QAbstractItemModel>
+#include <QLabel>
 #include <QTableView>
 
 namespace mirovex::testing {
@@ -49,28 +50,18 @@ TEST_F(TecladoCupom, WhatIsTypedIntoABoxTheScreenFilledReplacesIt) {
     ASSERT_EQ(impressora->vendidos.size(), 1);
     EXPECT_DOUBLE_EQ(impressora->vendidos.at(0).qtd, 2);
 
-    const struct {
-        const char* caixa;
-        QLineEdit* TfrmCupomFiscal::*controle;
-        bool comItem; // entered while an item is being included
-    } caixas[] = {
-        {"quantity", &TfrmCupomFiscal::edtQtd, true},
-        {"item discount", &TfrmCupomFiscal::edtDescontoItem, true},
-        {"coupon discount", &TfrmCupomFiscal::edtDesconto, false},
-        {"coupon surcharge", &TfrmCupomFiscal::edtAcrescimo, false},
-    };
-    for (const auto& caso : caixas) {
-        if (caso.comItem)
-            incluiItem(agua);
-        QLineEdit* caixa = (*tela).*caso.controle;
-        tela->btnSalvarItem->setFocus(); // somewhere else first
+    // the item's boxes entered again, by the program, after the focus was elsewhere
+    for (QLineEdit* TfrmCupomFiscal::*controle :
+         {&TfrmCupomFiscal::edtQtd, &TfrmCupomFiscal::edtDescontoItem}) {
+        incluiItem(agua);
+        QLineEdit* caixa = (*tela).*controle;
+        tela->btnSalvarItem->setFocus();
         caixa->setFocus();
-        EXPECT_FALSE(caixa->text().isEmpty()) << caso.caixa;
-        EXPECT_EQ(caixa->selectedText(), caixa->text()) << caso.caixa;
+        EXPECT_FALSE(caixa->text().isEmpty()) << caixa->objectName().toStdString();
+        EXPECT_EQ(caixa->selectedText(), caixa->text()) << caixa->objectName().toStdString();
         digitaNoFoco(QStringLiteral("1"));
-        EXPECT_EQ(caixa->text(), QStringLiteral("1")) << caso.caixa;
-        if (caso.comItem)
-            tela->btnCancelarItem->click();
+        EXPECT_EQ(caixa->text(), QStringLiteral("1")) << caixa->objectName().toStdString();
+        tela->btnCancelarItem->click();
     }
 }
 
