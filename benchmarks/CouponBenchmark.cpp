@@ -217,7 +217,7 @@ public:
         cronometrada->ms = 0;
         QElapsedTimer relogio;
         relogio.start();
-        pressKey(QApplication::focusWidget() ? QApplication::focusWidget() : tela.get(), Qt::Key_F6);
+        pressKey(tela->focusWidget() ? tela->focusWidget() : tela.get(), Qt::Key_F6);
         QApplication::processEvents();
         medida.programa.push_back(relogio.nsecsElapsed() / 1e6);
         medida.impressora.push_back(cronometrada->ms);
