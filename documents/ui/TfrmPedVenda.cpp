@@ -728,6 +728,7 @@ void TfrmPedVenda::btnFecharClick() {
     }
     cdsCadastroAfterScroll();
     HabilitaCampos(false);
+    lblOperacao->setText(QStringLiteral(" Consulta")); // nothing left to include: the DAV is closed
     imprime();
     btnIncluir->setEnabled(true);
     btnCancelar->setEnabled(true);

@@ -100,6 +100,7 @@ TEST_F(PedVendaTeclado, AClosedDavIsReadOnlyAndPrintedAsStored) {
     const double total = umValor(QStringLiteral("SELECT TotalPed FROM PDVPedVenda")).toDouble();
     for (QPushButton* botao : {tela->btnIncluirItem, tela->btnExcluirItem, tela->btnSalvarItem})
         EXPECT_FALSE(botao->isEnabled()) << botao->objectName().toStdString();
+    EXPECT_EQ(tela->lblOperacao->text(), QStringLiteral(" Consulta"));
     EXPECT_THROW(tela->btnExcluirItemClick(), Error);
     EXPECT_EQ(tela->cdsCadastro().number(QStringLiteral("TOTALPED")), total);
 
