@@ -212,14 +212,17 @@ public:
 
     // F6 pressed as a key, until the screen is drawn again: the key, the item saved and
     // shown, and what the event loop does before the next key (layout, repaint).
-    void teclaF6(Medida& medida) {
+    // `desenho` gets the part after the key was handled: the screen drawn again.
+    void teclaF6(Medida& medida, std::vector<double>& desenho) {
         aguardaTecla();
         cronometrada->ms = 0;
         QElapsedTimer relogio;
         relogio.start();
         pressKey(tela->focusWidget() ? tela->focusWidget() : tela.get(), Qt::Key_F6);
+        const qint64 tratada = relogio.nsecsElapsed();
         QApplication::processEvents();
         medida.programa.push_back(relogio.nsecsElapsed() / 1e6);
+        desenho.push_back((relogio.nsecsElapsed() - tratada) / 1e6);
         medida.impressora.push_back(cronometrada->ms);
     }
 
@@ -506,13 +509,14 @@ int main(int argc, char** argv) {
     }
     // F6 as a key on a coupon of 200 items, timed over its last ones.
     Medida teclaF6;
+    std::vector<double> desenhoF6;
     bancada.abreCupom();
     for (int i = 0; i < itensCupomLongo; ++i) {
         bancada.incluiItem(produtos[i % 3]);
         if (i < itensCupomLongo - teclasMedidas)
             bancada.salvaItem(descartada);
         else
-            bancada.teclaF6(teclaF6);
+            bancada.teclaF6(teclaF6, desenhoF6);
     }
     bancada.fechaCupom(descartada, descartada);
 
@@ -533,12 +537,12 @@ int main(int argc, char** argv) {
     fecharCupom.imprime("window: whole F8 with the dialog", false);
     const double teclaMediana = mediana(teclaF6.programa);
     const double teclaMaxima = *std::max_element(teclaF6.programa.begin(), teclaF6.programa.end());
-    std::printf(
-        "F6 key to screen, items %d-%d of a %d-item coupon: median %.2f ms (printer %.2f), max %.2f ms; "
-        "goal one frame (%.0f ms): %s\n",
-        itensCupomLongo - teclasMedidas + 1, itensCupomLongo, itensCupomLongo, teclaMediana,
-        mediana(teclaF6.impressora), teclaMaxima, umQuadroMs,
-        teclaMediana <= umQuadroMs ? "ok" : "ABOVE GOAL");
+    std::printf("F6 key to screen, items %d-%d of a %d-item coupon: median %.2f ms (printer %.2f, screen "
+                "drawn %.2f), "
+                "max %.2f ms; goal one frame (%.0f ms): %s\n",
+                itensCupomLongo - teclasMedidas + 1, itensCupomLongo, itensCupomLongo, teclaMediana,
+                mediana(teclaF6.impressora), mediana(desenhoF6), teclaMaxima, umQuadroMs,
+                teclaMediana <= umQuadroMs ? "ok" : "ABOVE GOAL");
     if (pendentes != 0 || !mostradas.isEmpty())
         std::printf("unexpected: %d answers left, messages: %s\n", pendentes,
                     qPrintable(mostradas.join(" / ")));
