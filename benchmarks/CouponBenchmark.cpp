@@ -11,7 +11,8 @@
 // them (the goal's measure: at most 2x), and kept prepared, as the connection keeps the
 // program's, for information. The virtual printer's own time (its commands and queries;
 // it writes its memory file at every command) is measured apart: the program's cost is
-// the rest.
+// the rest. Last, F6 pressed as a key on a coupon of 200 items, from the key to the
+// screen drawn again (goal: one frame, 16 ms).
 
 #include "coupon/VendaCupom.h"
 #include "coupon/ui/PagamentoCupom.h"
@@ -41,6 +42,10 @@ using namespace mirovex::testing;
 namespace {
 
 constexpr int itensMedidos = 100;
+// F6 as a key on a long coupon: the last items of one of this many.
+constexpr int itensCupomLongo = 200;
+constexpr int teclasMedidas = 50;
+constexpr double umQuadroMs = 16.0;
 constexpr int cuponsMedidos = 60;
 constexpr double metaVezes = 2.0;
 // Products of the demo store with stock: arroz, refrigerante, água.
@@ -202,6 +207,22 @@ public:
         relogio.start();
         tela->btnSalvarItem->click();
         medida.programa.push_back(relogio.nsecsElapsed() / 1e6);
+        medida.impressora.push_back(cronometrada->ms);
+    }
+
+    // F6 pressed as a key, until the screen is drawn again: the key, the item saved and
+    // shown, and what the event loop does before the next key (layout, repaint).
+    // `desenho` gets the part after the key was handled: the screen drawn again.
+    void teclaF6(Medida& medida, std::vector<double>& desenho) {
+        aguardaTecla();
+        cronometrada->ms = 0;
+        QElapsedTimer relogio;
+        relogio.start();
+        pressKey(tela->focusWidget() ? tela->focusWidget() : tela.get(), Qt::Key_F6);
+        const qint64 tratada = relogio.nsecsElapsed();
+        QApplication::processEvents();
+        medida.programa.push_back(relogio.nsecsElapsed() / 1e6);
+        desenho.push_back((relogio.nsecsElapsed() - tratada) / 1e6);
         medida.impressora.push_back(cronometrada->ms);
     }
 
@@ -486,6 +507,19 @@ int main(int argc, char** argv) {
             [&](db::Connection& c, int) { return fechamentoBruto(c, novoCupomBruto(bancada.conexao())); },
             [&] { bancada.fechaCupom(fecharCupom, fecharAposDialogo); });
     }
+    // F6 as a key on a coupon of 200 items, timed over its last ones.
+    Medida teclaF6;
+    std::vector<double> desenhoF6;
+    bancada.abreCupom();
+    for (int i = 0; i < itensCupomLongo; ++i) {
+        bancada.incluiItem(produtos[i % 3]);
+        if (i < itensCupomLongo - teclasMedidas)
+            bancada.salvaItem(descartada);
+        else
+            bancada.teclaF6(teclaF6, desenhoF6);
+    }
+    bancada.fechaCupom(descartada, descartada);
+
     fecharAposDialogo.bruto = fecharCupom.bruto;
     fecharAposDialogo.brutoMantido = fecharCupom.brutoMantido;
 
@@ -501,6 +535,14 @@ int main(int argc, char** argv) {
     salvarItem.imprime("window: save one item (F6)");
     fecharAposDialogo.imprime("window: close 3 items (\"&Fechar\")");
     fecharCupom.imprime("window: whole F8 with the dialog", false);
+    const double teclaMediana = mediana(teclaF6.programa);
+    const double teclaMaxima = *std::max_element(teclaF6.programa.begin(), teclaF6.programa.end());
+    std::printf("F6 key to screen, items %d-%d of a %d-item coupon: median %.2f ms (printer %.2f, screen "
+                "drawn %.2f), "
+                "max %.2f ms; goal one frame (%.0f ms): %s\n",
+                itensCupomLongo - teclasMedidas + 1, itensCupomLongo, itensCupomLongo, teclaMediana,
+                mediana(teclaF6.impressora), mediana(desenhoF6), teclaMaxima, umQuadroMs,
+                teclaMediana <= umQuadroMs ? "ok" : "ABOVE GOAL");
     if (pendentes != 0 || !mostradas.isEmpty())
         std::printf("unexpected: %d answers left, messages: %s\n", pendentes,
                     qPrintable(mostradas.join(" / ")));

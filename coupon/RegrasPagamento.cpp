@@ -65,8 +65,10 @@ RegrasPagamento::Resultado RegrasPagamento::saida(Caixa deixada, Caixas& caixas,
         return resultado;
     };
 
-    if (acima(valor(caixas[Dinheiro]) - total, Amount::whole(50)) &&
-        !messages_.ask(QStringLiteral("Troco maior que 50,00! Confirma?"), MessageKind::Warning)) {
+    const Amount trocoEmDinheiro = valor(caixas[Dinheiro]) - total;
+    if (acima(trocoEmDinheiro, Amount::whole(50)) &&
+        !messages_.ask(QStringLiteral("Troco de %1 maior que 50,00! Confirma?").arg(trocoEmDinheiro.format()),
+                       MessageKind::Warning)) {
         resultado.foco = Foco::Dinheiro;
         resultado.interrompido = true;
         return resultado;

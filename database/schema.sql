@@ -345,7 +345,10 @@ CREATE TABLE PDVConfig (
     CodMunContador INTEGER,
     TelContador VARCHAR(16),
     FaxContador VARCHAR(16),
-    EmailContador VARCHAR(50)
+    EmailContador VARCHAR(50),
+    /* What the store's scale prints in its labels (EAN-13 starting with 2): 'P' the
+       weight in grams, 'V' the price in cents. */
+    EtiquetaBalanca CHAR(1) DEFAULT 'P'
 );
 
 /* One row per fiscal printer. NomeComp, MarcaECF, ModeloECF, TipoECF, Serie,

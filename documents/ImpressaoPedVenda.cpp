@@ -18,10 +18,6 @@ constexpr int UltimaLinhaItensContinuacao = 31;
 constexpr int ColunaCancelado = 125;
 constexpr reports::EstiloTexto EstiloAvisos = reports::Negrito | reports::Comprimido12; // 33
 
-const QString Titulos =
-    QStringLiteral("Cód.           Produto                     Fabricante           Qtde     "
-                   "Unidade        Preço         Desc.         Total");
-
 QString centrado(const QString& texto) {
     return Completa(CompletaAmbos, Largura, texto, QStringLiteral(" "));
 }
@@ -35,14 +31,34 @@ QString tracos() {
     return QString(131, QLatin1Char('-'));
 }
 
+// The columns of an item line, the titles' and the items' alike: texts to the left,
+// quantities and values to the right under titles aligned as they are.
+QString colunas(const QStringList& valores) {
+    return aEsquerda(14, valores.at(0)) + QLatin1Char(' ') + aEsquerda(27, valores.at(1)) + QLatin1Char(' ') +
+           aEsquerda(16, valores.at(2)) + QLatin1Char(' ') + aDireita(8, valores.at(3)) +
+           QStringLiteral("    ") + aDireita(8, valores.at(4)) + aDireita(13, valores.at(5)) +
+           aDireita(13, valores.at(6)) + aDireita(15, valores.at(7));
+}
+
+const QString Titulos = colunas(
+    {QStringLiteral("Cód."), QStringLiteral("Produto"), QStringLiteral("Fabricante"), QStringLiteral("Qtde"),
+     QStringLiteral("Unidade"), QStringLiteral("Preço"), QStringLiteral("Desc."), QStringLiteral("Total")});
+
 QString linhaDoItem(const db::RecordTable& itens, int posicao) {
     auto texto = [&](const char* campo) {
         return itens.displayTextAt(posicao, itens.fieldIndex(QLatin1String(campo)));
     };
-    return aEsquerda(14, texto("CODPRO")) + QLatin1Char(' ') + aEsquerda(27, texto("DESCDESCPRO")) +
-           QLatin1Char(' ') + aEsquerda(16, texto("DESFABR")) + QLatin1Char(' ') + aDireita(8, texto("QTD")) +
-           QStringLiteral("    ") + aDireita(8, texto("CODUN")) + aDireita(13, texto("PREVENDA")) +
-           aDireita(13, texto("DESCONTO")) + aDireita(15, texto("TOTALITEM"));
+    return colunas({texto("CODPRO"), texto("DESCDESCPRO"), texto("DESFABR"), texto("QTD"), texto("CODUN"),
+                    texto("PREVENDA"), texto("DESCONTO"), texto("TOTALITEM")});
+}
+
+// The store's CNPJ as "00.000.000/0000-00" however it is kept.
+QString cnpjMascarado(const QString& cnpj) {
+    QString digitos;
+    for (const QChar c : cnpj)
+        if (c.isDigit())
+            digitos += c;
+    return digitos.size() == 14 ? AplicaMascara(QStringLiteral("  .   .   /    -  "), digitos) : cnpj;
 }
 
 void cabecalhoDeContinuacao(RelatorioTexto& relatorio, const QString& codPed) {
@@ -104,7 +120,7 @@ void ImprimePedVenda(RelatorioTexto& relatorio, const db::RecordTable& cabecalho
     relatorio.Imp(4, ColunaInicial, centrado(QStringLiteral("Identificação do estabelecimento emitente")));
     relatorio.Imp(5, ColunaInicial,
                   QStringLiteral("Denominação : ") + emitente.empresa + QStringLiteral("  CNPJ : ") +
-                      emitente.cnpj);
+                      cnpjMascarado(emitente.cnpj));
     relatorio.Imp(6, ColunaInicial, centrado(QStringLiteral("Identificação do destinatário")));
     relatorio.Imp(7, ColunaInicial,
                   QStringLiteral("Cliente: ") + texto("NOMECLI") + QStringLiteral("   CPF/CNPJ : ") +
@@ -120,29 +136,44 @@ void ImprimePedVenda(RelatorioTexto& relatorio, const db::RecordTable& cabecalho
     relatorio.Imp(10, ColunaInicial, Titulos + QStringLiteral("  Endereço"));
     relatorio.Imp(11, ColunaInicial, tracos());
     relatorio.Imp(28, ColunaInicial, tracos());
-    // "Despesas" carries the freight, so that the values printed add up to the total
-    relatorio.Imp(29, ColunaInicial,
-                  aEsquerda(26, QStringLiteral("SubTotal : ") + texto("VALITENS")) +
-                      aEsquerda(26, QStringLiteral(" Acréscimo : ") + texto("ACRESCIMO")) +
-                      aEsquerda(26, QStringLiteral("Desconto : ") + texto("DESCONTO")) +
-                      aEsquerda(26, QStringLiteral("Despesas : ") + texto("FRETE")) +
-                      QStringLiteral("Total : ") + texto("TOTALPED"));
-    relatorio.Imp(30, ColunaInicial, aEsquerda(85, texto("OBSERVACAO")));
     relatorio.Imp(32, ColunaInicial, centrado(QStringLiteral("É vedada a autenticacao desse orcamento")));
+    // The totals and the remark close the DAV after its last item: on the first page
+    // below its table, on a continuation page right after the items.
+    const auto totais = [&](int primeira) {
+        // "Despesas" carries the freight, so that the values printed add up to the total
+        relatorio.Imp(primeira, ColunaInicial,
+                      aEsquerda(26, QStringLiteral("SubTotal : ") + texto("VALITENS")) +
+                          aEsquerda(26, QStringLiteral(" Acréscimo : ") + texto("ACRESCIMO")) +
+                          aEsquerda(26, QStringLiteral("Desconto : ") + texto("DESCONTO")) +
+                          aEsquerda(26, QStringLiteral("Despesas : ") + texto("FRETE")) +
+                          QStringLiteral("Total : ") + texto("TOTALPED"));
+        relatorio.Imp(primeira + 1, ColunaInicial, aEsquerda(85, texto("OBSERVACAO")));
+    };
 
     int linha = PrimeiraLinhaItens;
     int ultimaLinha = UltimaLinhaItensPrimeiraPagina;
+    const auto continua = [&] {
+        relatorio.Novapagina();
+        cabecalhoDeContinuacao(relatorio, codPed);
+        linha = PrimeiraLinhaItensContinuacao;
+        ultimaLinha = UltimaLinhaItensContinuacao;
+    };
     for (int posicao = 0; posicao < itens.recordCount(); ++posicao) {
-        if (linha > ultimaLinha) {
-            relatorio.Novapagina();
-            cabecalhoDeContinuacao(relatorio, codPed);
-            linha = PrimeiraLinhaItensContinuacao;
-            ultimaLinha = UltimaLinhaItensContinuacao;
-        }
+        if (linha > ultimaLinha)
+            continua();
         relatorio.Imp(linha, ColunaInicial, linhaDoItem(itens, posicao));
         if (PedVenda::itemCancelado(itens, posicao))
             relatorio.Imp(linha, ColunaCancelado, QStringLiteral("CANCELADO"));
         ++linha;
+    }
+    if (ultimaLinha == UltimaLinhaItensPrimeiraPagina) {
+        totais(29);
+    } else {
+        // the rule, the totals and the remark: three lines
+        if (linha + 2 > UltimaLinhaItensContinuacao + 1)
+            continua();
+        relatorio.Imp(linha, ColunaInicial, tracos());
+        totais(linha + 1);
     }
     relatorio.Fechar();
 }

@@ -50,7 +50,8 @@ void defineCabecalho(db::RecordTable& cabecalho) {
                               .asRequired());
     cabecalho.defineField(FieldDef::of(QStringLiteral("DATA"), QMetaType::QDateTime)
                               .withLabel(QStringLiteral("Data"))
-                              .withFormat(QStringLiteral("dd/MM/yyyy")));
+                              .withFormat(QStringLiteral("dd/MM/yyyy"))
+                              .asRequired());
     cabecalho.defineField(FieldDef::of(QStringLiteral("CODCONDPAG"), QMetaType::LongLong)
                               .withLabel(QStringLiteral("Cond pagamento")));
     cabecalho.defineField(valor(QStringLiteral("VALITENS"), QStringLiteral("Valor Orcamento")));
@@ -71,7 +72,7 @@ void defineItens(db::RecordTable& itens) {
     itens.defineField(FieldDef::of(QStringLiteral("DESFABR")).withLabel(QStringLiteral("Marca")));
     itens.defineField(FieldDef::of(QStringLiteral("DESCDESCPRO")).withLabel(QStringLiteral("Descrição")));
     itens.defineField(valor(QStringLiteral("PREVENDA"), QStringLiteral("Preço venda")));
-    itens.defineField(valor(QStringLiteral("QTD"), QStringLiteral("Qtde.")));
+    itens.defineField(valor(QStringLiteral("QTD"), QStringLiteral("Qtde.")).withFormat(FormatoQuantidade));
     itens.defineField(valor(QStringLiteral("DESCONTO"), QStringLiteral("Desconto")));
     itens.defineField(valor(QStringLiteral("TOTALITEM"), QStringLiteral("Total")));
     itens.defineField(valor(QStringLiteral("PRECOINF"), QStringLiteral("Preço informado")));
@@ -85,7 +86,8 @@ AparenciaStatus aparenciaStatus(const QString& status) {
     if (status == Fechado)
         return {QStringLiteral("FECHADO"), Qt::red};
     if (status == Cancelado)
-        return {QStringLiteral("CANCELADO"), Qt::yellow};
+        return {QStringLiteral("CANCELADO"),
+                QColor(0x9c, 0x5a, 0x00)}; // dark amber: yellow is unreadable on white
     return {};
 }
 

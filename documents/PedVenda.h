@@ -15,6 +15,8 @@ inline const QString Aberto = QStringLiteral("O");
 inline const QString Fechado = QStringLiteral("P");
 inline const QString Cancelado = QStringLiteral("C");
 inline const QString FormatoValor = QStringLiteral("#####0.00");
+// Quantities keep the three decimals they may have (0,755 kg), trailing zeros dropped.
+inline const QString FormatoQuantidade = QStringLiteral("#####0.00#");
 
 // The header statement (one DAV by :CODPED, with the customer's, seller's and payment
 // condition's names) and its fields: labels, formats, the required customer and
@@ -25,7 +27,7 @@ void defineCabecalho(db::RecordTable& cabecalho);
 void defineItens(db::RecordTable& itens);
 
 // The status word of the window and its colour: ABERTO blue, FECHADO red, CANCELADO
-// yellow; empty for any other status.
+// dark amber; empty for any other status.
 struct AparenciaStatus {
     QString texto;
     QColor cor;

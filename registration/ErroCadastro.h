@@ -4,14 +4,24 @@
 
 namespace mirovex::registration {
 
-// What a record window tells the operator when the database refuses its changes: a
-// refused deletion of a row other rows refer to ("FOREIGN KEY" while the caption
-// says "Exclusão") in plain words; a message raised by a trigger or procedure
-// ("EXCEPTION") without the database's prefix (from its 13th character); any other
-// error as it is.
+// What a record window tells the operator when the database refuses its changes,
+// never the database's own (English) text: a refused deletion of a row other rows
+// refer to ("FOREIGN KEY" while the caption says "Exclusão") and the other usual
+// refusals in plain words; a message raised by a trigger or procedure ("exception N"),
+// written for the operator, without the database's prefix (from its 13th character);
+// any other refusal as a general message.
 QString TraduzErroCadastro(const QString& erro, const QString& caption);
 
 inline const QString MensagemMovimentacaoRelacionada = QStringLiteral(
     "Não é possível efetuar esta operação! Existe \rmovimentação relacionada com este registro!");
+
+inline const QString MensagemRegistroLigadoInexistente =
+    QStringLiteral("Não é possível gravar! Um código informado não existe no cadastro relacionado!");
+inline const QString MensagemRegistroEmUso =
+    QStringLiteral("O registro está sendo alterado em outro computador! Tente novamente.");
+inline const QString MensagemCampoObrigatorio = QStringLiteral("Um campo obrigatório não foi informado!");
+inline const QString MensagemRegistroRepetido = QStringLiteral("Já existe um registro com este código!");
+inline const QString MensagemGravacaoRecusada =
+    QStringLiteral("O banco de dados recusou a gravação! Confira os dados e tente novamente.");
 
 } // namespace mirovex::registration

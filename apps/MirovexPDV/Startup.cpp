@@ -23,6 +23,7 @@
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "registration/ui/PesquisaProduto.h"
 #include "shell/ui/Application.h"
+#include "shell/ui/DialogPlacement.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/PrimeiraAtivacao.h"
 #include "shell/ui/ScreenFitting.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QScreen>
 #include <QTimer>
 
 namespace mirovex {
@@ -213,6 +215,15 @@ void Startup::wireDocumentWindow(const QString& action, const std::function<bool
     });
 }
 
+// centred in the screen below the main bar, as the coupon window is
+QWidget* Startup::centredBelowMainBar(QWidget* window) const {
+    QRect livre = menu_->screen()->availableGeometry();
+    livre.setTop(qMax(livre.top(), menu_->frameGeometry().bottom() + 1));
+    window->resize(window->size().boundedTo(livre.size()));
+    window->move(PosicaoDoDialogo(window->size(), livre, livre));
+    return window;
+}
+
 void Startup::wireBudgetWindow() {
     wireDocumentWindow(
         QStringLiteral("menTelaOrcamentos"),
@@ -223,7 +234,7 @@ void Startup::wireBudgetWindow() {
         [this]() -> QWidget* {
             if (documents::TfrmPedVenda* janela = documents::TfrmPedVenda::instancia())
                 return janela;
-            return new documents::TfrmPedVenda(context_, menu_.get());
+            return centredBelowMainBar(new documents::TfrmPedVenda(context_, menu_.get()));
         });
 }
 
@@ -233,7 +244,7 @@ void Startup::wireManualInvoiceWindow() {
         [this]() -> QWidget* {
             if (documents::TfrmNFManual* janela = documents::TfrmNFManual::instancia())
                 return janela;
-            return new documents::TfrmNFManual(context_, menu_.get());
+            return centredBelowMainBar(new documents::TfrmNFManual(context_, menu_.get()));
         });
 }
 

@@ -65,6 +65,8 @@ private:
     // modal), created on first use; an error is shown.
     void wireDocumentWindow(const QString& action, const std::function<bool()>& mayOpen,
                             const std::function<QWidget*()>& window);
+    // A document window just made, placed in the screen below the main bar.
+    QWidget* centredBelowMainBar(QWidget* window) const;
     // The "Tela de orçamentos" action: one DAV window, created on first use.
     void wireBudgetWindow();
     // "Nota fiscal manual": the opening rule, then the one window shown (not modal).

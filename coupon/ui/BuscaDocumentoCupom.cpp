@@ -114,6 +114,10 @@ void PainelBuscaDocumento::configuraDocumento() {
     dbleDocumento->setColTitles({orcamento ? QStringLiteral("Nº orçamento") : QStringLiteral("Nº pré-venda"),
                                  QStringLiteral("Data"), QStringLiteral("Cliente"), QStringLiteral("Valor")});
     dbleDocumento->setDisplayFormats({{}, {}, {}, QStringLiteral("#0.00")});
+    // the list with its column titles, as wide as its columns (the client's name, the value)
+    dbleDocumento->setGridOptions(registration::goTitles | registration::goColLines |
+                                  registration::goRowLines | registration::goRowSelect);
+    dbleDocumento->setLookUpWindowOptions(dbleDocumento->LookUpWindowOptions() | registration::lwoAutoSize);
     dbleDocumento->setMessageNotFound(orcamento ? QStringLiteral("Orçamento não encontrado!")
                                                 : QStringLiteral("Pré-venda não encontrada!"));
     dbleDocumento->OnSendQuery = [this, orcamento](TDBZLookUpEdit*, const QString&, QStringList& query,

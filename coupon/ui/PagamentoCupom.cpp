@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "platform/Money.h"
+#include "shell/MoneyValidator.h"
 #include "shell/UpperCaseValidator.h"
 #include "shell/ui/DocumentValidators.h"
 #include "shell/ui/KeyNavigation.h"
@@ -110,6 +111,20 @@ void TfrmPagamentoCupom::montaTela() {
     grade->addWidget(edtResto_, 7, 1);
     mostraResto(-money::Amount::whole(1));
 
+    // the total to pay, in large type beside the payment boxes
+    auto* lblTotal = new QLabel(QStringLiteral("Total a pagar"), pnlFechamentoCupom_);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    grade->addWidget(lblTotal, 3, 2, 1, 2);
+    lblValorTotal_ = new QLabel(pnlFechamentoCupom_);
+    lblValorTotal_->setObjectName(QStringLiteral("lblValorTotal"));
+    lblValorTotal_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont grande = font();
+    grande.setPointSize(26);
+    grande.setBold(true);
+    lblValorTotal_->setFont(grande);
+    grade->addWidget(lblValorTotal_, 4, 2, 2, 2);
+
     btnFechar_ = new QPushButton(QStringLiteral("&Fechar"), pnlFechamentoCupom_);
     btnFechar_->setObjectName(QStringLiteral("btnFechar"));
     btnFechar_->setToolTip(QStringLiteral("Finalizar cupom"));
@@ -136,6 +151,7 @@ QLineEdit* TfrmPagamentoCupom::criaCaixaPagamento(const QString& nome, const QSt
     auto* caixa = new QLineEdit(zero, pnlFechamentoCupom_);
     caixa->setObjectName(QStringLiteral("edt") + nome);
     caixa->setAlignment(Qt::AlignRight);
+    caixa->setValidator(new MoneyValidator(caixa));
     caixa->installEventFilter(this);
     auto* grade = static_cast<QGridLayout*>(pnlFechamentoCupom_->layout());
     grade->addWidget(label, linha, 0);
@@ -205,6 +221,7 @@ void TfrmPagamentoCupom::PreparaFechamento() {
                               static_cast<QWidget*>(memEndereco_)})
         controle->setEnabled(consumidorAberto);
     edtNomeCliente_->setText(cabecalho_.text(QStringLiteral("NOMECLI")));
+    lblValorTotal_->setText(money::Amount::fromDouble(cabecalho_.number(QStringLiteral("TOTAL"))).format());
     defineFoco(RegrasPagamento::Foco::Dinheiro);
 }
 
@@ -228,8 +245,16 @@ void TfrmPagamentoCupom::edtDinheiroExit(Caixa caixa) {
     RegrasPagamento::Caixas textos = textosCaixas();
     const RegrasPagamento::Resultado resultado = regras_.saida(
         caixa, textos, money::Amount::fromDouble(cabecalho_.number(QStringLiteral("TOTAL"))), consumidor());
-    for (int i = 0; i < RegrasPagamento::totalCaixas; ++i)
+    // Only a box whose text the rules changed is written: writing would drop the
+    // selection of the box the focus just reached, and what is typed would be
+    // appended to its "0,00".
+    for (int i = 0; i < RegrasPagamento::totalCaixas; ++i) {
+        if (caixas_[i]->text() == textos.texto[i])
+            continue;
         caixas_[i]->setText(textos.texto[i]);
+        if (caixas_[i]->hasFocus())
+            caixas_[i]->selectAll();
+    }
     if (resultado.restoCalculado) {
         edtResto_->setText(resultado.resto.abs().format());
         btnFechar_->setEnabled(resultado.fecharHabilitado);
@@ -347,6 +372,10 @@ void TfrmPagamentoCupom::executaSaidasPendentes() {
 
 bool TfrmPagamentoCupom::eventFilter(QObject* watched, QEvent* event) {
     const int caixa = caixaDe(watched);
+    if (event->type() == QEvent::FocusIn && caixa >= 0) {
+        SelecionaAoEntrar(caixas_[caixa], static_cast<QFocusEvent*>(event));
+        return false;
+    }
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
         const bool deixouControle = !movendoFoco_ && motivo != Qt::ActiveWindowFocusReason &&

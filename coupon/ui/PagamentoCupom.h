@@ -25,7 +25,8 @@ class RecordTable;
 // The closing dialog "Fechamento do cupom": who the consumer is and how the coupon is
 // paid. It has no close box and is left through "&Fechar", which is enabled only while
 // the payments cover the coupon's total. It reads the coupon header for the total, the
-// client and the pre-sale, and gives it back the change (Troco).
+// client and the pre-sale, and gives it back the change (Troco). A payment box selects
+// its text as it is entered (typing replaces the "0,00") and takes only money.
 class TfrmPagamentoCupom : public QDialog {
     Q_OBJECT
 
@@ -50,8 +51,8 @@ public:
     QString textoResto() const;
     QLineEdit* caixa(Caixa caixa) const { return caixas_[caixa]; }
 
-    // On show: the consumer boxes are open only for the default consumer (client 0);
-    // the focus goes to the cash box.
+    // On show: the total to pay; the consumer boxes are open only for the default
+    // consumer (client 0); the focus goes to the cash box.
     void PreparaFechamento();
     // The rules run when a payment box is left.
     void edtDinheiroExit(Caixa caixa);
@@ -98,6 +99,7 @@ private:
     QLabel* lblEndereco_ = nullptr;
     QPlainTextEdit* memEndereco_ = nullptr;
     std::array<QLineEdit*, RegrasPagamento::totalCaixas> caixas_{};
+    QLabel* lblValorTotal_ = nullptr; // the coupon's total, in large type
     QLabel* lblResto_ = nullptr;
     QLineEdit* edtResto_ = nullptr;
     QPushButton* btnFechar_ = nullptr;

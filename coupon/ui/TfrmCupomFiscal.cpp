@@ -209,6 +209,21 @@ bool TfrmCupomFiscal::teclaPressionada(QKeyEvent* tecla) {
         return true;
     }
     QWidget* foco = focusWidget();
+    const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    // Enter in the quantity or the item's discount saves the item; on a button, presses it
+    if (enter && foco == edtCodigo) {
+        executa([this] { vendeCodigoDigitado(); });
+        return true;
+    }
+    if (enter && (foco == edtQtd || foco == edtDescontoItem)) {
+        if (btnSalvarItem->isEnabled())
+            btnSalvarItem->click();
+        return true;
+    }
+    if (auto* botao = qobject_cast<QPushButton*>(foco); enter && botao) {
+        botao->click();
+        return true;
+    }
     if (foco == dbgItens && tecla->key() == Qt::Key_Delete) {
         if (!cdsCupomFiscal_.isEmpty())
             executa([this] { btnExcluirItemClick(); });
@@ -246,10 +261,11 @@ bool TfrmCupomFiscal::eventFilter(QObject* objeto, QEvent* evento) {
         if (caixa == caixaEmEdicao_) {
             caixaEmEdicao_ = nullptr;
             executa([this, caixa] { edtQtdExit(caixa); });
-            // the focus goes on to F6 once the focus change under way is over
-            QTimer::singleShot(0, btnSalvarItem, [botao = btnSalvarItem] {
-                if (botao->isEnabled())
-                    botao->setFocus();
+            // the focus goes on to F6 once the focus change under way is over, unless it
+            // went from the quantity to the discount or back
+            QTimer::singleShot(0, btnSalvarItem, [this] {
+                if (btnSalvarItem->isEnabled() && focusWidget() != edtQtd && focusWidget() != edtDescontoItem)
+                    btnSalvarItem->setFocus();
             });
         } else if (caixa == edtDesconto || caixa == edtAcrescimo)
             executa([this, caixa] { edtDescontoExit(caixa == edtAcrescimo); });
@@ -281,6 +297,9 @@ void TfrmCupomFiscal::ConfiguraTela(bool emAndamento) {
         memMensagem->clear();
     pnlBotoesItens->hide();
     pnlUltimaVenda->hide();
+    pnlVendaAtual->setVisible(emAndamento);
+    edtCodigo->clear();
+    edtCodigo->setEnabled(emAndamento);
     for (QPushButton* botao : {btnCupomOrc, btnNovoCupom, btnCupomPreVenda, btnOutrasFuncoes, btnSuprimento,
                                btnSangria, btnReducaoZ, btnSair})
         botao->setEnabled(!emAndamento);
@@ -347,7 +366,33 @@ void TfrmCupomFiscal::ConfereObrigatorios() {
 void TfrmCupomFiscal::mostraVenda() {
     const CamposEmEspera espera(campos_);
     mostraCabecalho();
-    mostraItens();
+    mostraUltimoItem(mostraItens());
+}
+
+namespace {
+
+// A quantity with the decimals it has, at least two: 2,00, 0,755.
+QString quantidade(money::Quantity qtd) {
+    QString texto = qtd.format(3);
+    if (texto.endsWith(QLatin1Char('0')))
+        texto.chop(1);
+    return texto;
+}
+
+} // namespace
+
+void TfrmCupomFiscal::mostraUltimoItem(bool itemNovo) {
+    const std::vector<ItemCupom>& itens = venda_.itens();
+    if (itens.empty()) {
+        lblItemVendido->clear();
+    } else {
+        const ItemCupom& item = itens.back();
+        lblItemVendido->setText(
+            QStringLiteral("%1\n%2 x %3 = %4")
+                .arg(item.descricao, quantidade(item.qtd), item.preVenda.format(), item.totalItem.format()));
+    }
+    if (itemNovo && cdsItensAux_.position() >= 0)
+        dbgItens->scrollTo(modeloItens_.index(cdsItensAux_.position(), 0));
 }
 
 void TfrmCupomFiscal::mostraCabecalho() {
@@ -365,12 +410,14 @@ void TfrmCupomFiscal::mostraCabecalho() {
     cds.setValues(valores);
     cds.post();
     cds.mergeChangeLog();
+    lblTotalVenda->setText(QStringLiteral("Total: ") + c.total().format());
 }
 
-// The grid's items and the item lines, as the sale holds them; the grid keeps its row.
-// Rows already shown stay (only their cancelled mark may change) and the items sold
-// since are added, so a long coupon is not drawn again at every item.
-void TfrmCupomFiscal::mostraItens() {
+// The grid's items and the item lines, as the sale holds them; the grid keeps its row,
+// or goes to the newest item when one was added. Rows already shown stay (only their
+// cancelled mark may change) and the items sold since are added, so a long coupon is
+// not drawn again at every item.
+bool TfrmCupomFiscal::mostraItens() {
     const std::vector<ItemCupom>& itens = venda_.itens();
     const int posicao = cdsItensAux_.position();
     if (cdsItensAux_.recordCount() > int(itens.size()) ||
@@ -390,6 +437,7 @@ void TfrmCupomFiscal::mostraItens() {
             lista->post();
         }
     }
+    const bool novos = std::size_t(cdsItensAux_.recordCount()) < itens.size();
     for (std::size_t i = std::size_t(cdsItensAux_.recordCount()); i < itens.size(); ++i) {
         const ItemCupom& item = itens.at(i);
         const QString cancelado = item.cancelado ? QStringLiteral("S") : QStringLiteral("N");
@@ -428,8 +476,11 @@ void TfrmCupomFiscal::mostraItens() {
     }
     cdsItensAux_.mergeChangeLog();
     cdsCupomFiscalItem_.mergeChangeLog();
-    if (posicao >= 0 && posicao < cdsItensAux_.recordCount())
+    if (novos)
+        cdsItensAux_.moveTo(cdsItensAux_.recordCount() - 1);
+    else if (posicao >= 0 && posicao < cdsItensAux_.recordCount())
         cdsItensAux_.moveTo(posicao);
+    return novos;
 }
 
 // -- opening a coupon (F4) ----------------------------------------------------------
@@ -472,6 +523,7 @@ bool TfrmCupomFiscal::abreCupom() {
     mostraVenda();
     pnlBotoesItens->show();
     btnIncluirItem->setEnabled(true);
+    edtCodigo->setFocus();
     mostraStatus(QString());
     return abertura == VendaCupom::Abertura::Aberto;
 }
@@ -483,19 +535,22 @@ void TfrmCupomFiscal::btnCancelarCupomClick() {
         cdsCupomFiscal_.post();
     if (!contexto_.services.messages->askDefaultNo(QStringLiteral("Deseja cancelar o último cupom?")))
         return;
-    CancelaUltimoCupom();
+    const bool cancelado = CancelaUltimoCupom();
     ConfiguraTela(false);
+    if (cancelado)
+        mostraStatus(QStringLiteral("Último cupom cancelado"));
 }
 
-void TfrmCupomFiscal::CancelaUltimoCupom() {
+bool TfrmCupomFiscal::CancelaUltimoCupom() {
     if (!venda_.cancelaUltimoCupom()) {
         if (fechandoSemPapel_)
             tmrSair->start();
-        return;
+        return false;
     }
     if (!cdsCupomFiscal_.isEmpty())
         ConfiguraTela(false);
     btnCancelarCupom->setEnabled(false);
+    return true;
 }
 
 // -- coupon total ---------------------------------------------------------------------

@@ -94,8 +94,8 @@ public:
 
     // -- the coupon ----------------------------------------------------------------
     // Cancels the coupon open on the printer (or its last one) and the rows of this
-    // printer's last coupon.
-    void CancelaUltimoCupom();
+    // printer's last coupon; false when nothing was cancelled.
+    bool CancelaUltimoCupom();
     // The coupon total again (TOTAL := VALITENS - DESCONTO + ACRESCIMO), as leaving the
     // discount box (or, with acrescimo, the surcharge box) does.
     void edtDescontoExit(bool acrescimo = false);
@@ -127,6 +127,8 @@ public:
     QStackedWidget* pgcItens;
     QWidget* tbsGrade;
     QWidget* tbsItem;
+    // Code box over the grid: CODE, 3*CODE or a scale label, Enter sells at once.
+    QLineEdit* edtCodigo;
     QTableView* dbgItens;
     QFrame* pnlBotoesItens;
     QPushButton* btnIncluirItem;
@@ -143,6 +145,10 @@ public:
     QLineEdit* edtDescontoItem;
     QLineEdit* edtTotalItem;
     QLabel* pnlStatus;
+    // While a coupon is in progress, in large type: the last item sold and the total.
+    QFrame* pnlVendaAtual;
+    QLabel* lblItemVendido;
+    QLabel* lblTotalVenda;
     // The last coupon closed, in large type, while the screen is idle.
     QFrame* pnlUltimaVenda;
     QLabel* lblUltimoTotal;
@@ -166,6 +172,7 @@ private:
     QWidget* montaItens();
     QWidget* montaPaginaItem();
     QWidget* montaUltimaVenda(QWidget* pai);
+    QWidget* montaVendaAtual(QWidget* pai);
     void vinculaCampos();
     QList<QWidget*> controlesDoCabecalho() const;
 
@@ -191,8 +198,12 @@ private:
     // stops answering.
     bool abreCupom();
     void btnCancelarCupomClick();
+    // The header's boxes and the large total.
     void mostraCabecalho();
-    void mostraItens();
+    // Returns whether items were added to the grid.
+    bool mostraItens();
+    // The last item sold in large type; a new one's row in view.
+    void mostraUltimoItem(bool itemNovo);
 
     // items
     void btnIncluirItemClick();
@@ -201,7 +212,9 @@ private:
     bool itemConfere();
     // The working item as the sale takes it.
     ItemCupom itemEditado() const;
-    void gravaItem();
+    void gravaItem(const ItemCupom& item);
+    // Enter in the code box: the product it names sold at once (F3 when it is empty).
+    void vendeCodigoDigitado();
     void btnCancelarItemClick();
     void btnExcluirItemClick();
     void voltaAoCupom();

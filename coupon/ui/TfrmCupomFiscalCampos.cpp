@@ -1,8 +1,9 @@
 #include "coupon/ui/TfrmCupomFiscalCampos.h"
 
 #include "database/RecordTable.h"
+#include "shell/ui/KeyNavigation.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <utility>
 
@@ -70,9 +71,12 @@ CamposEmEspera::~CamposEmEspera() {
         campo->retoma();
 }
 
+// A box entered shows the plain value, selected: what is typed replaces it.
 bool CampoCupom::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == caixa_ && (evento->type() == QEvent::FocusIn) && !caixa_->isReadOnly())
+    if (objeto == caixa_ && (evento->type() == QEvent::FocusIn) && !caixa_->isReadOnly()) {
         atualiza();
+        SelecionaAoEntrar(caixa_, static_cast<QFocusEvent*>(evento));
+    }
     return false;
 }
 

@@ -15,7 +15,8 @@ class RecordTable;
 }
 
 // A box of the coupon screen showing a field of the current record: the field's
-// display mask while the box is left, the plain value while it is being typed in.
+// display mask while the box is left, the plain value while it is being typed in,
+// selected when the box is entered so that typing replaces it.
 // Typed values are written back by the screen itself, when the box is left.
 class CampoCupom : public QObject {
     Q_OBJECT

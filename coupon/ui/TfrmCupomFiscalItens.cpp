@@ -3,6 +3,8 @@
 // saved one.
 #include "coupon/ui/TfrmCupomFiscal.h"
 
+#include "coupon/CodigoDigitado.h"
+
 #include "database/Connection.h"
 #include "ecf/RotinasECF.h"
 #include "fiscalfiles/StockLedger.h"
@@ -111,7 +113,45 @@ void TfrmCupomFiscal::btnSalvarItemClick() {
         return;
     ampulheta();
     rotinas_.VerificaImpressora(true);
-    gravaItem();
+    gravaItem(itemEditado());
+    voltaAoCupom();
+    cursorNormal();
+}
+
+// -- the code box -------------------------------------------------------------------
+
+void TfrmCupomFiscal::vendeCodigoDigitado() {
+    const QString texto = edtCodigo->text().trimmed();
+    if (texto.isEmpty()) {
+        if (btnIncluirItem->isEnabled())
+            btnIncluirItem->click();
+        return;
+    }
+    edtCodigo->selectAll(); // a refused code is typed over
+    const EtiquetaBalanca etiqueta =
+        venda_.configuracao(QStringLiteral("ETIQUETABALANCA")).toString() == QLatin1String("V")
+            ? EtiquetaBalanca::Preco
+            : EtiquetaBalanca::Peso;
+    const std::optional<CodigoDigitado> lido = LeCodigoDigitado(texto, etiqueta);
+    if (!lido) {
+        contexto_.services.messages->warning(QStringLiteral("Código inválido: ") + texto);
+        return;
+    }
+    const std::optional<int> codPro = ProdutoDoCodigo(*contexto_.connection, lido->codigo);
+    std::optional<ItemCupom> item = codPro ? venda_.itemDoProduto(*codPro) : std::nullopt;
+    if (!item) {
+        contexto_.services.messages->warning(QStringLiteral("Produto não encontrado: ") + lido->codigo);
+        return;
+    }
+    rotinas_.VerificaImpressora(true);
+    ConfereObrigatorios();
+    item->qtd = lido->quantidadePara(item->preVenda, item->iat);
+    item->totalItem = totalDoItem(*item);
+    if (!venda_.confereProduto(*item) || venda_.confereItem(*item) != VendaCupom::Conferencia::Aceito)
+        return;
+    ampulheta();
+    gravaItem(*item);
+    edtCodigo->clear();
     voltaAoCupom();
     cursorNormal();
 }
@@ -168,10 +208,10 @@ ItemCupom TfrmCupomFiscal::itemEditado() const {
 // The sale sells the item on the printer and stores it; the grid shows what the sale
 // holds afterwards, so an item the printer or the database refused is gone from it.
 // The boxes wait until the sale is shown: they change once, not at every step.
-void TfrmCupomFiscal::gravaItem() {
-    const ItemCupom item = itemEditado();
+void TfrmCupomFiscal::gravaItem(const ItemCupom& item) {
     std::optional<CamposEmEspera> espera(std::in_place, campos_);
-    cdsItensAux_.cancel();
+    if (cdsItensAux_.isEditing())
+        cdsItensAux_.cancel();
     pgcItens->setCurrentWidget(tbsGrade);
     try {
         venda_.vendeItem(item);
@@ -200,7 +240,7 @@ void TfrmCupomFiscal::voltaAoCupom() {
     btnCancelarItem->setEnabled(false);
     for (QPushButton* botao : {btnIncluirItem, btnExcluirItem, btnFecharCupom, btnCancelarCupom})
         botao->setEnabled(true);
-    btnIncluirItem->setFocus();
+    edtCodigo->setFocus();
 }
 
 // -- cancelling a saved item (item F5, Delete in the grid) ----------------------------

@@ -3,7 +3,9 @@
 #include "coupon/ui/TfrmCupomFiscal.h"
 
 #include <QColor>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <functional>
 
 namespace mirovex {
 
@@ -24,6 +26,26 @@ FieldDef inteiro(const QString& nome) {
 FieldDef texto(const QString& nome, int tamanho) {
     return FieldDef::of(nome, QMetaType::QString, tamanho);
 }
+
+// A cancelled item's row struck through, selected or not (the selection's colours
+// hide the red of its text).
+class RiscaCancelados : public QStyledItemDelegate {
+public:
+    RiscaCancelados(QObject* pai, std::function<bool(int linha)> cancelado)
+        : QStyledItemDelegate(pai), cancelado_(std::move(cancelado)) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        if (!cancelado_(indice.row()))
+            return;
+        opcao->font.setStrikeOut(true);
+        opcao->palette.setColor(QPalette::HighlightedText, QColor(255, 190, 190));
+    }
+
+private:
+    std::function<bool(int)> cancelado_;
+};
 
 } // namespace
 
@@ -108,7 +130,9 @@ void TfrmCupomFiscal::defineItensAux() {
     cds.defineField(texto(QStringLiteral("CodUn"), 3).withLabel(QStringLiteral("Unidade")));
     cds.defineField(valor(QStringLiteral("Precus")).hidden());
     cds.defineField(valor(QStringLiteral("PreVenda")).withLabel(QStringLiteral("Preço venda")));
-    cds.defineField(valor(QStringLiteral("Qtd")).withLabel(QStringLiteral("Qtde.")));
+    // quantities keep their three decimals (0,755 kg)
+    cds.defineField(
+        valor(QStringLiteral("Qtd")).withFormat(QStringLiteral("#0.00#")).withLabel(QStringLiteral("Qtde.")));
     cds.defineField(valor(QStringLiteral("Desconto")));
     cds.defineField(valor(QStringLiteral("TotalItem")).withLabel(QStringLiteral("Total")));
     cds.defineField(FieldDef::of(QStringLiteral("Estoque"), QMetaType::Double).hidden());
@@ -128,6 +152,9 @@ void TfrmCupomFiscal::defineItensAux() {
                              QStringLiteral("PreVenda"), QStringLiteral("Qtd"), QStringLiteral("Desconto"),
                              QStringLiteral("TotalItem")});
     modeloItens_.setRowColour([this](const db::RecordTable&, int posicao) { return corDaLinha(posicao); });
+    dbgItens->setItemDelegate(new RiscaCancelados(dbgItens, [this](int linha) {
+        return cdsItensAux_.valueAt(linha, QStringLiteral("Cancelado")).toString() == QLatin1String("S");
+    }));
 }
 
 // The selected row of the focused grid in white, cancelled items in red, the others black.

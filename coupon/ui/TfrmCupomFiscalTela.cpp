@@ -26,7 +26,7 @@ QPushButton* botao(QWidget* pai, const QString& nome, const QString& legenda, co
     auto* b = new QPushButton(legenda, pai);
     b->setObjectName(nome);
     b->setToolTip(dica);
-    b->setMinimumSize(56, 44);
+    b->setMinimumSize(56, 44); // the key above what it does
     return b;
 }
 
@@ -89,23 +89,24 @@ QWidget* TfrmCupomFiscal::montaBarraDeFerramentas() {
     barra->setObjectName(QStringLiteral("pnlBotoes"));
     auto* layout = new QHBoxLayout(barra);
     layout->setContentsMargins(2, 2, 2, 2);
-    btnCupomOrc = botao(barra, QStringLiteral("btnCupomOrc"), QStringLiteral("F2"),
+    btnCupomOrc = botao(barra, QStringLiteral("btnCupomOrc"), QStringLiteral("F2\nOrçamento"),
                         QStringLiteral("Emitir cupom a partir do orçamento"));
-    btnCupomPreVenda = botao(barra, QStringLiteral("btnCupomPreVenda"), QStringLiteral(" PV "),
+    btnCupomPreVenda = botao(barra, QStringLiteral("btnCupomPreVenda"), QStringLiteral("PV\nPré-venda"),
                              QStringLiteral("Emitir cupom a partir da pré-venda"));
-    btnNovoCupom = botao(barra, QStringLiteral("btnNovoCupom"), QStringLiteral("F4"),
+    btnNovoCupom = botao(barra, QStringLiteral("btnNovoCupom"), QStringLiteral("F4\nAbre cupom"),
                          QStringLiteral("Emitir novo cupom"));
-    btnCancelarCupom = botao(barra, QStringLiteral("btnCancelarCupom"), QStringLiteral("F5"),
+    btnCancelarCupom = botao(barra, QStringLiteral("btnCancelarCupom"), QStringLiteral("F5\nCancela cupom"),
                              QStringLiteral("F5-Cancelar último cupom"));
-    btnFecharCupom = botao(barra, QStringLiteral("btnFecharCupom"), QStringLiteral("F8"),
+    btnFecharCupom = botao(barra, QStringLiteral("btnFecharCupom"), QStringLiteral("F8\nFecha cupom"),
                            QStringLiteral("F8-Fechar cupom"));
-    btnOutrasFuncoes = botao(barra, QStringLiteral("btnOutrasFuncoes"), QStringLiteral("F9"),
+    btnOutrasFuncoes = botao(barra, QStringLiteral("btnOutrasFuncoes"), QStringLiteral("F9\nOutras"),
                              QStringLiteral("Outras funções"));
-    btnSuprimento =
-        botao(barra, QStringLiteral("btnSuprimento"), QStringLiteral("F11"), QStringLiteral("Suprimento"));
-    btnSangria = botao(barra, QStringLiteral("btnSangria"), QStringLiteral("F12"), QStringLiteral("Sangria"));
-    btnReducaoZ =
-        botao(barra, QStringLiteral("btnReducaoZ"), QStringLiteral("RZ"), QStringLiteral("Redução Z"));
+    btnSuprimento = botao(barra, QStringLiteral("btnSuprimento"), QStringLiteral("F11\nSuprimento"),
+                          QStringLiteral("Suprimento"));
+    btnSangria =
+        botao(barra, QStringLiteral("btnSangria"), QStringLiteral("F12\nSangria"), QStringLiteral("Sangria"));
+    btnReducaoZ = botao(barra, QStringLiteral("btnReducaoZ"), QStringLiteral("RZ\nRedução Z"),
+                        QStringLiteral("Redução Z"));
     btnSair = botao(barra, QStringLiteral("btnSair"), QStringLiteral("Sair"),
                     QStringLiteral("Fechar tela de cupom fiscal"));
     for (QPushButton* b : {btnCupomOrc, btnCupomPreVenda, btnNovoCupom, btnCancelarCupom, btnFecharCupom,
@@ -176,7 +177,11 @@ QWidget* TfrmCupomFiscal::montaItens() {
     dbgItens->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgItens->verticalHeader()->hide();
+    edtCodigo = caixa(tbsGrade, QStringLiteral("edtCodigo"), false);
+    edtCodigo->setMaxLength(40);
+    layoutGrade->addWidget(comLegenda(QStringLiteral("Código (qtde*código)"), edtCodigo, tbsGrade));
     layoutGrade->addWidget(dbgItens);
+    layoutGrade->addWidget(montaVendaAtual(tbsGrade));
     layoutGrade->addWidget(montaUltimaVenda(tbsGrade));
     pgcItens->addWidget(tbsGrade);
     tbsItem = montaPaginaItem();
@@ -186,13 +191,13 @@ QWidget* TfrmCupomFiscal::montaItens() {
     pnlBotoesItens = new QFrame(grupo);
     pnlBotoesItens->setObjectName(QStringLiteral("pnlBotoesItens"));
     auto* botoes = new QVBoxLayout(pnlBotoesItens);
-    btnIncluirItem = botao(pnlBotoesItens, QStringLiteral("btnIncluirItem"), QStringLiteral("F3"),
-                           QStringLiteral("Incluir item"));
-    btnExcluirItem = botao(pnlBotoesItens, QStringLiteral("btnExcluirItem"), QStringLiteral("F5"),
-                           QStringLiteral("Excluir item"));
-    btnSalvarItem = botao(pnlBotoesItens, QStringLiteral("btnSalvarItem"), QStringLiteral("F6"),
+    btnIncluirItem = botao(pnlBotoesItens, QStringLiteral("btnIncluirItem"),
+                           QStringLiteral("F3\nInclui item"), QStringLiteral("Incluir item"));
+    btnExcluirItem = botao(pnlBotoesItens, QStringLiteral("btnExcluirItem"),
+                           QStringLiteral("F5\nCancela item"), QStringLiteral("Excluir item"));
+    btnSalvarItem = botao(pnlBotoesItens, QStringLiteral("btnSalvarItem"), QStringLiteral("F6\nSalva item"),
                           QStringLiteral("Salvar item"));
-    btnCancelarItem = botao(pnlBotoesItens, QStringLiteral("btnCancelarItem"), QStringLiteral("F7"),
+    btnCancelarItem = botao(pnlBotoesItens, QStringLiteral("btnCancelarItem"), QStringLiteral("F7\nDesiste"),
                             QStringLiteral("Cancelar inclusão do item"));
     for (QPushButton* b : {btnIncluirItem, btnExcluirItem, btnSalvarItem, btnCancelarItem})
         botoes->addWidget(b);
@@ -222,6 +227,25 @@ QWidget* TfrmCupomFiscal::montaUltimaVenda(QWidget* pai) {
         layout->addWidget(rotulo, 1);
     pnlUltimaVenda->hide();
     return pnlUltimaVenda;
+}
+
+QWidget* TfrmCupomFiscal::montaVendaAtual(QWidget* pai) {
+    pnlVendaAtual = new QFrame(pai);
+    pnlVendaAtual->setObjectName(QStringLiteral("pnlVendaAtual"));
+    pnlVendaAtual->setFrameShape(QFrame::Panel);
+    auto* layout = new QHBoxLayout(pnlVendaAtual);
+    lblItemVendido = new QLabel(pnlVendaAtual);
+    lblItemVendido->setObjectName(QStringLiteral("lblItemVendido"));
+    lblItemVendido->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setLabelType(lblItemVendido, 16, true, Qt::black);
+    lblTotalVenda = new QLabel(pnlVendaAtual);
+    lblTotalVenda->setObjectName(QStringLiteral("lblTotalVenda"));
+    lblTotalVenda->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setLabelType(lblTotalVenda, 28, true, Qt::blue);
+    layout->addWidget(lblItemVendido, 1);
+    layout->addWidget(lblTotalVenda);
+    pnlVendaAtual->hide();
+    return pnlVendaAtual;
 }
 
 QWidget* TfrmCupomFiscal::montaPaginaItem() {

@@ -9,11 +9,13 @@
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "platform/reports/ui/VisualizacaoRelatorio.h"
+#include "registration/ErroCadastro.h"
 #include "registration/LikePattern.h"
 #include "registration/ui/CampoLigado.h"
 #include "registration/ui/DbzLookupEdit.h"
 #include "shell/Session.h"
 #include "shell/UpperCaseValidator.h"
+#include "shell/ui/GridColumns.h"
 #include "shell/ui/KeyNavigation.h"
 
 #include <QEvent>
@@ -237,6 +239,12 @@ void TfrmPedVenda::montaItens() {
                                 QStringLiteral("DESCDESCPRO"), QStringLiteral("PREVENDA"),
                                 QStringLiteral("QTD"), QStringLiteral("DESCONTO"),
                                 QStringLiteral("TOTALITEM")});
+    // each column as wide as what it holds (a whole EAN); the description takes the rest
+    dbgDetalhe->setWordWrap(false);
+    new ColunasDaGrade(dbgDetalhe, modeloDetalhe(), QStringLiteral("DESCDESCPRO"),
+                       {{QStringLiteral("CODPROFABR"), 13},
+                        {QStringLiteral("DESFABR"), 12},
+                        {QStringLiteral("DESCDESCPRO"), 40}});
     modeloDetalhe().setRowColour([](const db::RecordTable& tabela, int posicao) {
         return PedVenda::itemCancelado(tabela, posicao) ? QColor(Qt::red) : QColor();
     });
@@ -254,6 +262,10 @@ void TfrmPedVenda::configuraPesquisaPedido(TDBZLookUpEdit* lookup, const QString
     lookup->setDisplayFormats({{}, {}, {}, QStringLiteral("#0.00"), {}, {}});
     lookup->setLookUpWindowWidth(500);
     lookup->setLookUpWindowHeight(200);
+    // the list with its column titles, as wide as its columns (the client's name, the value)
+    lookup->setGridOptions(registration::goTitles | registration::goColLines | registration::goRowLines |
+                           registration::goRowSelect);
+    lookup->setLookUpWindowOptions(lookup->LookUpWindowOptions() | registration::lwoAutoSize);
     lookup->OnStart = [this](TDBZLookUpEdit*, const QString&, bool& executa) {
         executa = modo() != QLatin1Char('I');
     };
@@ -353,6 +365,8 @@ void TfrmPedVenda::montaLookups() {
 
 void TfrmPedVenda::btnIncluirClick(QPushButton* botao) {
     const bool cancelar = botao == btnCancelar;
+    if (cancelar)
+        descartaNovoSemItens();
     if (botao == btnIncluir) {
         for (db::RecordTable* tabela : {&cdsCadastro(), &cdsDetalhe()}) {
             if (tabela->isActive() && tabela->recordCount() > 1)
@@ -367,6 +381,7 @@ void TfrmPedVenda::btnIncluirClick(QPushButton* botao) {
     for (QPushButton* operacao : {btnAlterar, btnExcluir, btnPesquisar})
         operacao->setEnabled(!(modo() == QLatin1Char('I') && !cancelar));
     btnCancelar->setEnabled(true);
+    btnImprimir->setEnabled(false);
     lblStatus->clear();
     if (inclusao)
         criaPedVenda();
@@ -415,8 +430,26 @@ void TfrmPedVenda::criaPedVenda() {
     dbleNomeCli->Clear();
     mostraStatus(PedVenda::Aberto);
     btnIncluir->setEnabled(false);
-    btnCancelar->setEnabled(false);
+    btnCancelar->setEnabled(true); // an "Inclusão" by mistake is undone while it has no items
     AtualizaBotoesItens();
+}
+
+// The DAV "Inclusão" created is dropped by "Cancelar" while it has no item, not even a
+// cancelled one: nothing of it was ever printed or sold.
+void TfrmPedVenda::descartaNovoSemItens() {
+    db::RecordTable& cabecalho = cdsCadastro();
+    if (modo() != QLatin1Char('I') || !cabecalho.isActive() || cabecalho.isNull(QStringLiteral("CODPED")) ||
+        cabecalho.text(QStringLiteral("STATUS")) != PedVenda::Aberto)
+        return;
+    if (btnCancelarItem->isEnabled())
+        btnCancelarItemClick();
+    if (cdsDetalhe().isActive() && !cdsDetalhe().isEmpty())
+        return;
+    context_.connection->execute(
+        QStringLiteral("DELETE FROM PDVPEDVENDA WHERE CODPED = :pCodPed AND STATUS = :pAberto AND NOT EXISTS "
+                       "(SELECT 1 FROM PDVPEDVENDAITENS I WHERE I.CODPED = PDVPEDVENDA.CODPED)"),
+        {{QStringLiteral("pCodPed"), cabecalho.value(QStringLiteral("CODPED"))},
+         {QStringLiteral("pAberto"), PedVenda::Aberto}});
 }
 
 void TfrmPedVenda::carregaPedVenda(qlonglong codPed) {
@@ -476,7 +509,17 @@ void TfrmPedVenda::mostraStatus(const QString& status) {
 
 // -- items ----------------------------------------------------------------------------------------
 
+bool TfrmPedVenda::itensAlteraveis() const {
+    return cdsCadastro().text(QStringLiteral("STATUS")) == PedVenda::Aberto;
+}
+
+void TfrmPedVenda::confereAberto() const {
+    if (!itensAlteraveis())
+        throw Error(QStringLiteral("Orçamento fechado não pode ser alterado ou excluído!"));
+}
+
 void TfrmPedVenda::btnIncluirItemClick() {
+    confereAberto();
     db::RecordTable& itens = cdsDetalhe();
     if (!itens.isActive())
         itens.open();
@@ -527,6 +570,7 @@ void TfrmPedVenda::itemExit() {
 }
 
 void TfrmPedVenda::btnSalvarItemClick() {
+    confereAberto();
     db::RecordTable& itens = cdsDetalhe();
     gravaControleAtivo();
     itemExit();
@@ -542,6 +586,7 @@ void TfrmPedVenda::btnSalvarItemClick() {
 }
 
 void TfrmPedVenda::btnExcluirItemClick() {
+    confereAberto();
     db::RecordTable& itens = cdsDetalhe();
     if (!itens.isActive() || itens.isEmpty()) {
         context_.services.messages->warning(QStringLiteral("Não existe nenhum registro a ser excluído!"));
@@ -653,6 +698,11 @@ void TfrmPedVenda::btnFecharClick() {
     btnFechar->setEnabled(false);
     try {
         FechaPedVenda(*context_.connection, cabecalho, itens, context_.services.clock->now());
+    } catch (const db::DatabaseError& erro) {
+        btnFechar->setEnabled(true);
+        context_.services.messages->showError(
+            Error(registration::TraduzErroCadastro(erro.message(), windowTitle())));
+        return;
     } catch (const std::exception& erro) {
         btnFechar->setEnabled(true);
         context_.services.messages->showError(erro);
@@ -660,6 +710,7 @@ void TfrmPedVenda::btnFecharClick() {
     }
     cdsCadastroAfterScroll();
     HabilitaCampos(false);
+    lblOperacao->setText(QStringLiteral(" Consulta")); // nothing left to include: the DAV is closed
     imprime();
     btnIncluir->setEnabled(true);
     btnCancelar->setEnabled(true);
@@ -671,14 +722,23 @@ void TfrmPedVenda::btnImprimirClick() {
 
 void TfrmPedVenda::imprime() {
     btnImprimir->setEnabled(false);
-    db::RecordTable& cabecalho = cdsCadastro();
+    db::RecordTable cabecalho(*context_.connection);
+    db::RecordTable itens(*context_.connection);
+    PedVenda::defineCabecalho(cabecalho);
+    PedVenda::defineItens(itens);
+    for (db::RecordTable* tabela : {&cabecalho, &itens}) {
+        tabela->setParam(QStringLiteral("CODPED"), cdsCadastro().value(QStringLiteral("CODPED")));
+        tabela->open();
+    }
+    if (cabecalho.isEmpty() || cabecalho.text(QStringLiteral("STATUS")) != PedVenda::Fechado)
+        throw Error(QStringLiteral("Somente orçamento fechado pode ser impresso!"));
     reports::RelatorioTexto relatorio(*context_.services.messages, configuracaoPedVenda());
     relatorio.setVisualizacao(visualizaImpressao);
     const StoreConfiguration& config = *context_.configuration;
-    ImprimePedVenda(relatorio, cabecalho, cdsDetalhe(),
+    ImprimePedVenda(relatorio, cabecalho, itens,
                     {config.text(QStringLiteral("Empresa")), config.text(QStringLiteral("Cnpj"))},
                     leDocumentosCliente(*context_.connection, cabecalho.value(QStringLiteral("CODCLIENTE"))));
-    btnImprimir->setEnabled(cabecalho.text(QStringLiteral("STATUS")) == PedVenda::Fechado);
+    btnImprimir->setEnabled(true);
 }
 
 // -- keys and closing -------------------------------------------------------------------------

@@ -80,6 +80,8 @@ public:
 
 protected:
     bool FormCloseQuery() override;
+    // Only an open DAV takes, changes or cancels items.
+    bool itensAlteraveis() const override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -89,13 +91,17 @@ private:
     void configuraPesquisaPedido(registration::TDBZLookUpEdit* lookup, const QString& colunaChave);
     QLineEdit* caixa(const QString& nome, int tag, bool somenteLeitura = false);
     void criaPedVenda();
+    void descartaNovoSemItens();
     // After the header record changed: buttons, status word, items and lookups.
     void cdsCadastroAfterScroll();
     void mostraStatus(const QString& status);
     void itemExit();
     void valorCabecalhoExit(QLineEdit* caixa);
     void recalculaTotais();
+    // Prints the DAV as the database holds it, and only once it is closed ("P").
     void imprime();
+    // Refuses a change of items to a DAV that is not open.
+    void confereAberto() const;
 
     bool controlaEstoque_ = false;
     QString codCondPagAnterior_;

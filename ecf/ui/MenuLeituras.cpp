@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QStatusBar>
 
 namespace mirovex {
 
@@ -57,7 +58,11 @@ MenuLeituras::MenuLeituras(AppContext& context, TfrmMenu& menu, TfrmRotinasECF& 
             }
         });
     };
-    liga("menLX", [this] { leituras_.LeituraX(); });
+    liga("menLX", [this] {
+        // said in the status line: the reading itself comes out of the printer
+        if (leituras_.LeituraX())
+            menu_.statusBar()->showMessage(QStringLiteral("Leitura X emitida"), 10000);
+    });
     liga("menLMFCDataImpressao", [this] {
         porData({}, [this](const QDate& i, const QDate& f, const QString&) {
             leituras_.LeituraMemoriaFiscal(i, f, false);

@@ -1,8 +1,9 @@
 #include "platform/ui/QtMessageService.h"
 
+#include "platform/ui/KeyboardReturn.h"
+
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 namespace mirovex {
@@ -25,27 +26,6 @@ QMessageBox::Icon iconOf(MessageKind kind) {
     return QMessageBox::NoIcon;
 }
 
-// While a box is open the window under it is inactive. When the box closes, that
-// window takes the keyboard back (even with no window manager to hand it over), and
-// its focus is where the caller then puts it, or where it was.
-class KeyboardReturn {
-public:
-    KeyboardReturn() : window_(QApplication::activeWindow()), control_(QApplication::focusWidget()) {}
-    ~KeyboardReturn() {
-        if (!window_ || !window_->isVisible())
-            return;
-        if (control_ && control_->window() == window_ && !window_->focusWidget())
-            control_->setFocus(Qt::ActiveWindowFocusReason);
-        window_->activateWindow();
-    }
-    KeyboardReturn(const KeyboardReturn&) = delete;
-    KeyboardReturn& operator=(const KeyboardReturn&) = delete;
-
-private:
-    QPointer<QWidget> window_;
-    QPointer<QWidget> control_;
-};
-
 } // namespace
 
 void QtMessageService::show(MessageKind kind, const QString& text, const QString& title) {
@@ -59,8 +39,9 @@ bool QtMessageService::ask(const QString& text, MessageKind kind, bool defaultYe
     KeyboardReturn keyboard;
     QMessageBox box(iconOf(kind), title.isEmpty() ? caption(kind) : title, text, QMessageBox::NoButton,
                     QApplication::activeWindow());
-    QPushButton* yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+    // S and N answer, with or without Alt
+    QPushButton* yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
     box.setDefaultButton(defaultYes ? yes : no);
     box.setEscapeButton(no);
     box.exec();

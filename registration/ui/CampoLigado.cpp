@@ -1,10 +1,12 @@
 #include "registration/ui/CampoLigado.h"
 
 #include "database/RecordTable.h"
+#include "shell/ui/KeyNavigation.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace mirovex::registration {
 
@@ -14,6 +16,15 @@ namespace {
 int casasDecimais(const QString& formato) {
     const qsizetype ponto = formato.indexOf(QLatin1Char('.'));
     return ponto < 0 ? 2 : int(formato.size() - ponto - 1);
+}
+
+// The mask's decimals and every further one the value has (a quantity of 1,255 is
+// typed over as "1,255", never as "1,26").
+QString textoDecimal(double valor, int casas) {
+    QString texto = QString::number(valor, 'f', std::max(casas, 4));
+    while (texto.endsWith(QLatin1Char('0')) && texto.indexOf(QLatin1Char('.')) < texto.size() - 1 - casas)
+        texto.chop(1);
+    return texto.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 } // namespace
@@ -26,6 +37,9 @@ CampoLigado::CampoLigado(QLineEdit* caixa, db::RecordTable& tabela, const QStrin
     connect(&tabela_, &db::RecordTable::rowChanged, this, &CampoLigado::atualiza);
     connect(&tabela_, &db::RecordTable::currentChanged, this, &CampoLigado::atualiza);
     connect(&tabela_, &db::RecordTable::stateChanged, this, &CampoLigado::atualiza);
+    // a window's tables go before its boxes: a box left as the window is destroyed
+    // writes nowhere
+    connect(&tabela_, &QObject::destroyed, this, [this] { tabelaViva_ = false; });
     caixa_->installEventFilter(this);
 }
 
@@ -36,8 +50,7 @@ QString CampoLigado::textoSimples() const {
     const db::FieldDef& campo = tabela_.field(campo_);
     if (campo.isNumeric() && campo.type != QMetaType::Int && campo.type != QMetaType::LongLong &&
         campo.type != QMetaType::Short)
-        return QString::number(valor.toDouble(), 'f', casasDecimais(campo.format))
-            .replace(QLatin1Char('.'), QLatin1Char(','));
+        return textoDecimal(valor.toDouble(), casasDecimais(campo.format));
     return tabela_.displayText(campo_);
 }
 
@@ -50,11 +63,14 @@ QString CampoLigado::textoMostrado() const {
 }
 
 void CampoLigado::atualiza() {
+    if (!tabelaViva_)
+        return;
     mostrado_ = textoMostrado();
     if (caixa_->text() != mostrado_)
         caixa_->setText(mostrado_);
 }
 
+<<<<<<< HEAD
 void CampoLigado::grava() {
     if (caixa_->isReadOnly() || caixa_->text() == mostrado_ || !tabela_.isActive())
         return;
@@ -62,6 +78,23 @@ void CampoLigado::grava() {
     // a masked box without a digit typed holds only the mask's separators
     if (!caixa_->inputMask().isEmpty() && !texto.contains(QRegularExpression(QStringLiteral("\\d"))))
         texto.clear();
+=======
+// What was typed; a masked box left blank holds only its separators ("//"): nothing.
+QString CampoLigado::textoDigitado() const {
+    const QString texto = caixa_->text().trimmed();
+    if (caixa_->inputMask().isEmpty() ||
+        std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+        return texto;
+    return {};
+}
+
+void CampoLigado::grava() {
+    if (!tabelaViva_)
+        return;
+    const QString texto = textoDigitado();
+    if (caixa_->isReadOnly() || texto == mostrado_.trimmed() || !tabela_.isActive())
+        return;
+>>>>>>> issue-24
     if (!tabela_.isEditing())
         tabela_.edit();
     tabela_.setValue(campo_, texto.isEmpty() ? QVariant() : QVariant(texto));
@@ -70,9 +103,10 @@ void CampoLigado::grava() {
 
 bool CampoLigado::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == caixa_) {
-        if (evento->type() == QEvent::FocusIn)
+        if (evento->type() == QEvent::FocusIn) {
             atualiza();
-        else if (evento->type() == QEvent::FocusOut)
+            SelecionaAoEntrar(caixa_, static_cast<QFocusEvent*>(evento));
+        } else if (evento->type() == QEvent::FocusOut)
             grava();
     }
     return false;

@@ -15,9 +15,9 @@ namespace registration {
 
 // A line edit bound to a field of a record table's current record, as the data edits
 // of the record windows are: it shows the field's display text, the plain value while
-// it is being typed in, and writes the typed text back to the field (putting the
-// record in edit) when it is left or when the window asks it to (grava). A blank text
-// writes null; a text the field cannot take raises the field's Error.
+// it is being typed in (selected as the box is entered, so typing replaces it), and writes the typed text
+// back to the field (putting the record in edit) when it is left or when the window asks it to (grava). A
+// blank text writes null; a text the field cannot take raises the field's Error.
 class CampoLigado : public QObject {
     Q_OBJECT
 
@@ -38,11 +38,13 @@ protected:
 private:
     QString textoSimples() const;
     QString textoMostrado() const;
+    QString textoDigitado() const;
 
     QLineEdit* caixa_;
     db::RecordTable& tabela_;
     QString campo_;
     QString mostrado_;
+    bool tabelaViva_ = true;
 };
 
 } // namespace registration

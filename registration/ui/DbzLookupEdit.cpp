@@ -2,6 +2,7 @@
 
 #include "platform/MessageService.h"
 #include "registration/LikePattern.h"
+#include "shell/ui/KeyNavigation.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -397,6 +398,11 @@ void TDBZLookUpEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     QLineEdit::mouseDoubleClickEvent(event);
     if (!isReadOnly())
         OpenLookUp();
+}
+
+void TDBZLookUpEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    SelecionaAoEntrar(this, event);
 }
 
 void TDBZLookUpEdit::focusOutEvent(QFocusEvent* event) {

@@ -123,6 +123,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Entered from the keyboard or by the program, the box selects its text: what is
+    // typed replaces the code or name it holds.
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:

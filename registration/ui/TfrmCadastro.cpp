@@ -30,7 +30,7 @@ namespace {
 
 const char* const PropriedadeTag = "Tag";
 const char* const PropriedadeAuxiliar = "auxiliarCadastro";
-enum Auxiliar { AuxNumero = 1, AuxData, AuxMemo, AuxCor };
+enum Auxiliar { AuxNumero = 1, AuxMemo, AuxCor };
 
 bool vazioOuZero(const QVariant& valor) {
     return valor.isNull() || valor.toString() == QLatin1String("0");
@@ -128,6 +128,9 @@ void TfrmCadastro::setTag(QObject* objeto, int tag) {
 void TfrmCadastro::executa(const std::function<void()>& acao) {
     try {
         acao();
+    } catch (const db::DatabaseError& erro) {
+        // the database's own text is for the log, never for the operator
+        context_.services.messages->showError(Error(TraduzErroCadastro(erro.message(), windowTitle())));
     } catch (const std::exception& erro) {
         context_.services.messages->showError(erro);
     }
@@ -428,8 +431,7 @@ void TfrmCadastro::edtNumAux(QLineEdit* caixa) {
 }
 
 void TfrmCadastro::edtDataAux(QLineEdit* caixa) {
-    caixa->setProperty(PropriedadeAuxiliar, AuxData);
-    caixa->installEventFilter(this);
+    caixa->setInputMask(QStringLiteral("99/99/9999;_"));
     edtAuxEnterExit(caixa);
 }
 
@@ -441,34 +443,6 @@ void TfrmCadastro::memAux(QPlainTextEdit* memo) {
 void TfrmCadastro::edtAuxEnterExit(QWidget* caixa) {
     caixa->setProperty("corNoFoco", true);
     caixa->installEventFilter(this);
-}
-
-bool TfrmCadastro::teclaDeData(QLineEdit* caixa, QKeyEvent* tecla) {
-    const int codigo = tecla->key();
-    if (codigo == Qt::Key_Backspace) {
-        if (!caixa->isReadOnly())
-            caixa->clear();
-        return true;
-    }
-    if (tecla->modifiers() & Qt::ControlModifier)
-        return false;
-    switch (codigo) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return false;
-    default:
-        break;
-    }
-    if (codigo >= Qt::Key_0 && codigo <= Qt::Key_9)
-        return false;
-    caixa->clear();
-    return true;
 }
 
 bool TfrmCadastro::eventFilter(QObject* objeto, QEvent* evento) {
@@ -488,8 +462,6 @@ bool TfrmCadastro::eventFilter(QObject* objeto, QEvent* evento) {
             return true;
         }
         return false;
-    case AuxData:
-        return teclaDeData(static_cast<QLineEdit*>(objeto), tecla);
     case AuxMemo:
         if (!tecla->text().isEmpty() && tecla->text() != tecla->text().toUpper()) {
             static_cast<QPlainTextEdit*>(objeto)->insertPlainText(tecla->text().toUpper());

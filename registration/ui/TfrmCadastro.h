@@ -49,6 +49,7 @@ public:
     static void setTag(QObject* objeto, int tag);
 
     db::RecordTable& cdsCadastro() { return cdsCadastro_; }
+    const db::RecordTable& cdsCadastro() const { return cdsCadastro_; }
     int TagCadastro = 0;
     // An extra condition of every search (the dataset's filter); empty: none.
     QString FiltroCadastro;
@@ -113,7 +114,7 @@ public:
 
     // Generic edit behaviours the derived windows give their controls.
     void edtNumAux(QLineEdit* caixa);     // "." typed becomes ","
-    void edtDataAux(QLineEdit* caixa);    // only digits, Enter and arrows; any other key clears
+    void edtDataAux(QLineEdit* caixa);    // the date mask "__/__/____": digits fill it, slashes skip
     void memAux(QPlainTextEdit* memo);    // typed letters upper-cased
     void edtAuxEnterExit(QWidget* caixa); // silver while it has the focus
 
@@ -153,7 +154,6 @@ private:
     // The tables' changes in one transaction; the database's refusal passes as it is.
     void escreve(std::initializer_list<db::RecordTable*> tabelas);
     QPushButton* botaoOperacao(const QString& texto, const QString& hint);
-    bool teclaDeData(QLineEdit* caixa, QKeyEvent* tecla);
 
     db::RecordTable cdsCadastro_;
     std::vector<CampoLigado*> campos_;

@@ -105,7 +105,7 @@ void TfrmCadastroItens::FormCreate() {
         db::FieldDef& campo = cdsDetalhe_.field(i);
         if (campo.type == QMetaType::QDate || campo.type == QMetaType::QDateTime)
             campo.editMask = QStringLiteral("99/99/9999");
-        else if (campo.type == QMetaType::Double)
+        else if (campo.type == QMetaType::Double && campo.format.isEmpty()) // a quantity keeps its own
             campo.format = QStringLiteral("#0.00");
     }
     AtualizaBotoesItens();
@@ -301,7 +301,7 @@ void TfrmCadastroItens::AtualizaBotoesItens() {
         const int tag = Tag(controle);
         controle->setEnabled((inserindo && (tag == 10 || tag == 20)) || (editando && tag == 10));
     }
-    const bool direito = modo() == QLatin1Char('I') || modo() == QLatin1Char('A');
+    const bool direito = (modo() == QLatin1Char('I') || modo() == QLatin1Char('A')) && itensAlteraveis();
     const bool parado = !cdsDetalhe_.isActive() || estado == db::RecordTable::State::Browse;
     btnIncluirItem->setEnabled(parado && direito);
     btnAlterarItem->setEnabled(parado && !cdsDetalhe_.isEmpty() && direito);

@@ -45,6 +45,8 @@ public:
     void btnProximoClick();
     void btnAlternarItemClick();
     void AtualizaBotoesItens();
+    // Whether the header's items may change now (a closed document's may not).
+    virtual bool itensAlteraveis() const { return true; }
     // Sorts the items by the clicked column.
     void dbgDetalheTitleClick(int coluna);
 

@@ -13,7 +13,8 @@ BarraDeStatus::BarraDeStatus(QWidget* parent) : QStatusBar(parent) {
         auto* rotulo = new QLabel(this);
         rotulo->setObjectName(nome);
         rotulo->setContentsMargins(6, 0, 6, 0);
-        addWidget(rotulo);
+        // permanent: a menu or toolbar hint shown in the bar never covers them
+        addPermanentWidget(rotulo);
         return rotulo;
     };
     lblOperador = painel(QStringLiteral("lblOperador"));

@@ -1,6 +1,7 @@
 #include "shell/ui/KeyNavigation.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace mirovex {
@@ -42,6 +43,17 @@ bool TeclaNavegacao(QWidget* window, QKeyEvent* key) {
     }
     key->accept();
     return true;
+}
+
+void SelecionaAoEntrar(QLineEdit* caixa, const QFocusEvent* evento) {
+    switch (evento->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::PopupFocusReason:
+        return;
+    default:
+        if (!caixa->isReadOnly())
+            caixa->selectAll();
+    }
 }
 
 } // namespace mirovex

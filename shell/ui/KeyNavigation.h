@@ -1,6 +1,8 @@
 #pragma once
 
+class QFocusEvent;
 class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 namespace mirovex {
@@ -13,5 +15,12 @@ bool TeclaNavegacao(QWidget* window, QKeyEvent* key);
 // Whether the control, inside the given window or panel, can take the focus by the
 // keyboard now (enabled, shown, accepting Tab focus).
 bool takesTabFocus(const QWidget* widget, const QWidget* scope);
+
+// A box the program fills selects its text when it is entered from the keyboard, by
+// the program or as its window takes the keyboard back (the quantity box after the
+// product search), so that what is typed replaces it. A click places the cursor and a
+// closed context menu leaves the box as it was. Called from the box's focus-in
+// handling, after its text is set.
+void SelecionaAoEntrar(QLineEdit* caixa, const QFocusEvent* evento);
 
 } // namespace mirovex

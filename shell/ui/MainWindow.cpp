@@ -5,6 +5,7 @@
 #include "platform/Environment.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
+#include "platform/ui/KeyboardReturn.h"
 #include "shell/Session.h"
 #include "shell/ui/BarraDeStatus.h"
 #include "shell/ui/DialogPlacement.h"
@@ -89,6 +90,7 @@ TfrmMenu::TfrmMenu(AppContext& context, QWidget* parent)
     if (context_.session)
         barraDeStatus_->atualiza(*context_.session, {});
     new PosicionaDialogos(this);
+    new KeyboardReturnForWindows(this);
 }
 
 void TfrmMenu::criaParametros() {

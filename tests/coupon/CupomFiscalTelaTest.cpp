@@ -44,9 +44,12 @@ TEST_F(Tela, IsBuiltWithItsControlsHintsAndTheIdleState) {
         ASSERT_NE(botao, nullptr) << b.nome;
         EXPECT_EQ(botao->toolTip(), QString::fromUtf8(b.dica)) << b.nome;
     }
-    EXPECT_EQ(t.btnCupomPreVenda->text(), " PV ");
-    EXPECT_EQ(t.btnReducaoZ->text(), "RZ");
-    EXPECT_EQ(t.btnExcluirItem->text(), "F5");
+    // each caption says what its key does
+    EXPECT_EQ(t.btnCupomPreVenda->text(), "PV\nPré-venda");
+    EXPECT_EQ(t.btnReducaoZ->text(), "RZ\nRedução Z");
+    EXPECT_EQ(t.btnNovoCupom->text(), "F4\nAbre cupom");
+    EXPECT_EQ(t.btnCancelarCupom->text(), "F5\nCancela cupom");
+    EXPECT_EQ(t.btnExcluirItem->text(), "F5\nCancela item");
     for (const char* nome :
          {"edtCodPed", "edtNumCupom", "edtCodCliente", "dbleNomeCli", "edtValItens", "edtAcrescimo",
           "edtDesconto", "edtTotal", "edtCodPro", "edtCodProFabr", "edtNomeDescricao", "edtDescMarca",

@@ -305,5 +305,40 @@ TEST_F(PagamentoCupomTest, NomeEmMaiusculas) {
     EXPECT_EQ(dialogo.nomeCliente(), QStringLiteral("JOÃO"));
 }
 
+// Each payment box reached by Enter holds "0,00" selected: the amount typed replaces it,
+// and a letter (Alt+F while "&Fechar" is still disabled) is refused.
+TEST_F(PagamentoCupomTest, PaymentBoxesReachedByEnterTakeTheAmountTyped) {
+    mostra();
+    const struct {
+        Caixa caixa;
+        const char* digitado;
+        const char* texto; // in the box before it is left
+    } casos[] = {
+        {Caixa::Dinheiro, "", "0,00"},
+        {Caixa::APrazo, "2,15", "2,15"},
+        {Caixa::Cheque, "f", "0,00"},
+        {Caixa::Cartao, "6,75", "6,75"},
+    };
+    for (const auto& caso : casos) {
+        QLineEdit* caixa = dialogo.caixa(caso.caixa);
+        ASSERT_TRUE(caixa->hasFocus()) << caixa->objectName().toStdString();
+        QTest::keyClicks(caixa, QString::fromLatin1(caso.digitado),
+                         caso.caixa == Caixa::Cheque ? Qt::AltModifier : Qt::NoModifier);
+        EXPECT_EQ(caixa->text(), QString::fromLatin1(caso.texto)) << caixa->objectName().toStdString();
+        QTest::keyClick(caixa, Qt::Key_Return);
+        assenta();
+    }
+    EXPECT_EQ(dialogo.valorCaixa(Caixa::APrazo), money::Amount::parse(QStringLiteral("2,15")).value());
+    EXPECT_EQ(dialogo.valorCaixa(Caixa::Cartao), money::Amount::parse(QStringLiteral("6,75")).value());
+    EXPECT_EQ(dialogo.textoResto(), QStringLiteral("1,10")); // 10,00 - 2,15 - 6,75
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    // a second comma or a third decimal is not taken either
+    QLineEdit* dinheiro = dialogo.caixa(Caixa::Dinheiro);
+    dinheiro->setFocus();
+    QTest::keyClicks(dinheiro, QStringLiteral("1,105,"));
+    EXPECT_EQ(dinheiro->text(), QStringLiteral("1,10"));
+}
+
 } // namespace
 } // namespace mirovex

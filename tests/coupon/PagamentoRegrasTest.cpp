@@ -11,7 +11,10 @@ namespace {
 using Caixa = RegrasPagamento::Caixa;
 using Foco = RegrasPagamento::Foco;
 
-const QString trocoMaior50 = QStringLiteral("Troco maior que 50,00! Confirma?");
+// The question names the change in cash.
+QString trocoMaior50(const char* troco) {
+    return QStringLiteral("Troco de %1 maior que 50,00! Confirma?").arg(QLatin1String(troco));
+}
 
 struct Caso {
     const char* descricao;
@@ -86,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
              100,
              consumidorFinal,
              {true},
-             {trocoMaior50},
+             {trocoMaior50("50,01")},
              {"150,01", "0,00", "0,00", "0,00"},
              Foco::Nenhum,
              50.01,
@@ -97,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
              100,
              consumidorFinal,
              {false},
-             {trocoMaior50},
+             {trocoMaior50("50,01")},
              {"150,01", "0,00", "0,00", "0,00"},
              Foco::Dinheiro,
              std::nullopt,
@@ -108,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
              100,
              consumidorFinal,
              {false},
-             {trocoMaior50},
+             {trocoMaior50("60,00")},
              {"160", "0,00", "10", "0,00"},
              Foco::Dinheiro,
              std::nullopt,
@@ -119,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
              100,
              consumidorFinal,
              {true},
-             {trocoMaior50},
+             {trocoMaior50("100,00")},
              {"200,00", "0,00", "0,00", "0,00"},
              Foco::Nenhum,
              100.0,
@@ -130,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
              100,
              consumidorFinal,
              {true, true},
-             {trocoMaior50, QStringLiteral("Troco no valor de 100,01! Confirma?")},
+             {trocoMaior50("100,01"), QStringLiteral("Troco no valor de 100,01! Confirma?")},
              {"200,01", "0,00", "0,00", "0,00"},
              Foco::Nenhum,
              100.01,
@@ -142,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
              100,
              consumidorFinal,
              {true, false},
-             {trocoMaior50, QStringLiteral("Troco no valor de 100,01! Confirma?")},
+             {trocoMaior50("100,01"), QStringLiteral("Troco no valor de 100,01! Confirma?")},
              {"0,00", "0,00", "0,00", "0,00"},
              Foco::Dinheiro,
              -100.0,

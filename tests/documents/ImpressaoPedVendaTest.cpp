@@ -109,8 +109,11 @@ TEST_F(ImpressaoPedVendaTest, SeventeenItemsTakeTwoPagesAsTheGoldenGrid) {
     const reports::PaginaRelatorio& segunda = relatorio.paginas().back();
     EXPECT_TRUE(segunda.linha(3).startsWith(QStringLiteral("  17 "))) << "the 17th item on page 2, line 3";
     EXPECT_EQ(primeira.linha(16).mid(124, 9), QStringLiteral("CANCELADO")) << "item 5 at column 125";
-    EXPECT_TRUE(primeira.linha(30).endsWith(QStringLiteral("ANTONIO DA EXPEDICAO -")))
+    // the totals and the remark (cut at 85) right after the last item, on the last page
+    EXPECT_TRUE(segunda.linha(5).contains(QStringLiteral("Total : "))) << segunda.linha(5).toStdString();
+    EXPECT_TRUE(segunda.linha(6).endsWith(QStringLiteral("ANTONIO DA EXPEDICAO -")))
         << "the remark cut at 85";
+    EXPECT_FALSE(primeira.linha(29).contains(QStringLiteral("Total : ")));
     EXPECT_EQ(primeira.estilo(2, 10), 33u);
     EXPECT_EQ(primeira.estilo(3, 50), 33u);
     EXPECT_EQ(primeira.estilo(1, 20), 0u);

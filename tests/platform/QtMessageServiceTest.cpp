@@ -31,11 +31,11 @@ TEST(QtMessageService, EnterAnswersTheDefaultButtonWhichIsNaoForADestructiveQues
 
     pressOnTheBox(Qt::Key_Return, &defaultCaption);
     EXPECT_FALSE(messages.askDefaultNo(QStringLiteral("Deseja cancelar o último cupom?")));
-    EXPECT_EQ(defaultCaption, QStringLiteral("Não"));
+    EXPECT_EQ(defaultCaption, QStringLiteral("&Não"));
 
     pressOnTheBox(Qt::Key_Return, &defaultCaption);
     EXPECT_TRUE(messages.ask(QStringLiteral("Deseja abrir um novo cupom?")));
-    EXPECT_EQ(defaultCaption, QStringLiteral("Sim"));
+    EXPECT_EQ(defaultCaption, QStringLiteral("&Sim"));
 
     pressOnTheBox(Qt::Key_Escape, &defaultCaption);
     EXPECT_FALSE(messages.ask(QStringLiteral("Deseja abrir um novo cupom?")));
@@ -59,4 +59,14 @@ TEST(QtMessageService, TheWindowUnderTheBoxGetsTheKeyboardBackOnTheControlItHad)
     messages.warning(QStringLiteral("Informe a quantidade!"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 2000));
     EXPECT_EQ(QApplication::focusWidget(), second);
+}
+
+// "S" answers Yes even where "Não" is the default, and "N" answers No where "Sim" is.
+TEST(QtMessageService, SAndNAnswerAQuestion) {
+    QtMessageService messages;
+    QString defaultCaption;
+    pressOnTheBox(Qt::Key_S, &defaultCaption);
+    EXPECT_TRUE(messages.askDefaultNo(QStringLiteral("Deseja cancelar o último cupom?")));
+    pressOnTheBox(Qt::Key_N, &defaultCaption);
+    EXPECT_FALSE(messages.ask(QStringLiteral("Deseja abrir um novo cupom?")));
 }

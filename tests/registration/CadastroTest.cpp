@@ -195,13 +195,14 @@ TEST_F(CadastroTest, NumericAndDateBoxesFilterWhatIsTyped) {
     QTest::keyClicks(janela->edtValor, QStringLiteral("12.5"));
     EXPECT_EQ(janela->edtValor->text(), QStringLiteral("12,5"));
 
+    // the date mask: digits fill it, a slash skips to the next part, a letter is not taken
     janela->edtCriado->setFocus();
-    QTest::keyClicks(janela->edtCriado, QStringLiteral("15/"));
-    EXPECT_EQ(janela->edtCriado->text(), QString()) << "the slash is no digit";
-    QTest::keyClicks(janela->edtCriado, QStringLiteral("1512"));
-    EXPECT_EQ(janela->edtCriado->text(), QStringLiteral("1512"));
-    QTest::keyClick(janela->edtCriado, Qt::Key_A);
-    EXPECT_EQ(janela->edtCriado->text(), QString());
+    janela->edtCriado->setCursorPosition(0);
+    QTest::keyClicks(janela->edtCriado, QStringLiteral("1512A2025"));
+    EXPECT_EQ(janela->edtCriado->text(), QStringLiteral("15/12/2025"));
+    janela->edtCriado->clear();
+    QTest::keyClicks(janela->edtCriado, QStringLiteral("3/4/2025"));
+    EXPECT_EQ(janela->edtCriado->displayText(), QStringLiteral("3_/4_/2025"));
 }
 
 TEST_F(CadastroTest, DeletingAReferencedHeaderGivesThePlainMessage) {
@@ -220,11 +221,24 @@ TEST(ErroCadastroTest, DatabaseRefusalsInTheOperatorsWords) {
     const QString fk = QStringLiteral("violation of FOREIGN KEY constraint \"INTEG_5\" on table \"MEMBROS\"");
     EXPECT_EQ(registration::TraduzErroCadastro(fk, QStringLiteral("Grupos [Exclusão]")),
               registration::MensagemMovimentacaoRelacionada);
-    EXPECT_EQ(registration::TraduzErroCadastro(fk, QStringLiteral("Grupos [Alteração]")), fk);
+    EXPECT_EQ(registration::TraduzErroCadastro(fk, QStringLiteral("Grupos [Alteração]")),
+              registration::MensagemRegistroLigadoInexistente);
     EXPECT_EQ(registration::TraduzErroCadastro(QStringLiteral("exception 3 E_X Estoque insuficiente"), {}),
               QStringLiteral("E_X Estoque insuficiente"));
-    EXPECT_EQ(registration::TraduzErroCadastro(QStringLiteral("lock conflict"), {}),
-              QStringLiteral("lock conflict"));
+    const struct {
+        const char* erro;
+        const QString& mensagem;
+    } outros[] = {
+        {"lock conflict on no wait transaction", registration::MensagemRegistroEmUso},
+        {"validation error for column \"PDVPEDVENDA\".\"DATA\", value \"*** null ***\"",
+         registration::MensagemCampoObrigatorio},
+        {"violation of PRIMARY or UNIQUE KEY constraint \"PK_GRUPOS\"",
+         registration::MensagemRegistroRepetido},
+        {"arithmetic exception, numeric overflow", registration::MensagemGravacaoRecusada},
+    };
+    for (const auto& caso : outros)
+        EXPECT_EQ(registration::TraduzErroCadastro(QString::fromLatin1(caso.erro), {}), caso.mensagem)
+            << caso.erro;
 }
 
 TEST(PesquisaCadastroTest, KeyValuesAreBoundWithTheirComparison) {
