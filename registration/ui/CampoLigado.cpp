@@ -5,7 +5,6 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace mirovex::registration {
@@ -70,15 +69,6 @@ void CampoLigado::atualiza() {
         caixa_->setText(mostrado_);
 }
 
-<<<<<<< HEAD
-void CampoLigado::grava() {
-    if (caixa_->isReadOnly() || caixa_->text() == mostrado_ || !tabela_.isActive())
-        return;
-    QString texto = caixa_->text().trimmed();
-    // a masked box without a digit typed holds only the mask's separators
-    if (!caixa_->inputMask().isEmpty() && !texto.contains(QRegularExpression(QStringLiteral("\\d"))))
-        texto.clear();
-=======
 // What was typed; a masked box left blank holds only its separators ("//"): nothing.
 QString CampoLigado::textoDigitado() const {
     const QString texto = caixa_->text().trimmed();
@@ -94,7 +84,6 @@ void CampoLigado::grava() {
     const QString texto = textoDigitado();
     if (caixa_->isReadOnly() || texto == mostrado_.trimmed() || !tabela_.isActive())
         return;
->>>>>>> issue-24
     if (!tabela_.isEditing())
         tabela_.edit();
     tabela_.setValue(campo_, texto.isEmpty() ? QVariant() : QVariant(texto));
