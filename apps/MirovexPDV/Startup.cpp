@@ -16,6 +16,7 @@
 #include "platform/MessageService.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "registration/ui/PesquisaProduto.h"
+#include "shell/ComputerName.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/PrimeiraAtivacao.h"
@@ -115,7 +116,8 @@ void Startup::createMainWindow() {
 }
 
 void Startup::wirePrinter() {
-    printer_ = criaImpressoraDoPrograma(*services_.clock, services_.environment->programFolder());
+    printer_ = criaImpressoraDoPrograma(*services_.clock, services_.environment->programFolder(),
+                                        NomeComputador(*services_.environment));
     rotinas_ = std::make_unique<TfrmRotinasECF>(context_, *printer_);
     rotinas_->desabilitaMenuFiscal = [this] { menu_->DesabilitaMenuFiscal(); };
     primeiraAtivacao_ = std::make_unique<PrimeiraAtivacao>(context_, *menu_, *rotinas_);
