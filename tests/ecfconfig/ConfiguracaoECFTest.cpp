@@ -153,7 +153,7 @@ TEST_F(ConfiguracaoECFTest, EcfXmlGetsTheStoredScrambledValuesAndPassesThePointO
     ecf.FechaCupom();
     ASSERT_TRUE(estacao.regras->capturaDadosECF(ecf, estacao.configuradora()));
     // The day has movement: the header stays as it was, and the technician is told.
-    EXPECT_TRUE(estacao.system.messages.last().startsWith(
+    EXPECT_TRUE(estacao.system.messages.texts().first().startsWith(
         "O cabeçalho da impressora não foi reprogramado com os dados da empresa: "));
     EXPECT_EQ(estacao.impressora->identidade().razaoSocial, "LOJA DE TREINAMENTO LTDA");
     estacao.regras->pathExe = estacao.pasta().path();
