@@ -165,7 +165,7 @@ for name in "${till_names[@]}"; do
     [ "$printed" = "$coupons" ] || fail "$name imprimiu $printed cupons, não $coupons"
     # every coupon printed is stored once, closed, under its printer: the printed COOs
     # and the stored ones are the same list without repetition
-    diff <(grep '^COO ' "$work/$name.out" | cut -d' ' -f2 | sort -n) \
+    diff <(grep '^COO ' "$work/$name.out" | awk '{ print $2 + 0 }' | sort -n) \
         <(sql "SELECT COO FROM PDVCupomFiscal WHERE CodECF = $ecf AND Status = 'P'" | tr ' ' '\n' | sed '/^$/d' | sort -n) ||
         fail "$name: os cupons gravados não são os impressos, um a um"
     [ "$(sql "SELECT COUNT(*) FROM PDVCupomFiscal WHERE CodECF = $ecf")" = "$coupons" ] ||
