@@ -41,7 +41,10 @@ work=$(mktemp -d /tmp/mirovex-loja.XXXXXX)
 server_pid=
 cleanup() {
     if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
+        # a server still closing an attachment may not end on SIGTERM: ten seconds, then SIGKILL
         kill "$server_pid"
+        for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.2; done
+        kill -0 "$server_pid" 2>/dev/null && kill -9 "$server_pid"
         wait "$server_pid" 2>/dev/null || true
     fi
     if [ "${KEEP:-0}" = 1 ]; then echo "Pasta de trabalho mantida: $work"; else rm -rf "$work"; fi
