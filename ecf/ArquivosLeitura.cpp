@@ -2,6 +2,7 @@
 
 #include "database/Connection.h"
 #include "platform/Error.h"
+#include "platform/PrivateFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -81,6 +82,9 @@ void GravaLinhasArquivo(const QString& caminho, const QStringList& linhas) {
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Error(
             QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
+    if (!makePrivate(arquivo))
+        throw Error(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, privateFileError()));
     for (const QString& linha : linhas) {
         const QByteArray bytes = linha.toLatin1() + "\r\n";
         if (arquivo.write(bytes) != bytes.size())

@@ -1,5 +1,7 @@
 #include "ecfconfig/CamposConfiguracao.h"
 
+#include <QStringList>
+
 namespace mirovex::ecfconfig {
 
 namespace {
@@ -73,7 +75,17 @@ QString CamposConfiguracao::nomeExibido(Tabela tabela, const QString& coluna) {
     for (const Campo& campo : todos())
         if (campo.tabela == tabela && campo.coluna.compare(coluna, Qt::CaseInsensitive) == 0)
             return campo.legenda;
+    if (coluna.compare(QLatin1String("ChavePublica"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Chave pública da assinatura (trazida pelo botão \"Dados Vemba PDV\")");
+    if (coluna.compare(QLatin1String("ChavePrivada"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Chave privada da assinatura (trazida pelo botão \"Dados Vemba PDV\")");
     return coluna;
+}
+
+bool CamposConfiguracao::emMaiusculas(const Campo& campo) {
+    static const QStringList comoDigitados{QStringLiteral("CodMD5"), QStringLiteral("Email"),
+                                           QStringLiteral("Site"), QStringLiteral("EmailContador")};
+    return !campo.somenteLeitura && !comoDigitados.contains(campo.coluna);
 }
 
 } // namespace mirovex::ecfconfig

@@ -21,8 +21,12 @@ struct Campo {
 class CamposConfiguracao {
 public:
     static const QList<Campo>& todos();
-    // The caption of the column's field, or the column's name when no field shows it.
+    // The caption of the column's field, or, for a column no field shows, where its
+    // value comes from (the signing keys) or its name.
     static QString nomeExibido(Tabela tabela, const QString& coluna);
+    // Whether the field's text is typed in upper case: every text field but the ones
+    // the tool only shows, the MD5 digest, the e-mails and the site.
+    static bool emMaiusculas(const Campo& campo);
 };
 
 } // namespace mirovex::ecfconfig

@@ -22,9 +22,12 @@ const QStringList protegidasLoja{QStringLiteral("EmpresaECF"),     QStringLitera
                                  QStringLiteral("IEEmpECF"),       QStringLiteral("InscMunEmpECF"),
                                  QStringLiteral("NomeSistemaECF"), QStringLiteral("VersaoECF"),
                                  QStringLiteral("VersaoERPAFECF")};
-const QStringList protegidasECF{QStringLiteral("MarcaECF"), QStringLiteral("ModeloECF"),
-                                QStringLiteral("NumLaudo"), QStringLiteral("CodNacional"),
-                                QStringLiteral("TipoECF")};
+// Serie and GrandeTotal are shown and edited plain too, and stored scrambled.
+const QStringList protegidasECF{QStringLiteral("MarcaECF"),   QStringLiteral("ModeloECF"),
+                                QStringLiteral("NumLaudo"),   QStringLiteral("CodNacional"),
+                                QStringLiteral("TipoECF"),    QStringLiteral("Serie"),
+                                QStringLiteral("GrandeTotal")};
+const QString serie = QStringLiteral("Serie");
 const QString codMD5 = QStringLiteral("CodMD5");
 const QString ultimoCodECF = QStringLiteral("Select Max(CodECF) as Ultimo From PDVConfigECF");
 
@@ -95,13 +98,17 @@ bool ConfiguracaoECF::capturaDadosECF(FiscalPrinter& impressora, const Configura
     programaCabecalhoDaLoja(impressora, loja_, mensagens_);
 
     const QDateTime instalacaoSB = impressora.DataHoraSB();
-    ecf_.define(QStringLiteral("Serie"), Cifra(impressora.NumSerie()));
+    ecf_.define(serie, impressora.NumSerie());
     ecf_.define(QStringLiteral("ModeloECF"), impressora.ModeloStr().trimmed());
-    ecf_.define(QStringLiteral("GrandeTotal"), Cifra(money::format(impressora.GrandeTotal())));
+    ecf_.define(QStringLiteral("GrandeTotal"), money::format(impressora.GrandeTotal()));
     ecf_.define(QStringLiteral("VersaoSB"), impressora.NumVersao());
     ecf_.define(QStringLiteral("DataSB"), QDateTime(instalacaoSB.date(), QTime(0, 0)));
     ecf_.define(QStringLiteral("HoraSB"), QDateTime(QDate(1899, 12, 30), instalacaoSB.time()));
     ecf_.define(QStringLiteral("DescontoISS"), QStringLiteral("N"));
+    mensagens_.information(QStringLiteral("Dados do ECF capturados: série %1, modelo %2, grande total %3, "
+                                          "software básico %4.")
+                               .arg(ecf_.texto(serie), ecf_.texto(QStringLiteral("ModeloECF")),
+                                    ecf_.texto(QStringLiteral("GrandeTotal")), impressora.NumVersao()));
     return true;
 }
 
@@ -128,6 +135,11 @@ ConfiguracaoECF::Confirmacao ConfiguracaoECF::confirma(QString* faltando) {
         return Confirmacao::Incompleta;
     if (pathExe.trimmed().isEmpty()) {
         mensagens_.warning(QStringLiteral("Informe o path do exe!"));
+        return Confirmacao::Incompleta;
+    }
+    if (!serieSoDesteCaixa()) {
+        if (faltando)
+            *faltando = serie;
         return Confirmacao::Incompleta;
     }
     LinhaConfiguracao loja = loja_;
@@ -164,6 +176,23 @@ std::optional<QString> ConfiguracaoECF::grava(const LinhaConfiguracao& loja, Lin
     }
 }
 
+bool ConfiguracaoECF::serieSoDesteCaixa() {
+    const db::ResultSet outro = conexao_.select(
+        QStringLiteral(
+            "Select CodECF, NomeComp From PDVConfigECF Where Serie = :pSerie And NomeComp <> :pNomeComp"),
+        {{QStringLiteral("pSerie"), Cifra(ecf_.texto(serie))},
+         {QStringLiteral("pNomeComp"), Cifra(nomeComputador_)}});
+    if (outro.isEmpty())
+        return true;
+    mensagens_.warning(
+        QStringLiteral(
+            "A impressora fiscal de série %1 já está registrada no caixa %2 (ECF %3). Cada caixa "
+            "precisa da sua própria impressora: capture os dados da impressora ligada a este computador.")
+            .arg(ecf_.texto(serie), Decifra(outro.first().text(QStringLiteral("NomeComp"))),
+                 QString::number(outro.first().integer(QStringLiteral("CodECF")))));
+    return false;
+}
+
 void ConfiguracaoECF::gravaEcfXml(const LinhaConfiguracao& ecf) const {
     EcfXmlRow linha;
     linha.CODECF = ecf.valor(QStringLiteral("CodECF")).toInt();
@@ -177,8 +206,7 @@ void ConfiguracaoECF::gravaEcfXml(const LinhaConfiguracao& ecf) const {
 void ConfiguracaoECF::mostraGrandeTotal(const QString& pasta) {
     const EcfXmlRow linha = EcfXml::load(QDir(pasta).filePath(EcfXml::fileName()));
     mensagens_.information(QStringLiteral("Gravado no arquivo : ") + Decifra(linha.GRANDETOTAL));
-    mensagens_.information(QStringLiteral("Valor da ECF : ") +
-                           Decifra(ecf_.texto(QStringLiteral("GrandeTotal"))));
+    mensagens_.information(QStringLiteral("Valor da ECF : ") + ecf_.texto(QStringLiteral("GrandeTotal")));
 }
 
 } // namespace mirovex::ecfconfig

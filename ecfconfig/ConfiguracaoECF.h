@@ -19,9 +19,9 @@ namespace mirovex::ecfconfig {
 
 // What the configuration tool does with the store's row (PDVConfig) and this
 // computer's printer row (PDVConfigECF): loads them with the protected columns
-// unscrambled, fills the printer's identification from the printer, and on
-// confirmation scrambles them back, saves both rows in one transaction and writes
-// ECF.xml into the folder of the point of sale. The window and mirovex-demo drive it.
+// (serial number and grand total among them) unscrambled, fills the printer's identification from the
+// printer, and on confirmation scrambles them back, saves both rows in one transaction and writes ECF.xml
+// into the folder of the point of sale. The window and mirovex-demo drive it.
 class ConfiguracaoECF {
 public:
     // Sets up and activates the printer for a brand, the store's printer type and a speed.
@@ -35,6 +35,8 @@ public:
 
     LinhaConfiguracao& loja() { return loja_; }
     LinhaConfiguracao& ecf() { return ecf_; }
+    const LinhaConfiguracao& loja() const { return loja_; }
+    const LinhaConfiguracao& ecf() const { return ecf_; }
     LinhaConfiguracao& linha(Tabela tabela) { return tabela == Tabela::Loja ? loja_ : ecf_; }
     int codECF() const { return ecf_.valor(QStringLiteral("CodECF")).toInt(); }
 
@@ -46,8 +48,9 @@ public:
     bool capturaDadosECF(FiscalPrinter& impressora, const Configuradora& configura);
 
     enum class Confirmacao { Incompleta, Gravada, Recusada };
-    // "Confirmar": Incompleta (nothing written) after the required-field warnings or
-    // "Informe o path do exe!"; otherwise saves both rows and writes ECF.xml, which is
+    // "Confirmar": Incompleta (nothing written) after the required-field warnings,
+    // "Informe o path do exe!" or the warning that another till's printer has this
+    // serial number; otherwise saves both rows and writes ECF.xml, which is
     // written even when the database refused the save (Recusada, its message shown).
     // The first empty required field is given in faltando.
     Confirmacao confirma(QString* faltando = nullptr);
@@ -63,6 +66,8 @@ private:
     void cifraProtegidas(LinhaConfiguracao& loja, LinhaConfiguracao& ecf) const;
     void decifraProtegidas();
     bool camposObrigatoriosInformados(QString* faltando);
+    // False, after a warning naming it, when another till has a printer of this serial number.
+    bool serieSoDesteCaixa();
     // Saves both rows in one transaction; the database's message when it refused.
     std::optional<QString> grava(const LinhaConfiguracao& loja, LinhaConfiguracao& ecf);
     void gravaEcfXml(const LinhaConfiguracao& ecf) const;

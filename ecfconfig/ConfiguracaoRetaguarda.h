@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/Connection.h"
+#include "ecfconfig/LinhaConfiguracao.h"
 
 #include <QString>
 
@@ -17,6 +18,8 @@ namespace mirovex::ecfconfig {
 //   InscricaoEstadual=  InscricaoMunicipal=  Versao=  NomeSistema=  Contato=
 //   [Laudo]                   the certification report
 //   Numero=  MD5=
+//   [ECF]                     the national code of the printer's model
+//   CodNacional=
 //
 // The administrator's password is never written in a file: it comes from the
 // environment variable MIROVEX_RETAGUARDA_SENHA; without it, or when it is refused,
@@ -30,6 +33,19 @@ struct ConfiguracaoRetaguarda {
     QString contato;
     QString numLaudo;
     QString md5Laudo;
+    QString codNacional;
+
+    bool temRetaguarda() const { return !conexao.database.isEmpty(); }
+    // Why "Dados Vemba PDV" cannot run without the settings, in one sentence.
+    static QString explicacaoSemRetaguarda();
+    // Puts the developer's values and the certification report into the rows: over what
+    // they hold (the import) or only into empty fields (loading). The national code only
+    // fills an empty field; an empty setting changes nothing.
+    void preencheDesenvolvedoraELaudo(LinhaConfiguracao& loja, LinhaConfiguracao& ecf, bool sobrepoe) const;
+    // The settings the demo store's computers are set up with.
+    static ConfiguracaoRetaguarda demo();
+    // Writes the settings (never a password) as `le` reads them.
+    void grava(const QString& pasta) const;
 
     static QString nomeArquivo() { return QStringLiteral("ecfconfig.ini"); }
     static QString variavelSenha() { return QStringLiteral("MIROVEX_RETAGUARDA_SENHA"); }

@@ -3,6 +3,7 @@
 #include "database/Connection.h"
 #include "ecf/ConfiguracaoImpressora.h"
 #include "ecfconfig/ConfiguracaoECF.h"
+#include "ecfconfig/ConfiguracaoRetaguarda.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "platform/fiscalprinter/FiscalPrinter.h"
@@ -55,13 +56,9 @@ int EstacaoDemo::prepara(db::Connection& connection, FiscalPrinter& impressora, 
     ecfconfig::LinhaConfiguracao& ecf = configuracao.ecf();
     if (ecf.vazio(QStringLiteral("MarcaECF")))
         ecf.define(QStringLiteral("MarcaECF"), marcaDoModelo(impressora.Configuracao().Modelo));
-    const std::pair<const char*, const char*> demo[] = {{"TipoECF", "ECF-IF"},
-                                                        {"CodNacional", "000000"},
-                                                        {"NumLaudo", "MVX0012026"},
-                                                        {"CodMD5", "00000000000000000000000000000000"}};
-    for (const auto& [coluna, valor] : demo)
-        if (ecf.vazio(QLatin1String(coluna)))
-            ecf.define(QLatin1String(coluna), QLatin1String(valor));
+    if (ecf.vazio(QStringLiteral("TipoECF")))
+        ecf.define(QStringLiteral("TipoECF"), QStringLiteral("ECF-IF"));
+    ecfconfig::ConfiguracaoRetaguarda::demo().preencheDesenvolvedoraELaudo(configuracao.loja(), ecf, false);
     if (!configuracao.capturaDadosECF(impressora,
                                       [&](const QString& marca, const QString& tipo, int velocidade) {
                                           configuraImpressora(impressora, marca, tipo, velocidade);

@@ -1,6 +1,7 @@
 #include "fiscalfiles/StockLedger.h"
 
 #include "database/Connection.h"
+#include "database/RetriedTransaction.h"
 #include "platform/Clock.h"
 #include "platform/Money.h"
 #include "shell/AppContext.h"
@@ -41,15 +42,18 @@ double StockLedger::SaldoEstoque(int codPro) {
 
 // A stamp still empty counts as earlier than today.
 void StockLedger::AtualizaDataEstoque() {
-    db::Connection& connection = *context_.connection;
     const QDateTime agora = context_.services.clock->now();
-    const QDateTime data =
-        connection.scalar(QStringLiteral("SELECT DATA FROM PDVATUALIZAESTOQUE")).toDateTime();
-    if (data.isValid() && data >= agora.date().startOfDay())
-        return;
-    connection.execute(
-        QStringLiteral("UPDATE PDVATUALIZAESTOQUE SET DATA = :pDATA, CODECF = :pCODECF"),
-        {{QStringLiteral("pDATA"), agora}, {QStringLiteral("pCODECF"), context_.session->CodECFAtual}});
+    // Every till's first coupon of the day comes here: a till that moved the stamp at the
+    // same moment makes this one read it again, and find the day stamped.
+    db::runWithRetry(*context_.connection, [&](db::Transaction& transacao) {
+        const QDateTime data =
+            transacao.scalar(QStringLiteral("SELECT DATA FROM PDVATUALIZAESTOQUE")).toDateTime();
+        if (data.isValid() && data >= agora.date().startOfDay())
+            return;
+        transacao.execute(
+            QStringLiteral("UPDATE PDVATUALIZAESTOQUE SET DATA = :pDATA, CODECF = :pCODECF"),
+            {{QStringLiteral("pDATA"), agora}, {QStringLiteral("pCODECF"), context_.session->CodECFAtual}});
+    });
 }
 
 } // namespace mirovex

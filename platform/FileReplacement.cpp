@@ -39,9 +39,9 @@ void replaceFile(const QString& path, const std::function<void(QIODevice& file)>
     write(novo);
     if (!novo.flush())
         throw falha(novo.errorString());
+    // A new file is its owner's only: the fiscal files carry consumers' CPFs.
     const QFile::Permissions permissoes =
-        QFileInfo::exists(path) ? QFile::permissions(path)
-                                : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        QFileInfo::exists(path) ? QFile::permissions(path) : QFile::ReadOwner | QFile::WriteOwner;
     novo.setPermissions(permissoes);
     novo.close();
     if (beforeReplace)

@@ -12,8 +12,9 @@ namespace mirovex {
 // the new contents go to a file beside it, which then takes the old one's place in
 // one step, so a reader finds either the old contents or the new, never half a
 // file. Nothing is forced to the disk: a power cut may bring back the previous
-// contents, which the program's checks at start-up catch. Raises Error with the
-// reason when the file cannot be written.
+// contents, which the program's checks at start-up catch. A new file is readable
+// by its owner only (0600); a file replaced keeps its permissions. Raises Error with
+// the reason when the file cannot be written.
 // `beforeReplace`, when given, finishes the new file under its temporary name
 // (signs it) before it takes the old one's place; an error there leaves the old file.
 void replaceFile(const QString& path, const QByteArray& contents,

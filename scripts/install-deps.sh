@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config git
     qt6-base-dev qt6-serialport-dev libgl-dev
-    firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+    firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
     libssl-dev openssl
     libgtest-dev
     xvfb xauth

@@ -13,6 +13,8 @@ public:
     // What a new account holds in Senha until its password is set at the next login.
     static inline const QString NovaSenha = QStringLiteral("NOVA");
     static constexpr int DefaultIterations = 210000;
+    // The shortest password an operator may choose.
+    static constexpr int MinimumLength = 4;
 
     // A fresh digest of the password with a new random salt. A lower iteration
     // count is only for test data; the count is kept in the text, so the check

@@ -22,6 +22,7 @@
 #include "platform/MessageService.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "registration/ui/PesquisaProduto.h"
+#include "shell/ComputerName.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/DialogPlacement.h"
 #include "shell/ui/MainWindow.h"
@@ -124,7 +125,8 @@ void Startup::createMainWindow() {
 }
 
 void Startup::wirePrinter() {
-    printer_ = criaImpressoraDoPrograma(*services_.clock, services_.environment->programFolder());
+    printer_ = criaImpressoraDoPrograma(*services_.clock, services_.environment->programFolder(),
+                                        NomeComputador(*services_.environment));
     rotinas_ = std::make_unique<TfrmRotinasECF>(context_, *printer_);
     rotinas_->desabilitaMenuFiscal = [this] { menu_->DesabilitaMenuFiscal(); };
     primeiraAtivacao_ = std::make_unique<PrimeiraAtivacao>(context_, *menu_, *rotinas_);

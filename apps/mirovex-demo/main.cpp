@@ -1,17 +1,22 @@
 // Prepares a folder to run the point of sale against a demo store: a new embedded
-// database with the schema and the demo rows, and the MirovexPDV.ini that points to it.
-// A folder that already has its MirovexPDV.ini is left as it is. The TEF settings
-// (TEF.ini) point to the exchange folders tef/req and tef/resp beside it, where
-// mirovex-tefsim --pasta answers; --tef turns TEF on in the store.
+// database with the schema and the demo rows, the MirovexPDV.ini that points to it and
+// the ecfconfig.ini with the demo's developer and certification data. A folder that
+// already has its MirovexPDV.ini is left as it is. The TEF settings (TEF.ini) point to
+// the exchange folders tef/req and tef/resp beside it, where mirovex-tefsim --pasta
+// answers; --tef turns TEF on in the store.
+// With --estacao, sets this computer up as a till of the store that the folder's
+// MirovexPDV.ini names (a store on a server, for instance), as ecfconfig does.
 
 #include "database/Connection.h"
 #include "database/DemoStore.h"
 #include "database/Schema.h"
 #include "ecf/ImpressoraDoPrograma.h"
+#include "ecfconfig/ConfiguracaoRetaguarda.h"
 #include "ecfconfig/EstacaoDemo.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/Environment.h"
+#include "platform/PrivateFile.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "platform/tef/ConfiguracaoTEF.h"
 
@@ -35,6 +40,8 @@ void writeIni(const QString& iniPath, const db::ConnectionSettings& settings) {
     QSaveFile file(iniPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(iniPath, file.errorString()));
+    if (!makePrivate(file))
+        throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(iniPath, privateFileError()));
     QTextStream stream(&file);
     stream << settings.host << '\n'
            << settings.database << '\n'
@@ -55,14 +62,42 @@ void createDemoStore(const QString& folder, const db::ConnectionSettings& settin
         if (usaTef)
             connection->execute(QStringLiteral("Update PDVConfig Set TEF = 'S'"));
         SystemClock clock;
-        auto printer = criaImpressoraDoPrograma(clock, folder);
+        const QString computerName = SystemEnvironment().computerName();
+        auto printer = criaImpressoraDoPrograma(clock, folder, computerName);
         printer->Ativar();
-        EstacaoDemo::prepara(*connection, *printer, folder, SystemEnvironment().computerName());
+        EstacaoDemo::prepara(*connection, *printer, folder, computerName);
         printer->Desativar();
     } catch (...) {
         QFile::remove(settings.database);
         throw;
     }
+}
+
+// The tool's settings with the demo's values, unless the folder has its own.
+void writeToolSettings(const QString& folder) {
+    if (!QFile::exists(QDir(folder).filePath(ecfconfig::ConfiguracaoRetaguarda::nomeArquivo())))
+        ecfconfig::ConfiguracaoRetaguarda::demo().grava(folder);
+}
+
+// This computer's till on the store of the folder's MirovexPDV.ini: its printer row,
+// the printer's identification and the ECF.xml of the folder.
+int prepareTill(const QString& folder) {
+    const QString iniPath = QDir(folder).absoluteFilePath(QStringLiteral("MirovexPDV.ini"));
+    if (!QFile::exists(iniPath)) {
+        err() << "Arquivo " << iniPath << " não encontrado!\n";
+        return 1;
+    }
+    writeToolSettings(folder);
+    auto connection = db::Connection::open(db::ConnectionSettings::fromIni(iniPath));
+    SystemClock clock;
+    const QString computerName = SystemEnvironment().computerName();
+    auto printer = criaImpressoraDoPrograma(clock, folder, computerName);
+    printer->Ativar();
+    const int codECF = EstacaoDemo::prepara(*connection, *printer, QDir(folder).absolutePath(), computerName);
+    out() << "Caixa " << computerName << ": ECF " << codECF << ", impressora fiscal de série "
+          << printer->NumSerie() << ".\n";
+    printer->Desativar();
+    return 0;
 }
 
 int run(const QString& folder, int products, bool usaTef) {
@@ -95,6 +130,7 @@ int run(const QString& folder, int products, bool usaTef) {
     tef::ConfiguracaoTEF::grava(dir.absolutePath(), dir.absoluteFilePath(QStringLiteral("tef/req")),
                                 dir.absoluteFilePath(QStringLiteral("tef/resp")));
     writeIni(iniPath, settings);
+    writeToolSettings(dir.absolutePath());
     out() << "Loja de demonstração criada. Configuração gravada em " << iniPath << ".\n";
     return 0;
 }
@@ -116,18 +152,24 @@ int main(int argc, char** argv) {
                                             QStringLiteral("300"));
     const QCommandLineOption tefOption(
         QStringLiteral("tef"), QStringLiteral("Cartão e cheque via TEF (com mirovex-tefsim --pasta PASTA)."));
+    const QCommandLineOption tillOption(
+        QStringLiteral("estacao"),
+        QStringLiteral("Configura este computador como caixa da loja do MirovexPDV.ini da pasta."));
     parser.addOption(folderOption);
     parser.addOption(productsOption);
     parser.addOption(tefOption);
+    parser.addOption(tillOption);
     parser.process(app);
 
     bool valid = false;
     const int products = parser.value(productsOption).toInt(&valid);
     if (!parser.isSet(folderOption) || parser.value(folderOption).isEmpty() || !valid || products < 0) {
-        err() << "Uso: mirovex-demo --folder PASTA [--products N] [--tef]\n";
+        err() << "Uso: mirovex-demo --folder PASTA [--products N] [--tef] | --folder PASTA --estacao\n";
         return 2;
     }
     try {
+        if (parser.isSet(tillOption))
+            return prepareTill(parser.value(folderOption));
         return run(parser.value(folderOption), products, parser.isSet(tefOption));
     } catch (const Error& error) {
         err() << "Erro: " << error.message() << '\n';

@@ -1,11 +1,13 @@
 #include "EstacaoDeVenda.h"
 
 #include "database/Connection.h"
+#include "database/LoginUsuarios.h"
 #include "ecf/ImpressoraDoPrograma.h"
 #include "ecf/RotinasECF.h"
 #include "fiscalfiles/AssinaturaEAD.h"
 #include "platform/Error.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
+#include "shell/PasswordHash.h"
 #include "shell/Scrambling.h"
 
 #include <QDir>
@@ -14,7 +16,8 @@
 
 namespace mirovex {
 
-EstacaoDeVenda::EstacaoDeVenda(const QString& pasta, const QString& usuario) : pasta_(pasta) {
+EstacaoDeVenda::EstacaoDeVenda(const QString& pasta, const QString& usuario, const QString& senha)
+    : pasta_(pasta) {
     const QString ini = QDir(pasta).filePath(QStringLiteral("MirovexPDV.ini"));
     if (!QFile::exists(ini))
         throw Error(QStringLiteral("Arquivo %1 não encontrado!").arg(ini));
@@ -27,7 +30,7 @@ EstacaoDeVenda::EstacaoDeVenda(const QString& pasta, const QString& usuario) : p
     if (!configuracao_.hasRow())
         throw Error(QStringLiteral("Erro na tabela de configuração do sistema! Contacte suporte!"));
     sessao_.UsaTEF = configuracao_.text(QStringLiteral("TEF")) == QLatin1String("S");
-    identificaUsuario(usuario);
+    identificaUsuario(usuario, senha);
     identificaEstacao();
     ligaImpressora();
     venda_ = std::make_unique<VendaCupom>(
@@ -70,15 +73,24 @@ void EstacaoDeVenda::acertaDia(const QDateTime& momento) {
     }
 }
 
-void EstacaoDeVenda::identificaUsuario(const QString& usuario) {
-    const db::ResultSet encontrado = conexao_->select(
-        QStringLiteral("Select CodUsuario, NomeUsuario From Usuarios Where Upper(Usuario) = :pLogin"),
-        {{QStringLiteral("pLogin"), usuario.toUpper()}});
-    if (encontrado.isEmpty())
+// The user's password is checked as the login does; an account that has none yet
+// takes this one, as the login's first password.
+void EstacaoDeVenda::identificaUsuario(const QString& usuario, const QString& senha) {
+    LoginUsuarios usuarios(*conexao_);
+    const std::optional<UsuarioLogin> encontrado = usuarios.busca(usuario.toUpper());
+    if (!encontrado)
         throw Error(QStringLiteral("Usuário %1 não cadastrado!").arg(usuario));
-    sessao_.UsuarioLogado = usuario.toUpper();
-    sessao_.CodUsuarioLogado = int(encontrado.first().integer(QStringLiteral("CodUsuario")));
-    sessao_.NomeUsuarioLogado = encontrado.first().text(QStringLiteral("NomeUsuario"));
+    if (encontrado->Senha == PasswordHash::NovaSenha) {
+        if (senha.size() < PasswordHash::MinimumLength)
+            throw Error(QStringLiteral("Senha deve ter no mínimo 4 caracteres!"));
+        usuarios.gravaSenha(encontrado->Usuario, senha);
+        mensagens_.information(QStringLiteral("Senha do usuário %1 definida.").arg(encontrado->Usuario));
+    } else if (!PasswordHash::matches(senha, encontrado->Senha)) {
+        throw Error(QStringLiteral("Login recusado! Senha inválida!"));
+    }
+    sessao_.UsuarioLogado = encontrado->Usuario;
+    sessao_.CodUsuarioLogado = encontrado->CodUsuario;
+    sessao_.NomeUsuarioLogado = encontrado->NomeUsuario;
 }
 
 // This computer's printer row, found by its name as the configuration stored it.
@@ -100,7 +112,7 @@ void EstacaoDeVenda::identificaEstacao() {
 }
 
 void EstacaoDeVenda::ligaImpressora() {
-    auto impressora = criaImpressoraDoPrograma(relogio_, pasta_.programFolder());
+    auto impressora = criaImpressoraDoPrograma(relogio_, pasta_.programFolder(), pasta_.computerName());
     impressora_ = std::move(impressora);
     rotinas_ = std::make_unique<TfrmRotinasECF>(contexto_, *impressora_);
     rotinas_->ConfiguraImpressora(sessao_.MarcaECFAtual, configuracao_.text(QStringLiteral("TipoECF")),

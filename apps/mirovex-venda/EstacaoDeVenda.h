@@ -27,8 +27,9 @@ class Connection;
 // configuration, the user, and the sale over them.
 class EstacaoDeVenda {
 public:
-    // Raises an Error with the operator's message when the folder cannot sell.
-    EstacaoDeVenda(const QString& pasta, const QString& usuario);
+    // Raises an Error with the operator's message when the folder cannot sell or the
+    // user's password does not match.
+    EstacaoDeVenda(const QString& pasta, const QString& usuario, const QString& senha);
     ~EstacaoDeVenda();
 
     VendaCupom& venda() { return *venda_; }
@@ -69,7 +70,7 @@ private:
     };
 
     void identificaEstacao();
-    void identificaUsuario(const QString& usuario);
+    void identificaUsuario(const QString& usuario, const QString& senha);
     void ligaImpressora();
 
     Pasta pasta_;

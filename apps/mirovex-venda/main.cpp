@@ -1,7 +1,8 @@
 // Sells on a workstation without its screen: the sale service driven by a script of
 // commands or by random sales of the store's catalogue, for demonstrations, training
 // and load. One line per closed coupon; the first refusal stops with its message on
-// the standard error and a non-zero exit.
+// the standard error and a non-zero exit. The user's password comes from the
+// environment variable MIROVEX_VENDA_SENHA or is asked on the terminal.
 
 #include "EstacaoDeVenda.h"
 #include "Roteiro.h"
@@ -10,8 +11,43 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace mirovex;
+
+namespace {
+
+const char* const variavelSenha = "MIROVEX_VENDA_SENHA";
+
+// The password typed on the terminal without echo; none when there is no terminal.
+std::optional<QString> perguntaSenha(const QString& usuario) {
+    if (!::isatty(STDIN_FILENO))
+        return std::nullopt;
+    console::err() << "Senha de " << usuario << ": " << Qt::flush;
+    termios antes{};
+    ::tcgetattr(STDIN_FILENO, &antes);
+    termios semEco = antes;
+    semEco.c_lflag &= ~tcflag_t(ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &semEco);
+    const QString senha = QTextStream(stdin).readLine();
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+    console::err() << Qt::endl;
+    return senha;
+}
+
+QString senhaDoUsuario(const QString& usuario) {
+    if (qEnvironmentVariableIsSet(variavelSenha))
+        return qEnvironmentVariable(variavelSenha);
+    if (const std::optional<QString> digitada = perguntaSenha(usuario))
+        return *digitada;
+    throw Error(QStringLiteral("Informe a senha do usuário %1 na variável de ambiente %2.")
+                    .arg(usuario, QLatin1String(variavelSenha)));
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication aplicacao(argc, argv);
@@ -41,7 +77,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     try {
-        EstacaoDeVenda estacao(opcoes.value(pasta), opcoes.value(usuario));
+        EstacaoDeVenda estacao(opcoes.value(pasta), opcoes.value(usuario),
+                               senhaDoUsuario(opcoes.value(usuario)));
         Roteiro comandos(estacao);
         const bool concluido = opcoes.isSet(roteiro) ? comandos.executaArquivo(opcoes.value(roteiro))
                                                      : comandos.vendeAoAcaso(quantos);

@@ -41,7 +41,8 @@ int executaEcfConfig(const Services& services) {
         const QString pasta = services.environment->programFolder();
         auto conexao = db::Connection::open(
             db::ConnectionSettings::fromIni(QDir(pasta).filePath(QStringLiteral("MirovexPDV.ini"))));
-        auto impressora = criaImpressoraDoPrograma(*services.clock, pasta);
+        auto impressora =
+            criaImpressoraDoPrograma(*services.clock, pasta, NomeComputador(*services.environment));
         ConfiguracaoECF regras(*conexao, mensagens, NomeComputador(*services.environment));
         ImportacaoRetaguarda importacao(ConfiguracaoRetaguarda::le(pasta), mensagens, &pedeLogin);
         TfrmConfiguraECF janela({regras, importacao, *impressora,

@@ -108,6 +108,7 @@ TfrmConfiguraECF::TfrmConfiguraECF(Dependencias dependencias, QWidget* parent)
 
     abas_->setCurrentIndex(0);
     d_.regras.carrega();
+    d_.importacao.preencheVazios(d_.regras);
     mostraValores();
     pnlAguarde_->hide();
 }
@@ -168,8 +169,7 @@ QWidget* TfrmConfiguraECF::criaCampo(const Campo& campo) {
     } else {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("edt") + campo.coluna);
-        // Scrambled values and the MD5 digest keep their case.
-        if (!campo.somenteLeitura && campo.coluna != QLatin1String("CodMD5"))
+        if (CamposConfiguracao::emMaiusculas(campo))
             edit->setValidator(new UpperCaseValidator(edit));
         edit->setReadOnly(campo.somenteLeitura);
         edit->installEventFilter(this);

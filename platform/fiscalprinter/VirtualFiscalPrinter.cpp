@@ -65,8 +65,10 @@ void VirtualFiscalPrinter::Ativar() {
         if (arquivos_.existeMemoria()) {
             estado_ = arquivos_.carrega();
         } else {
-            estado_ =
-                EstadoImpressora::novo(identidadeInicial_.value_or(Identidade::padrao(configuracao_.Modelo)));
+            Identidade identidade = identidadeInicial_.value_or(Identidade::padrao(configuracao_.Modelo));
+            if (!numSerieInicial_.isEmpty())
+                identidade.numSerie = numSerieInicial_;
+            estado_ = EstadoImpressora::novo(identidade);
             arquivos_.grava(estado_);
         }
     } catch (...) {

@@ -28,6 +28,9 @@ public:
     // The identity a new memory starts with (by default a deterministic one
     // of the configured brand).
     void defineIdentidadeInicial(const virtualprinter::Identidade& identidade);
+    // The serial number a new memory is given in place of the initial identity's,
+    // so that the printers of a store's tills are told apart.
+    void defineNumSerieInicial(const QString& numSerie) { numSerieInicial_ = numSerie; }
     virtualprinter::Identidade identidade();
     // A technical intervention: the user or the device's data change, CRO + 1.
     // Only without movement in the day.
@@ -202,6 +205,7 @@ private:
     virtualprinter::VirtualPrinterFiles arquivos_;
     FiscalPrinterSettings configuracao_;
     std::optional<virtualprinter::Identidade> identidadeInicial_;
+    QString numSerieInicial_;
     bool ativo_ = false;
     virtualprinter::EstadoImpressora estado_;
 

@@ -2,6 +2,7 @@
 // time, and the files of its memories.
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 
+#include "platform/PrivateFile.h"
 #include "platform/fiscalprinter/VirtualPrinterCotepe.h"
 #include "platform/fiscalprinter/VirtualPrinterPrintout.h"
 #include "platform/fiscalprinter/VirtualPrinterText.h"
@@ -28,6 +29,9 @@ void gravaArquivo(const QString& caminho, const QStringList& linhas) {
     if (!arquivo.open(QIODevice::WriteOnly))
         throw FiscalPrinterError(
             QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
+    if (!makePrivate(arquivo))
+        throw FiscalPrinterError(
+            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, privateFileError()));
     for (const QString& linha : linhas)
         arquivo.write(texto::ascii(linha).toLatin1() + "\r\n");
     if (!arquivo.commit())

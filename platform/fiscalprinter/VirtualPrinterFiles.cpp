@@ -1,5 +1,7 @@
 #include "platform/fiscalprinter/VirtualPrinterFiles.h"
 
+#include "platform/PrivateFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +30,9 @@ void acrescentaAoArquivo(const QString& caminho, const QByteArray& conteudo, boo
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
         falhaGravacao(caminho, arquivo.errorString());
+    // the paper roll holds consumers' CPFs
+    if (!makePrivate(arquivo))
+        falhaGravacao(caminho, privateFileError());
     if (arquivo.write(conteudo) != conteudo.size() || !arquivo.flush())
         falhaGravacao(caminho, arquivo.errorString());
     if (noDisco && ::fdatasync(arquivo.handle()) != 0)
@@ -114,6 +119,8 @@ void VirtualPrinterFiles::grava(const EstadoImpressora& estado) const {
     QSaveFile arquivo(caminhoMemoria_);
     if (!arquivo.open(QIODevice::WriteOnly))
         falhaGravacao(caminhoMemoria_, arquivo.errorString());
+    if (!makePrivate(arquivo))
+        falhaGravacao(caminhoMemoria_, privateFileError());
     arquivo.write(QJsonDocument(estado.toJson()).toJson(QJsonDocument::Compact));
     if (!arquivo.commit())
         falhaGravacao(caminhoMemoria_, arquivo.errorString());

@@ -137,4 +137,16 @@ KeyPair generateKeyPair() {
     return RsaKey::generate();
 }
 
+bool keyPairSigns(const KeyPair& pair) {
+    try {
+        const QByteArray block =
+            blockFor(QCryptographicHash::hash(QByteArrayLiteral("Mirovex PDV"), QCryptographicHash::Md5));
+        const QByteArray signature =
+            RsaKey::fromPrivate(pair.publicKey, pair.privateKey).privateTransform(block);
+        return RsaKey::fromPublic(pair.publicKey).publicTransform(signature) == block;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 } // namespace mirovex::signing

@@ -33,4 +33,8 @@ QString md5FromFile(const QString& path);
 // A new key pair (1024-bit modulus, exponent 65537) in the form the calls above take.
 KeyPair generateKeyPair();
 
+// True when the pair signs a test block that its public key then verifies: both keys
+// are well formed and the private one belongs to the public one.
+bool keyPairSigns(const KeyPair& pair);
+
 } // namespace mirovex::signing

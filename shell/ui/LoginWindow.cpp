@@ -25,7 +25,6 @@ namespace mirovex {
 namespace {
 
 const QColor CorFoco(192, 192, 192); // silver
-constexpr int MinimoNovaSenha = 4;
 
 } // namespace
 
@@ -213,7 +212,7 @@ void TfrmLogin::confirmaNovaSenha() {
         focaNovaSenhaOuConfirmacao();
         return;
     }
-    if (novaSenha.size() < MinimoNovaSenha) {
+    if (novaSenha.size() < PasswordHash::MinimumLength) {
         messages.warning(QStringLiteral("Senha deve ter no mínimo 4 caracteres!"));
         focaNovaSenhaOuConfirmacao();
         return;

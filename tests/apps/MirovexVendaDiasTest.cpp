@@ -25,7 +25,9 @@ protected:
             GTEST_SKIP() << "mirovex-demo and mirovex-venda are not built";
         const Execucao demo = executa("mirovex-demo", {"--folder", pasta.path(), "--products", "20"});
         ASSERT_EQ(demo.saida, 0) << demo.erros.toStdString();
+        qputenv("MIROVEX_VENDA_SENHA", "segredo1");
     }
+    void TearDown() override { qunsetenv("MIROVEX_VENDA_SENHA"); }
 
     Execucao roteiro(const QString& comandos) {
         const QString caminho = QDir(pasta.path()).filePath("roteiro.txt");
@@ -45,7 +47,40 @@ protected:
     QTemporaryDir pasta;
 };
 
+QFile::Permissions permissoes(const QString& caminho) {
+    return QFile::permissions(caminho) &
+           (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther | QFile::ReadOwner);
+}
+
 } // namespace
+
+TEST_F(MirovexVendaDiasTest, TheFirstPasswordBecomesTheUsersAndAWrongOneSellsNothing) {
+    const QString venda = "abre 52998224725\nitem 1 1\npaga dinheiro\nfecha\n";
+    const QString fechados = "Select Count(*) From PDVCupomFiscal Where Status = 'P'";
+    const int antes = banco()->scalar(fechados).toInt();
+    Execucao execucao = roteiro(venda);
+    ASSERT_EQ(execucao.saida, 0) << execucao.erros.toStdString();
+    EXPECT_TRUE(execucao.texto.contains("Senha do usuário CAIXA definida.")) << execucao.texto.toStdString();
+    execucao = roteiro(venda);
+    EXPECT_EQ(execucao.saida, 0) << execucao.erros.toStdString();
+    EXPECT_FALSE(execucao.texto.contains("definida"));
+
+    qputenv("MIROVEX_VENDA_SENHA", "errada");
+    execucao = roteiro(venda);
+    EXPECT_EQ(execucao.saida, 1);
+    EXPECT_EQ(execucao.erros.trimmed(), "Login recusado! Senha inválida!");
+    qunsetenv("MIROVEX_VENDA_SENHA");
+    execucao = roteiro(venda); // no terminal to ask on
+    EXPECT_EQ(execucao.saida, 1);
+    EXPECT_EQ(execucao.erros.trimmed(),
+              "Informe a senha do usuário caixa na variável de ambiente MIROVEX_VENDA_SENHA.");
+    EXPECT_EQ(banco()->scalar(fechados).toInt(), antes + 2);
+
+    // The password and the consumers' CPFs are in files of their owner only.
+    const QDir dir(pasta.path());
+    for (const QString& arquivo : {"MirovexPDV.ini", "ecf-virtual/bobina.txt", "ecf-virtual/memoria.json"})
+        EXPECT_EQ(permissoes(dir.filePath(arquivo)), QFile::ReadOwner) << arquivo.toStdString();
+}
 
 TEST_F(MirovexVendaDiasTest, TwoDaysOfSalesGiveTwoStoredClosingsWithTheirReadings) {
     const Execucao execucao = roteiro("dia 2027-01-04 09:00\n"

@@ -63,7 +63,7 @@ protected:
     void prepareWorkstation(TestDatabase& store) {
         writeIni(iniFor(store.settings().database));
         const QString folder = system.environment.programFolder();
-        auto printer = criaImpressoraDoPrograma(system.clock, folder);
+        auto printer = criaImpressoraDoPrograma(system.clock, folder, system.environment.computerName());
         printer->Ativar();
         EstacaoDemo::prepara(store.connection(), *printer, folder, system.environment.computerName());
         printer->Desativar();
@@ -263,7 +263,7 @@ TEST_F(StartupTest, ATerminationSignalEndsWithoutQuestionsLeavingTheCouponInProg
     EXPECT_EQ(system.messages.pendingAnswers(), 0);
     // the coupon stays open, in the database and on the printer
     EXPECT_EQ(store.connection().scalar("Select Count(*) From PDVCupomFiscal Where Status = 'O'").toInt(), 1);
-    auto printer = criaImpressoraDoPrograma(system.clock, folder);
+    auto printer = criaImpressoraDoPrograma(system.clock, folder, system.environment.computerName());
     printer->Ativar();
     EXPECT_EQ(printer->Estado(), estVenda);
     printer->Desativar();

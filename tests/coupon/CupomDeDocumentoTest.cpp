@@ -5,6 +5,7 @@
 #include "CupomFiscalFixture.h"
 #include "PreVendaFixture.h"
 #include "coupon/PreVendasPendentes.h"
+#include "ecf/ImpressoraDoPrograma.h"
 
 #include <QTextStream>
 #include <thread>
@@ -233,6 +234,7 @@ struct Estacao {
         conexao = banco.connectAgain();
         impressora = std::make_unique<VirtualFiscalPrinter>(
             sistema.clock, QDir(sistema.environment.programFolder()).filePath(QStringLiteral("ecf.json")));
+        impressora->defineNumSerieInicial(numSerieDoComputador(nome));
         impressora->Ativar();
         sessao.CodECFAtual =
             EstacaoDemo::prepara(*conexao, *impressora, sistema.environment.programFolder(), nome);

@@ -2,6 +2,7 @@
 // the same products at the same moment through the sale.
 #include "coupon/VendaCupom.h"
 #include "database/Connection.h"
+#include "ecf/ImpressoraDoPrograma.h"
 #include "ecf/RotinasECF.h"
 #include "ecfconfig/EstacaoDemo.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
@@ -30,6 +31,7 @@ struct Estacao {
         impressora = std::make_unique<VirtualFiscalPrinter>(
             sistema.clock,
             QDir(sistema.environment.programFolder()).filePath(QStringLiteral("ecf-memoria.json")));
+        impressora->defineNumSerieInicial(numSerieDoComputador(nome));
         impressora->Ativar();
         sessao.CodECFAtual =
             EstacaoDemo::prepara(*conexao, *impressora, sistema.environment.programFolder(), nome);

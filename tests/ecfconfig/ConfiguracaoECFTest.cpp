@@ -1,4 +1,5 @@
 #include "ecf/EcfXml.h"
+#include "ecf/ImpressoraDoPrograma.h"
 #include "ecf/RotinasECF.h"
 #include "ecfconfig/EstacaoDemo.h"
 #include "fiscalfiles/CifraMD5.h"
@@ -24,6 +25,7 @@ protected:
     ConfiguracaoECFTest() {
         // The first workstation, CAIXA01, was set up before.
         VirtualFiscalPrinter primeira(primeiro.clock, primeiro.environment.folder.filePath("m.json"));
+        primeira.defineNumSerieInicial(numSerieDoComputador("CAIXA01"));
         primeira.Ativar();
         EstacaoDemo::prepara(banco.connection(), primeira, primeiro.environment.programFolder(), "CAIXA01");
         primeira.Desativar();
@@ -60,8 +62,10 @@ TEST_F(ConfiguracaoECFTest, AnExistingRowIsShownUnscrambled) {
     EXPECT_EQ(ecf.texto("TipoECF"), "ECF-IF");
     EXPECT_EQ(ecf.texto("NumLaudo"), "MVX0012026");
     EXPECT_EQ(ecf.texto("CodMD5"), fiscalfiles::DecifraMD5(linhaECF("CAIXA01").text("CodMD5")));
-    // Serial number and grand total stay as stored.
-    EXPECT_EQ(ecf.texto("Serie"), linhaECF("CAIXA01").text("Serie"));
+    // Serial number and grand total are shown plain too.
+    EXPECT_EQ(ecf.texto("Serie"), numSerieDoComputador("CAIXA01"));
+    EXPECT_EQ(Cifra(ecf.texto("Serie")), linhaECF("CAIXA01").text("Serie"));
+    EXPECT_EQ(ecf.texto("GrandeTotal"), "0,00");
 }
 
 TEST_F(ConfiguracaoECFTest, ConfirmingWithoutAPathWritesNothing) {
@@ -113,9 +117,12 @@ TEST_F(ConfiguracaoECFTest, CaptureFillsTheIdentificationAndProgramsTheStoresHea
     VirtualFiscalPrinter& impressora = *estacao.impressora;
     const ecfconfig::LinhaConfiguracao& ecf = estacao.regras->ecf();
     EXPECT_EQ(impressora.Configuracao().Modelo, ecfBematech);
-    EXPECT_EQ(Decifra(ecf.texto("Serie")), impressora.NumSerie());
+    EXPECT_EQ(ecf.texto("Serie"), impressora.NumSerie());
     EXPECT_EQ(ecf.texto("ModeloECF"), impressora.ModeloStr().trimmed());
-    EXPECT_EQ(Decifra(ecf.texto("GrandeTotal")), "0,00");
+    EXPECT_EQ(ecf.texto("GrandeTotal"), "0,00");
+    EXPECT_EQ(estacao.system.messages.texts().first(),
+              "Dados do ECF capturados: série " + numSerieDoComputador("CAIXA02") +
+                  ", modelo MIROVEX VIRTUAL, grande total 0,00, software básico 01.00.00.");
     EXPECT_EQ(ecf.texto("VersaoSB"), impressora.NumVersao());
     EXPECT_EQ(ecf.valor("DataSB").toDateTime().date(), impressora.DataHoraSB().date());
     EXPECT_EQ(ecf.valor("HoraSB").toDateTime().time(), impressora.DataHoraSB().time());
@@ -146,7 +153,7 @@ TEST_F(ConfiguracaoECFTest, EcfXmlGetsTheStoredScrambledValuesAndPassesThePointO
     ecf.FechaCupom();
     ASSERT_TRUE(estacao.regras->capturaDadosECF(ecf, estacao.configuradora()));
     // The day has movement: the header stays as it was, and the technician is told.
-    EXPECT_TRUE(estacao.system.messages.last().startsWith(
+    EXPECT_TRUE(estacao.system.messages.texts().first().startsWith(
         "O cabeçalho da impressora não foi reprogramado com os dados da empresa: "));
     EXPECT_EQ(estacao.impressora->identidade().razaoSocial, "LOJA DE TREINAMENTO LTDA");
     estacao.regras->pathExe = estacao.pasta().path();
@@ -219,6 +226,31 @@ TEST_F(ConfiguracaoECFTest, TwoNewWorkstationsConfirmingTogetherGetTwoRows) {
     EXPECT_EQ(linhaECF("CAIXA03").integer("CodECF"), 4);
     EXPECT_EQ(linhaECF("CAIXA01").integer("CodECF"), 1);
     EXPECT_EQ(EcfXml::load(caixa2.pasta().filePath("ECF.xml")).CODECF, 3);
+}
+
+TEST_F(ConfiguracaoECFTest, APrinterWhoseSerialAnotherTillHasIsRefused) {
+    EstacaoEmConfiguracao estacao(banco.connection());
+    estacao.impressora->defineNumSerieInicial(
+        numSerieDoComputador("CAIXA01")); // CAIXA01's printer moved here
+    QString faltando;
+    estacao.preencheLaudo();
+    ASSERT_TRUE(estacao.regras->capturaDadosECF(*estacao.impressora, estacao.configuradora()));
+    estacao.regras->pathExe = estacao.pasta().path();
+
+    EXPECT_EQ(estacao.regras->confirma(&faltando), ConfiguracaoECF::Confirmacao::Incompleta);
+    EXPECT_EQ(faltando, "Serie");
+    EXPECT_EQ(
+        estacao.system.messages.last(),
+        "A impressora fiscal de série " + numSerieDoComputador("CAIXA01") +
+            " já está registrada no caixa CAIXA01 (ECF 1). Cada caixa precisa da sua própria impressora: "
+            "capture os dados da impressora ligada a este computador.");
+    EXPECT_EQ(linhasECF(), 1);
+    EXPECT_FALSE(QFile::exists(estacao.pasta().filePath("ECF.xml")));
+
+    // The till's own row, confirmed again, is no other till.
+    EstacaoEmConfiguracao caixa1(banco.connection(), "CAIXA01");
+    caixa1.regras->pathExe = caixa1.pasta().path();
+    EXPECT_EQ(caixa1.regras->confirma(), ConfiguracaoECF::Confirmacao::Gravada);
 }
 
 TEST_F(ConfiguracaoECFTest, GrandTotalButtonShowsTheFileAndTheRow) {

@@ -2,6 +2,7 @@
 
 #include "database/Connection.h"
 #include "ecf/ConfiguracaoImpressora.h"
+#include "ecf/ImpressoraDoPrograma.h"
 #include "ecfconfig/ConfiguracaoECF.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "support/FakeSystem.h"
@@ -19,6 +20,7 @@ struct EstacaoEmConfiguracao {
         system.environment.name = nome;
         impressora = std::make_unique<VirtualFiscalPrinter>(
             system.clock, pasta().filePath("ecf-memoria.json"), pasta().filePath("bobina.txt"));
+        impressora->defineNumSerieInicial(numSerieDoComputador(nome));
         regras = std::make_unique<ecfconfig::ConfiguracaoECF>(conexao, system.messages, nome);
         regras->carrega();
     }

@@ -34,6 +34,7 @@ TEST(NovaEstacao, SetUpByTheToolAloneStartsToTheLoginAndSellsACoupon) {
     FakeSystem primeira;
     {
         VirtualFiscalPrinter impressora(primeira.clock, primeira.environment.folder.filePath("m.json"));
+        impressora.defineNumSerieInicial(numSerieDoComputador("CAIXA01"));
         impressora.Ativar();
         EstacaoDemo::prepara(banco.connection(), impressora, primeira.environment.programFolder(), "CAIXA01");
     }
@@ -46,7 +47,7 @@ TEST(NovaEstacao, SetUpByTheToolAloneStartsToTheLoginAndSellsACoupon) {
         // What the technician does in ecfconfig on that computer.
         auto conexao =
             db::Connection::open(db::ConnectionSettings::fromIni(pasta.filePath("MirovexPDV.ini")));
-        auto impressora = criaImpressoraDoPrograma(caixa.clock, pasta.path());
+        auto impressora = criaImpressoraDoPrograma(caixa.clock, pasta.path(), "CAIXA02");
         ConfiguracaoECF regras(*conexao, caixa.messages, "CAIXA02");
         regras.carrega();
         for (const auto& [coluna, valor] :

@@ -40,7 +40,8 @@ protected:
     TestDatabase banco{TestDatabase::Content::DemoStore};
     // The store's signing keys, which the back-office import brings.
     qint64 chaves =
-        banco.connection().execute("Update PDVConfig Set ChavePublica = 'PUB', ChavePrivada = 'PRIV'");
+        banco.connection().execute("Update PDVConfig Set ChavePublica = 'PUB', ChavePrivada = 'PRIV', "
+                                   "Email = 'contato@mercadinho.com.br', Site = 'www.Mercadinho.com.br'");
     EstacaoEmConfiguracao estacao{banco.connection()};
     ecfconfig::ImportacaoRetaguarda importacao{
         {}, estacao.system.messages, [](const QString&) { return std::nullopt; }};
@@ -73,6 +74,10 @@ TEST_F(TfrmConfiguraECFTest, CapturesThenConfirmsOnlyWithAPath) {
     edit("CodNacional")->setText("000000");
     edit("CodMD5")->setText("0123456789abcdef0123456789abcdef");
     clica("btnCapturar");
+    EXPECT_EQ(edit("Serie")->text(), numSerieDoComputador("CAIXA02")); // plain, as the printer tells it
+    EXPECT_EQ(edit("GrandeTotal")->text(), "0,00");
+    EXPECT_TRUE(estacao.system.messages.last().startsWith("Dados do ECF capturados: série " +
+                                                          numSerieDoComputador("CAIXA02")));
     EXPECT_EQ(edit("ModeloECF")->text(), "MIROVEX VIRTUAL");
     EXPECT_EQ(edit("VersaoSB")->text(), "01.00.00");
     EXPECT_EQ(lista("DescontoISS")->currentText(), "N");
@@ -91,6 +96,10 @@ TEST_F(TfrmConfiguraECFTest, CapturesThenConfirmsOnlyWithAPath) {
     EXPECT_FALSE(estacao.impressora->Ativo()); // closing deactivates the printer
     EXPECT_EQ(banco.connection().scalar("Select CodMD5 From PDVConfigECF").toString(),
               fiscalfiles::CifraMD5("0123456789abcdef0123456789abcdef")); // the digest kept its case
+    // so did the e-mail and the site, as they were shown
+    const db::Record loja = banco.connection().select("Select Email, Site From PDVConfig").first();
+    EXPECT_EQ(loja.text("Email"), "contato@mercadinho.com.br");
+    EXPECT_EQ(loja.text("Site"), "www.Mercadinho.com.br");
 }
 
 TEST_F(TfrmConfiguraECFTest, AWrongAccountantCpfIsShownWhenLeavingTheField) {

@@ -2,6 +2,9 @@
 
 #include "StockLedgerTestFixture.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace mirovex;
 using namespace mirovex::testing;
 
@@ -77,6 +80,25 @@ TEST_F(StockLedgerTest, StampMovesOnTheFirstCallOfEachDayOnly) {
     ledger.AtualizaDataEstoque();
     EXPECT_EQ(stamp().value("Data").toDateTime(), QDateTime(today.addDays(1), QTime(0, 0, 0)));
     EXPECT_EQ(stamp().integer("CodECF"), 8);
+}
+
+// The first coupons of the day on two tills at the same moment: the one that waited
+// finds the day stamped by the other, and no error stops its sale.
+TEST_F(StockLedgerTest, TwoTillsStampingAtOnceLeaveOneStampAndNoError) {
+    const QDateTime now(QDate(2026, 12, 15), QTime(10, 0, 0));
+    stampAt(QDateTime(QDate(2026, 12, 14), QTime(18, 0, 0)));
+    system.clock.set(now);
+    auto outroCaixa = database.connectAgain();
+    db::Transaction pendente = outroCaixa->transaction();
+    pendente.execute("UPDATE PDVATUALIZAESTOQUE SET DATA = :pData, CODECF = 9", {{"pData", now.addSecs(-1)}});
+    std::thread confirma([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pendente.commit();
+    });
+    EXPECT_NO_THROW(ledger.AtualizaDataEstoque());
+    confirma.join();
+    EXPECT_EQ(stamp().value("Data").toDateTime(), now.addSecs(-1));
+    EXPECT_EQ(stamp().integer("CodECF"), 9);
 }
 
 TEST_F(StockLedgerTest, StampEdgesAroundMidnight) {

@@ -18,11 +18,13 @@ QByteArray contents(const QString& path) {
 
 } // namespace
 
-TEST(FileReplacement, ReplacesTheContentsKeepingThePermissionsAndLeavesNoOtherFile) {
+TEST(FileReplacement, ANewFileIsPrivateAndAReplacedOneKeepsItsPermissionsAndNoOtherFileIsLeft) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("ECF.xml"));
     replaceFile(path, "first");
     EXPECT_EQ(contents(path), "first");
+    EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner); // a new file is its owner's only
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
 
     replaceFile(path, "second, longer than the first");
