@@ -1,6 +1,7 @@
 #include "fiscalfiles/StockLedger.h"
 
 #include "database/Connection.h"
+#include "database/RetriedTransaction.h"
 #include "platform/Clock.h"
 #include "platform/Money.h"
 #include "shell/AppContext.h"
@@ -41,13 +42,17 @@ double StockLedger::SaldoEstoque(int codPro) {
 
 // A stamp still empty counts as earlier than today.
 void StockLedger::AtualizaDataEstoque() {
-    db::Connection& connection = *context_.connection;
+    db::runWithRetry(*context_.connection,
+                     [this](db::Transaction& transacao) { AtualizaDataEstoque(transacao); });
+}
+
+void StockLedger::AtualizaDataEstoque(db::Transaction& transacao) {
     const QDateTime agora = context_.services.clock->now();
     const QDateTime data =
-        connection.scalar(QStringLiteral("SELECT DATA FROM PDVATUALIZAESTOQUE")).toDateTime();
+        transacao.scalar(QStringLiteral("SELECT DATA FROM PDVATUALIZAESTOQUE")).toDateTime();
     if (data.isValid() && data >= agora.date().startOfDay())
         return;
-    connection.execute(
+    transacao.execute(
         QStringLiteral("UPDATE PDVATUALIZAESTOQUE SET DATA = :pDATA, CODECF = :pCODECF"),
         {{QStringLiteral("pDATA"), agora}, {QStringLiteral("pCODECF"), context_.session->CodECFAtual}});
 }

@@ -1,14 +1,17 @@
 #include "registration/ErroCadastro.h"
 
+#include "database/RetriedTransaction.h"
+
 namespace mirovex::registration {
 
-QString TraduzErroCadastro(const QString& erro, const QString& caption) {
-    const QString maiusculo = erro.toUpper();
-    if (maiusculo.contains(QLatin1String("FOREIGN KEY")) && caption.contains(QStringLiteral("Exclusão")))
+QString TraduzErroCadastro(const db::DatabaseError& erro, const QString& caption) {
+    if (erro.has(db::fbcode::foreignKey) && caption.contains(QStringLiteral("Exclusão")))
         return MensagemMovimentacaoRelacionada;
-    if (maiusculo.contains(QLatin1String("EXCEPTION")))
-        return erro.mid(12);
-    return erro;
+    if (erro.has(db::fbcode::exception))
+        return erro.message().mid(12);
+    if (db::isConcurrencyConflict(erro))
+        return MensagemRegistroEmUso;
+    return erro.message();
 }
 
 } // namespace mirovex::registration

@@ -2,6 +2,7 @@
 
 #include "apps/MirovexPDV/TerminationSignals.h"
 #include "coupon/PreVendasPendentes.h"
+#include "coupon/VendaCupom.h"
 #include "coupon/ui/BuscaDocumentoCupom.h"
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
@@ -158,6 +159,11 @@ void Startup::wireCouponWindow() {
         return !window->cdsCupomFiscal().isNull(QStringLiteral("CODCUPOM"));
     };
     primeiraAtivacao_->cancelaCupomDeixadoAberto = [this] { couponWindow().CancelaUltimoCupom(); };
+    primeiraAtivacao_->reconciliaDiario = [this] {
+        VendaCupom(context_, *rotinas_, [this](const QString& column) {
+            return configuration_.value(column);
+        }).reconciliaDiario();
+    };
     diaFiscal_->reducaoZ().fechaJanelasDeVenda = [] {
         if (TfrmCupomFiscal* window = TfrmCupomFiscal::instancia())
             window->close();

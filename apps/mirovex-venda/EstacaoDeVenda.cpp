@@ -31,11 +31,15 @@ EstacaoDeVenda::EstacaoDeVenda(const QString& pasta, const QString& usuario) : p
     ligaImpressora();
     venda_ = std::make_unique<VendaCupom>(
         contexto_, *rotinas_, [this](const QString& campo) { return configuracao_.value(campo); });
-    // a coupon left open by an earlier run is cancelled, as the coupon window does
+    // the step an earlier run left half done is finished or undone, then a coupon left
+    // open is cancelled, as the coupon window does
+    venda_->reconciliaDiario();
     if (rotinas_->CupomAberto()) {
         mensagens_.information(QStringLiteral("Existe um cupom aberto que será cancelado!"));
         venda_->cancelaUltimoCupom();
     }
+    if (!rotinas_->ConfereGrandeTotal())
+        throw Error(QStringLiteral("Impressora fiscal não confere com a configuração desta estação!"));
 }
 
 EstacaoDeVenda::~EstacaoDeVenda() {
@@ -95,7 +99,7 @@ void EstacaoDeVenda::ligaImpressora() {
                                   int(configuracao_.integer(QStringLiteral("VelocidadeECF"))));
     if (!rotinas_->VerificaImpressora(false))
         throw Error(QStringLiteral("Impressora desligada, sem papel ou sem comunicação!"));
-    if (!rotinas_->ConfereSerieECF() || !rotinas_->ConfereGrandeTotal())
+    if (!rotinas_->ConfereSerieECF())
         throw Error(QStringLiteral("Impressora fiscal não confere com a configuração desta estação!"));
 }
 

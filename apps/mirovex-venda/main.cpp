@@ -1,7 +1,8 @@
 // Sells on a workstation without its screen: the sale service driven by a script of
 // commands or by random sales of the store's catalogue, for demonstrations, training
 // and load. One line per closed coupon; the first refusal stops with its message on
-// the standard error and a non-zero exit.
+// the standard error and a non-zero exit. SIGTERM and SIGINT end it between two steps,
+// as they end the point of sale: a coupon in progress waits for the next start.
 
 #include "EstacaoDeVenda.h"
 #include "Roteiro.h"
@@ -11,9 +12,37 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <csignal>
+#include <pthread.h>
+
 using namespace mirovex;
 
+namespace {
+
+sigset_t sinaisDeTermino() {
+    sigset_t sinais;
+    sigemptyset(&sinais);
+    sigaddset(&sinais, SIGTERM);
+    sigaddset(&sinais, SIGINT);
+    return sinais;
+}
+
+// SIGTERM or SIGINT, kept pending since the start (no thread is ever interrupted by
+// them, the database client's included), ends the run between two steps.
+bool terminoPedido() {
+    static bool pedido = false;
+    const sigset_t sinais = sinaisDeTermino();
+    const timespec semEspera{0, 0};
+    pedido = pedido || sigtimedwait(&sinais, nullptr, &semEspera) > 0;
+    return pedido;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    // before any thread starts, so that every thread inherits it
+    const sigset_t sinais = sinaisDeTermino();
+    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
     QCoreApplication aplicacao(argc, argv);
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(
@@ -43,12 +72,15 @@ int main(int argc, char* argv[]) {
     try {
         EstacaoDeVenda estacao(opcoes.value(pasta), opcoes.value(usuario));
         Roteiro comandos(estacao);
+        comandos.interrompido = terminoPedido;
         const bool concluido = opcoes.isSet(roteiro) ? comandos.executaArquivo(opcoes.value(roteiro))
                                                      : comandos.vendeAoAcaso(quantos);
         return concluido ? 0 : 1;
     } catch (const std::exception& erro) {
+        // an abandoned step was already told
         const auto* nosso = dynamic_cast<const Error*>(&erro);
-        console::err() << (nosso ? nosso->message() : QString::fromLocal8Bit(erro.what())) << Qt::endl;
+        if (!isSilentAbort(erro))
+            console::err() << (nosso ? nosso->message() : QString::fromLocal8Bit(erro.what())) << Qt::endl;
         return 1;
     }
 }

@@ -285,7 +285,7 @@ void TfrmCadastro::aplicaAlteracoes(std::initializer_list<db::RecordTable*> tabe
     try {
         escreve(tabelas);
     } catch (const db::DatabaseError& erro) {
-        throw Error(TraduzErroCadastro(erro.message(), windowTitle()));
+        throw Error(TraduzErroCadastro(erro, windowTitle()));
     }
 }
 
@@ -299,7 +299,7 @@ void TfrmCadastro::gravaNovo(const QString& campo, const std::function<void(int)
             escreve(tabelas);
         });
     } catch (const db::DatabaseError& erro) {
-        throw Error(TraduzErroCadastro(erro.message(), windowTitle()));
+        throw Error(TraduzErroCadastro(erro, windowTitle()));
     }
 }
 

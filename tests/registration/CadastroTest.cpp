@@ -216,15 +216,27 @@ TEST_F(CadastroTest, DeletingAReferencedHeaderGivesThePlainMessage) {
     EXPECT_EQ(umValor(QStringLiteral("SELECT COUNT(*) FROM GRUPOS")).toInt(), 1);
 }
 
+// The refusals are told apart by their Firebird codes, never by their text.
 TEST(ErroCadastroTest, DatabaseRefusalsInTheOperatorsWords) {
-    const QString fk = QStringLiteral("violation of FOREIGN KEY constraint \"INTEG_5\" on table \"MEMBROS\"");
+    const QString texto =
+        QStringLiteral("violation of FOREIGN KEY constraint \"INTEG_5\" on table \"MEMBROS\"");
+    const db::DatabaseError fk(texto, {db::fbcode::foreignKey});
     EXPECT_EQ(registration::TraduzErroCadastro(fk, QStringLiteral("Grupos [Exclusão]")),
               registration::MensagemMovimentacaoRelacionada);
-    EXPECT_EQ(registration::TraduzErroCadastro(fk, QStringLiteral("Grupos [Alteração]")), fk);
-    EXPECT_EQ(registration::TraduzErroCadastro(QStringLiteral("exception 3 E_X Estoque insuficiente"), {}),
+    EXPECT_EQ(registration::TraduzErroCadastro(fk, QStringLiteral("Grupos [Alteração]")), texto);
+    EXPECT_EQ(registration::TraduzErroCadastro(
+                  db::DatabaseError(QStringLiteral("exception 3 E_X Estoque insuficiente"),
+                                    {db::fbcode::exception}),
+                  {}),
               QStringLiteral("E_X Estoque insuficiente"));
-    EXPECT_EQ(registration::TraduzErroCadastro(QStringLiteral("lock conflict"), {}),
-              QStringLiteral("lock conflict"));
+    EXPECT_EQ(registration::TraduzErroCadastro(
+                  db::DatabaseError(QStringLiteral("lock conflict on no wait transaction"),
+                                    {db::fbcode::lockConflict}),
+                  {}),
+              registration::MensagemRegistroEmUso);
+    EXPECT_EQ(
+        registration::TraduzErroCadastro(db::DatabaseError(QStringLiteral("foreign key, exception")), {}),
+        QStringLiteral("foreign key, exception"));
 }
 
 TEST(PesquisaCadastroTest, KeyValuesAreBoundWithTheirComparison) {
