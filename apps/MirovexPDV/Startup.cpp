@@ -45,12 +45,17 @@ Startup::Outcome Startup::start() {
                                  QStringLiteral("Mirovex PDV"));
         return Outcome::AlreadyRunning;
     }
+    // A signal ends the program also before its main window exists: read while a
+    // dialog of the start runs, or right after the connection is made.
+    terminationSignals_ = std::make_unique<TerminationSignals>();
+    QObject::connect(terminationSignals_.get(), &TerminationSignals::received, terminationSignals_.get(),
+                     [this] { endWithoutQuestions(); });
     try {
         connect();
-        createMainWindow();
-        terminationSignals_ = std::make_unique<TerminationSignals>();
-        QObject::connect(terminationSignals_.get(), &TerminationSignals::received, menu_.get(),
-                         [this] { endWithoutQuestions(); });
+        QCoreApplication::processEvents();
+        if (!endedBySignal_)
+            createMainWindow();
+        QCoreApplication::processEvents();
     } catch (const std::exception& error) {
         terminationSignals_.reset();
         menu_.reset();
@@ -59,6 +64,8 @@ Startup::Outcome Startup::start() {
         reportApplicationError(*services_.messages, error);
         return Outcome::Failed;
     }
+    if (endedBySignal_)
+        return Outcome::EndedBySignal;
     menu_->show();
     return Outcome::Started;
 }
@@ -66,6 +73,7 @@ Startup::Outcome Startup::start() {
 int Startup::run() {
     switch (start()) {
     case Outcome::AlreadyRunning:
+    case Outcome::EndedBySignal:
         return 0;
     case Outcome::Failed:
         return ExitFailed;
@@ -95,7 +103,7 @@ void Startup::endWithoutQuestions() {
     // once too; run() then closes the main window.
     if (inEventLoop_)
         QCoreApplication::exit(0);
-    else
+    else if (menu_)
         menu_->close();
 }
 

@@ -8,41 +8,16 @@
 #include "Roteiro.h"
 #include "platform/Console.h"
 #include "platform/Error.h"
+#include "platform/SinaisDeTermino.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include <csignal>
-#include <pthread.h>
-
 using namespace mirovex;
-
-namespace {
-
-sigset_t sinaisDeTermino() {
-    sigset_t sinais;
-    sigemptyset(&sinais);
-    sigaddset(&sinais, SIGTERM);
-    sigaddset(&sinais, SIGINT);
-    return sinais;
-}
-
-// SIGTERM or SIGINT, kept pending since the start (no thread is ever interrupted by
-// them, the database client's included), ends the run between two steps.
-bool terminoPedido() {
-    static bool pedido = false;
-    const sigset_t sinais = sinaisDeTermino();
-    const timespec semEspera{0, 0};
-    pedido = pedido || sigtimedwait(&sinais, nullptr, &semEspera) > 0;
-    return pedido;
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     // before any thread starts, so that every thread inherits it
-    const sigset_t sinais = sinaisDeTermino();
-    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+    bloqueiaSinaisDeTermino();
     QCoreApplication aplicacao(argc, argv);
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(

@@ -25,15 +25,15 @@ namespace {
 
 // The demo store, made once; each case sells on a copy of it.
 QString modelo() {
-    static QTemporaryDir pasta;
+    static QTemporaryDir loja;
     static bool feito = false;
     if (!feito) {
         feito = true;
-        const Execucao demo = executa("mirovex-demo", {"--folder", pasta->path(), "--products", "20"});
+        const Execucao demo = executa("mirovex-demo", {"--folder", loja.path(), "--products", "20"});
         if (demo.saida != 0)
             return {};
     }
-    return pasta->path();
+    return loja.path();
 }
 
 bool copiaPasta(const QString& de, const QString& para) {
@@ -274,7 +274,7 @@ TEST_F(VendaInterrompidaTest, AKillAtAnyStepIsReconciledAtTheNextStart) {
         SCOPED_TRACE(caso.toStdString());
         preparaCopia(); // each case on a fresh copy of the store
         const Execucao morta = roteiro(QString::fromLatin1(interrupcao.roteiro), interrupcao.passo);
-        ASSERT_EQ(morta.saida, -1) << "the step was not reached: " << morta.erros.toStdString();
+        EXPECT_EQ(morta.saida, -1) << "the step was not reached: " << morta.erros.toStdString();
         reiniciaEConfere(caso);
         // the workstation sells again, unless the Z closed its day
         if (QString::fromLatin1(interrupcao.passo).startsWith("z-"))
