@@ -52,19 +52,24 @@ void VendaCupom::registraIntencao(const QString& passo, QJsonObject dados) {
 }
 
 QJsonObject VendaCupom::intencaoDoItem(const ItemCupom& item) {
-    FiscalPrinter& impressora = rotinas_.Impressora();
-    return {{QStringLiteral("numero"), item.item},
-            {QStringLiteral("codPro"), item.codPro},
-            {QStringLiteral("qtd"), item.qtd.toDouble()},
-            {QStringLiteral("preVenda"), item.preVenda.toDouble()},
-            {QStringLiteral("desconto"), item.desconto.toDouble()},
-            {QStringLiteral("precus"), item.precus.toDouble()},
-            {QStringLiteral("totalItem"), item.totalItem.toDouble()},
-            {QStringLiteral("codSitTrib"), item.codSitTrib},
-            {QStringLiteral("percIcms"), item.percIcms},
-            // what the printer's grand total becomes once it sells the item
-            {QStringLiteral("grandeTotalAntes"), impressora.GrandeTotal()},
-            {QStringLiteral("bruto"), money::itemTotal(item.preVenda, item.qtd, item.iat).toDouble()}};
+    QJsonObject intencao{
+        {QStringLiteral("numero"), item.item},
+        {QStringLiteral("codPro"), item.codPro},
+        {QStringLiteral("qtd"), item.qtd.toDouble()},
+        {QStringLiteral("preVenda"), item.preVenda.toDouble()},
+        {QStringLiteral("desconto"), item.desconto.toDouble()},
+        {QStringLiteral("precus"), item.precus.toDouble()},
+        {QStringLiteral("totalItem"), item.totalItem.toDouble()},
+        {QStringLiteral("codSitTrib"), item.codSitTrib},
+        {QStringLiteral("percIcms"), item.percIcms},
+        {QStringLiteral("bruto"), money::itemTotal(item.preVenda, item.qtd, item.iat).toDouble()}};
+    // what the printer's grand total becomes once it sells the item; a printer that does
+    // not tell it leaves the item unable to explain a difference
+    try {
+        intencao.insert(QStringLiteral("grandeTotalAntes"), rotinas_.Impressora().GrandeTotal());
+    } catch (const FiscalPrinterError&) {
+    }
+    return intencao;
 }
 
 QJsonObject VendaCupom::intencaoDoFechamento(const ConsumidorCupom& consumidor) const {
@@ -213,8 +218,9 @@ void VendaCupom::reconciliaItem(const QJsonObject& dados) {
         return;
     // the grand total is recorded only when the item explains it
     const double grandeTotal = impressora.GrandeTotal();
-    const bool explicado = money::format(grandeTotal) ==
-                           money::format(numero(dados, "grandeTotalAntes") + numero(dados, "bruto"));
+    const bool explicado = dados.contains(QLatin1String("grandeTotalAntes")) &&
+                           money::format(grandeTotal) ==
+                               money::format(numero(dados, "grandeTotalAntes") + numero(dados, "bruto"));
     if (explicado)
         diario_.anota(QStringLiteral("Grande total %1 recomposto pelo item %2 do COO %3.")
                           .arg(money::format(grandeTotal))

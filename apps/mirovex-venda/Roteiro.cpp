@@ -212,7 +212,10 @@ bool Roteiro::item(const QStringList& valores) {
         return recusa(QStringLiteral("Código de produto inválido: %1").arg(valores.at(0)));
     const std::optional<Quantity> qtd = valorDoRoteiro<Quantity>(valores.at(1));
     if (!qtd)
-        return recusa(QStringLiteral("Quantidade inválida: %1").arg(valores.at(1)));
+        return recusa(
+            QStringLiteral("Quantidade inválida: %1 (decimais com vírgula e sem ponto de milhar: 1,5 "
+                           "ou 1500)")
+                .arg(valores.at(1)));
     const std::optional<Amount> desconto =
         valores.size() > 2 ? valorDoRoteiro<Amount>(valores.at(2)) : Amount();
     if (!desconto)

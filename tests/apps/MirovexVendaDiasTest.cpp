@@ -102,6 +102,10 @@ TEST_F(MirovexVendaDiasTest, AnInvalidOrEarlierDayIsRefusedWithAMessage) {
         {"dia 2027-01-04 09:00\nabre\nitem 1 1\npaga dinheiro\nfecha\ndia 2027-01-03 09:00\n",
          "anteriores ao último documento"},
         {"dia 2027-01-04 09:00\nabre\ndia 2027-01-05 09:00\n", "Existe um cupom em andamento!"},
+        {"abre\npaga dinheiro\n", "Linha 2: Cupom fiscal não possui nenhum item!"},
+        {"abre\nitem 1 1.500\n", "Linha 2: Quantidade inválida: 1.500"},
+        {"abre\nitem 99999 1\n", "Linha 2: Produto 99999 não cadastrado!"},
+        {"abre\nitem 1 1\n", "Linha 2: o roteiro terminou com um cupom em andamento!"},
     };
     for (const auto& caso : casos) {
         const Execucao execucao = roteiro(QString::fromUtf8(caso.linha));
@@ -219,4 +223,21 @@ TEST_F(MirovexVendaDiasTest, DavsAndPreSalesBecomeCouponsFromTheScript) {
     const Execucao denovo = roteiro("dav 2\n");
     EXPECT_EQ(denovo.saida, 1);
     EXPECT_TRUE(denovo.erros.contains("Orçamento não encontrado!")) << denovo.erros.toStdString();
+}
+
+// SIGTERM ends the run between two steps, as it ends the point of sale: exit 0, and the
+// next start takes over whatever was in progress.
+TEST_F(MirovexVendaDiasTest, SigtermEndsTheRunBetweenTwoSteps) {
+    QProcess processo;
+    processo.start(programa("mirovex-venda"),
+                   {"--pasta", pasta.path(), "--usuario", "caixa", "--cupons", "500"});
+    ASSERT_TRUE(processo.waitForStarted());
+    processo.waitForReadyRead(30000); // the first coupon closed
+    processo.terminate();
+    ASSERT_TRUE(processo.waitForFinished(30000));
+    EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
+    EXPECT_LT(QString::fromUtf8(processo.readAllStandardOutput()).count("COO "), 500);
+    const Execucao depois = roteiro("abre\nitem 1 1\npaga dinheiro\nfecha\n");
+    EXPECT_EQ(depois.saida, 0) << depois.erros.toStdString();
 }
