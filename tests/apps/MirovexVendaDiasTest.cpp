@@ -101,11 +101,12 @@ TEST_F(MirovexVendaDiasTest, AnInvalidOrEarlierDayIsRefusedWithAMessage) {
         {"dia 04/01/2027 09:00\n", "Data e hora inválidas"},
         {"dia 2027-01-04 09:00\nabre\nitem 1 1\npaga dinheiro\nfecha\ndia 2027-01-03 09:00\n",
          "anteriores ao último documento"},
-        {"dia 2027-01-04 09:00\nabre\ndia 2027-01-05 09:00\n", "Existe um cupom em andamento!"},
-        {"abre\npaga dinheiro\n", "Linha 2: Cupom fiscal não possui nenhum item!"},
-        {"abre\nitem 1 1.500\n", "Linha 2: Quantidade inválida: 1.500"},
-        {"abre\nitem 99999 1\n", "Linha 2: Produto 99999 não cadastrado!"},
-        {"abre\nitem 1 1\n", "Linha 2: o roteiro terminou com um cupom em andamento!"},
+        {"dia 2027-01-04 09:30\nabre\ndia 2027-01-05 09:00\n", "Existe um cupom em andamento!"},
+        // each later case an hour on, after the documents of the ones before
+        {"dia 2027-01-04 10:00\nabre\npaga dinheiro\n", "Linha 3: Cupom fiscal não possui nenhum item!"},
+        {"dia 2027-01-04 11:00\nabre\nitem 1 1.500\n", "Linha 3: Quantidade inválida: 1.500"},
+        {"dia 2027-01-04 12:00\nabre\nitem 99999 1\n", "Linha 3: Produto 99999 não cadastrado!"},
+        {"dia 2027-01-04 13:00\nabre\nitem 1 1\n", "Linha 3: o roteiro terminou com um cupom em andamento!"},
     };
     for (const auto& caso : casos) {
         const Execucao execucao = roteiro(QString::fromUtf8(caso.linha));
