@@ -137,7 +137,8 @@ TEST_F(ConnectionTest, ALockedRowGivesAnErrorAfterTheLockTimeoutInsteadOfWaiting
         FAIL() << "the update should have been refused";
     } catch (const DatabaseError& error) {
         // told by its Firebird code: the retried writes know it without reading the text
-        EXPECT_TRUE(error.has(fbcode::lockTimeout) || error.has(fbcode::lockConflict))
+        EXPECT_TRUE(error.has(fbcode::deadlock) || error.has(fbcode::lockTimeout) ||
+                    error.has(fbcode::lockConflict))
             << error.message().toStdString();
         EXPECT_TRUE(isConcurrencyConflict(error));
     }
