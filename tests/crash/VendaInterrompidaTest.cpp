@@ -89,19 +89,11 @@ protected:
         EXPECT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
         arquivo.write(comandos.toUtf8());
         arquivo.close();
-        QProcess processo;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         if (!mataEm.isEmpty())
             ambiente.insert("MIROVEX_MATA_EM", mataEm);
-        processo.setProcessEnvironment(ambiente);
-        processo.start(programa("mirovex-venda"),
-                       {"--pasta", pasta->path(), "--usuario", "caixa", "--roteiro", caminho});
-        Execucao execucao;
-        if (processo.waitForFinished(180000) && processo.exitStatus() == QProcess::NormalExit)
-            execucao.saida = processo.exitCode();
-        execucao.texto = QString::fromUtf8(processo.readAllStandardOutput());
-        execucao.erros = QString::fromUtf8(processo.readAllStandardError());
-        return execucao;
+        return executa("mirovex-venda",
+                       {"--pasta", pasta->path(), "--usuario", "caixa", "--roteiro", caminho}, ambiente);
     }
 
     std::unique_ptr<db::Connection> banco() {
