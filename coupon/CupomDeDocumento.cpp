@@ -93,8 +93,6 @@ ItemCupom itemDoDocumento(const db::Record& linha) {
     const double desconto = linha.number(QStringLiteral("DESCONTO"));
     item.desconto = desconto < 0.001 ? Amount() : Amount::fromDouble(desconto);
     item.precus = Amount::fromDouble(linha.number(QStringLiteral("PRECUS")));
-    item.iat = linha.text(QStringLiteral("IAT")) == QLatin1String("1") ? money::Rounding::Truncate
-                                                                       : money::Rounding::Round;
     item.estoque = linha.number(QStringLiteral("ESTOQUE"));
     item.percIcms = linha.number(QStringLiteral("PERCICMS"));
     item.cancelado = linha.text(QStringLiteral("CANCELADO")) == QLatin1String("S");

@@ -54,14 +54,14 @@ struct ItemCupom {
     money::Amount desconto;
     money::Amount precus;
     money::Amount totalItem; // the printer's total: price × quantity (as the IAT says) − discount
-    money::Rounding iat = money::Rounding::Round;
+    money::Rounding iat = money::Rounding::Round; // the printer's rule (VendaCupom::regraDaImpressora)
     double estoque = 0;
     double percIcms = 0;
     bool cancelado = false;
 };
 
-// The printer's total of an item: price × quantity rounded or truncated as its IAT
-// says, less the discount, all in cents.
+// The printer's total of an item: price × quantity rounded or truncated by the
+// printer's rule, less the discount, all in cents.
 inline money::Amount totalDoItem(const ItemCupom& item) {
     return money::itemTotal(item.preVenda, item.qtd, item.iat) - money::cents(item.desconto);
 }

@@ -133,9 +133,10 @@ void PreVendasPendentes::ConvertePreVendasPendentes(int dias) {
     if (linhas.isEmpty())
         return;
     rotinas_.VerificaImpressora(true);
+    VendaCupom venda(contexto_, rotinas_, configuracao_);
+    venda.reconciliaDiario();
     if (!rotinas_.ConfereGrandeTotal())
         return;
-    VendaCupom venda(contexto_, rotinas_, configuracao_);
     Conversao conversao(contexto_, venda);
     QList<db::Record> daPreVenda;
     for (int i = 0; i < linhas.size(); ++i) {

@@ -6,8 +6,11 @@
 #include "database/RetriedTransaction.h"
 #include "ecf/RotinasECF.h"
 #include "fiscalfiles/StockLedger.h"
+#include "platform/Environment.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
+#include "platform/PontoDeFalha.h"
+#include "platform/fiscalprinter/LimitesImpressora.h"
 #include "shell/AppContext.h"
 #include "shell/NumberRoutines.h"
 #include "shell/Session.h"
@@ -52,10 +55,7 @@ QString aliquotaDoItem(const QString& sitTribut) {
 // The database's refusal as the operator reads it: a message raised by a trigger or
 // procedure loses the 12 characters of its "exception N" heading.
 Error erroDeGravacao(const db::DatabaseError& erro) {
-    QString texto = erro.message();
-    if (texto.contains(QLatin1String("EXCEPTION"), Qt::CaseInsensitive))
-        texto = texto.mid(12);
-    return Error(texto);
+    return Error(erro.has(db::fbcode::exception) ? erro.message().mid(12) : erro.message());
 }
 
 QVariant nuloSeZero(const QVariant& valor) {
@@ -74,7 +74,8 @@ VendaCupom::VendaCupom(AppContext& contexto, TfrmRotinasECF& rotinas, Configurac
       configuracao_(std::move(configuracao)),
       estoque_(contexto,
                contexto.connection->scalar(QStringLiteral("Select HabEstoqueF From Config")).toString() ==
-                   QLatin1String("S")) {}
+                   QLatin1String("S")),
+      diario_(contexto.services.environment->programFolder()) {}
 
 // -- opening --------------------------------------------------------------------------
 
@@ -102,22 +103,23 @@ VendaCupom::Abertura VendaCupom::abre(CabecalhoCupom cabecalho, const Reserva& r
     itens_.clear();
     pagamentos_.clear();
     emAndamento_ = true;
-    if (reserva && !reservaDocumento(reserva))
+    // The header goes in before the printer does anything: a kill right after the
+    // printer opens the coupon leaves a row for the next start to reconcile.
+    if (!reservaDocumento(reserva))
         return Abertura::Recusada;
 
     bool falha = false;
     if (rotinas_.CupomAberto()) {
         cupomAbertoECF_ = true;
+        // The COO and CCF are this coupon's only once the printer opened it: a refused
+        // opening must not store the previous coupon's numbers.
+        leDocumentoDaImpressora();
+        cabecalho_.gnf = impressora.NumGNF();
     } else {
         falha = !rotinas_.VerificaImpressora(false);
-        cupomAbertoECF_ = rotinas_.AbreCupomFiscal(cabecalho_.cpfCli + cabecalho_.cnpjCli);
+        abreNaImpressora();
     }
-    // The COO and CCF are this coupon's only once the printer opened it: a refused
-    // opening must not store the previous coupon's numbers.
-    if (cupomAbertoECF_)
-        leDocumentoDaImpressora();
     falha = !rotinas_.VerificaImpressora(false);
-    cabecalho_.gnf = cupomAbertoECF_ ? impressora.NumGNF() : 0;
 
     try {
         db::runWithRetry(*contexto_.connection,
@@ -126,20 +128,21 @@ VendaCupom::Abertura VendaCupom::abre(CabecalhoCupom cabecalho, const Reserva& r
         encerra();
         throw erroDeGravacao(erro);
     }
-    StockLedger(contexto_).AtualizaDataEstoque();
+    diario_.conclui();
     return falha ? Abertura::FalhaImpressora : Abertura::Aberto;
 }
 
 // The header stored with the document taken, before the printer opens the coupon:
 // another workstation taking the same document waits for this transaction and then
-// finds it taken.
+// finds it taken. The day's stock date moves in the same transaction, retried with it.
 bool VendaCupom::reservaDocumento(const Reserva& reserva) {
     struct Recusa {};
     try {
         db::runWithRetry(*contexto_.connection, [&](db::Transaction& transacao) {
-            if (!reserva(transacao))
+            if (reserva && !reserva(transacao))
                 throw Recusa();
             gravaCabecalho(transacao);
+            StockLedger(contexto_).AtualizaDataEstoque(transacao);
         });
     } catch (const Recusa&) {
         encerra();
@@ -174,8 +177,14 @@ void VendaCupom::leDocumentoDaImpressora() {
 bool VendaCupom::abreNaImpressora() {
     if (cupomAbertoECF_)
         return true;
-    if (!rotinas_.AbreCupomFiscal(cabecalho_.cpfCli + cabecalho_.cnpjCli))
+    registraIntencao(QStringLiteral("abre"),
+                     {{QStringLiteral("cooAntes"), rotinas_.Impressora().NumCupom()}});
+    pontoDeFalha("abre-antes");
+    if (!rotinas_.AbreCupomFiscal(cabecalho_.cpfCli + cabecalho_.cnpjCli)) {
+        diario_.conclui();
         return false;
+    }
+    pontoDeFalha("abre-depois");
     cupomAbertoECF_ = true;
     leDocumentoDaImpressora();
     cabecalho_.gnf = rotinas_.Impressora().NumGNF();
@@ -301,8 +310,7 @@ std::optional<ItemCupom> VendaCupom::itemDoProduto(int codPro) const {
     item.qtd = Quantity::whole(1);
     item.preVenda = Amount::fromDouble(p.number(QStringLiteral("PreVenda")));
     item.precus = Amount::fromDouble(p.number(QStringLiteral("PreCus")));
-    item.iat = p.text(QStringLiteral("IAT")) == QLatin1String("1") ? money::Rounding::Truncate
-                                                                   : money::Rounding::Round;
+    item.iat = regraDaImpressora();
     item.estoque = p.number(QStringLiteral("Estoque"));
     item.percIcms = p.number(QStringLiteral("PerICMS"));
     return item;
@@ -328,7 +336,13 @@ bool VendaCupom::confereProduto(const ItemCupom& item) const {
     return true;
 }
 
-VendaCupom::Conferencia VendaCupom::confereItem(const ItemCupom& item) {
+money::Rounding VendaCupom::regraDaImpressora() const {
+    return rotinas_.Impressora().TruncaItens() ? money::Rounding::Truncate : money::Rounding::Round;
+}
+
+VendaCupom::Conferencia VendaCupom::confereItem(const ItemCupom& conferido) {
+    ItemCupom item = conferido;
+    item.iat = regraDaImpressora();
     if (item.qtd <= Quantity()) {
         mensagens_.warning(QStringLiteral("Informe a quantidade!"));
         return Conferencia::Quantidade;
@@ -336,6 +350,10 @@ VendaCupom::Conferencia VendaCupom::confereItem(const ItemCupom& item) {
     if (item.preVenda <= Amount()) {
         mensagens_.warning(QStringLiteral("Preço do produto inválido!"));
         return Conferencia::Preco;
+    }
+    if (const std::optional<QString> alem = LimitesImpressora::confereItem(item.qtd, item.preVenda)) {
+        mensagens_.warning(*alem);
+        return item.qtd > LimitesImpressora::quantidade ? Conferencia::Quantidade : Conferencia::Preco;
     }
     if (Quantity::fromDouble(item.estoque) < item.qtd && !controlaEstoque()) {
         mensagens_.warning(QStringLiteral("Produto não possui estoque suficiente!"));
@@ -347,6 +365,11 @@ VendaCupom::Conferencia VendaCupom::confereItem(const ItemCupom& item) {
     }
     if (totalDoItem(item) < milesimo) {
         mensagens_.warning(QStringLiteral("Valor total inválido!"));
+        return Conferencia::Total;
+    }
+    if (const std::optional<QString> alem =
+            LimitesImpressora::confereValor(cabecalho_.total() + totalDoItem(item))) {
+        mensagens_.warning(*alem);
         return Conferencia::Total;
     }
     if (controlaEstoque()) {
@@ -365,6 +388,8 @@ bool VendaCupom::vendeItem(ItemCupom item) {
         return false;
     item.item = int(itens_.size()) + 1;
     item.cancelado = false;
+    // the printer's own rule, whatever the product's row says
+    item.iat = regraDaImpressora();
     item.totalItem = totalDoItem(item);
 
     // The line goes in before the printer sells, so that a row the database refuses
@@ -377,16 +402,21 @@ bool VendaCupom::vendeItem(ItemCupom item) {
         throw erroDeGravacao(erro);
     }
     FiscalPrinter& impressora = rotinas_.Impressora();
+    registraIntencao(QStringLiteral("item"), intencaoDoItem(item));
+    pontoDeFalha("item-antes");
     if (!comandoImpressora(QStringLiteral("Erro ao registrar item! Erro: \r"), [&] {
             impressora.VendeItem(QStringLiteral("%1").arg(item.codPro, 13, 10, QLatin1Char('0')),
                                  item.descricao.left(29), aliquotaDoItem(item.sitTribut), item.qtd.toDouble(),
                                  money::cents(item.preVenda).toDouble(),
                                  money::cents(item.desconto).toDouble(), item.codUn, QStringLiteral("$"),
                                  QStringLiteral("D"), -1);
-        }))
+        })) {
+        diario_.conclui();
         return false;
+    }
 
     // The printer sold it: from here on the sale counts it, whatever fails afterwards.
+    pontoDeFalha("item-depois");
     itens_.push_back(item);
     cabecalho_.valItens += item.totalItem;
     QVariant grandeTotal;
@@ -411,6 +441,7 @@ bool VendaCupom::vendeItem(ItemCupom item) {
     } catch (const db::DatabaseError& erro) {
         throw erroDeGravacao(erro);
     }
+    diario_.conclui();
     return true;
 }
 
@@ -474,8 +505,13 @@ bool VendaCupom::cancelaItemDoDocumento(int numero) {
 }
 
 bool VendaCupom::registraCancelamentoItem(ItemCupom& vendido) {
-    if (!rotinas_.CancelaItemCupom(vendido.item))
+    registraIntencao(QStringLiteral("cancela-item"), {{QStringLiteral("numero"), vendido.item}});
+    pontoDeFalha("cancela-item-antes");
+    if (!rotinas_.CancelaItemCupom(vendido.item)) {
+        diario_.conclui();
         return false;
+    }
+    pontoDeFalha("cancela-item-depois");
     vendido.cancelado = true;
     recalculaTotal();
     try {
@@ -484,6 +520,7 @@ bool VendaCupom::registraCancelamentoItem(ItemCupom& vendido) {
     } catch (const db::DatabaseError& erro) {
         throw erroDeGravacao(erro);
     }
+    diario_.conclui();
     return true;
 }
 
@@ -507,6 +544,11 @@ bool VendaCupom::defineAcrescimo(Amount valor) {
 }
 
 bool VendaCupom::ajusta(Amount& valor, Amount novo, Amount& outro) {
+    if (const std::optional<QString> alem =
+            LimitesImpressora::confereValor(cabecalho_.valItens + novo.abs())) {
+        mensagens_.error(*alem);
+        return false;
+    }
     valor = novo.abs();
     if (valor > Amount() && outro > Amount())
         outro = Amount();
@@ -552,27 +594,28 @@ VendaCupom::Desfecho VendaCupom::fecha(const ConsumidorCupom& consumidor,
         return Desfecho::Interrompido;
     Desfecho desfecho = Desfecho::Falhou;
     try {
+        registraIntencao(QStringLiteral("fecha"), intencaoDoFechamento(consumidor));
         if (!registraFechamentoNaImpressora()) {
+            diario_.conclui();
             if (!meioTEF)
                 return Desfecho::Interrompido;
             throw Abort(); // the approved transaction is undone below, and the coupon with it
         }
         const QString rodape = rodapeProprio ? *rodapeProprio : montaRodape(consumidor);
-        const CabecalhoCupom antes = cabecalho_;
-        try {
-            db::runWithRetry(*contexto_.connection, [&](db::Transaction& transacao) {
-                cabecalho_ = antes;
-                gravaFechamento(transacao, consumidor);
-            });
-        } catch (const db::DatabaseError& erro) {
-            cabecalho_ = antes;
-            throw erroDeGravacao(erro);
-        }
         rotinas_.VerificaImpressora(true);
-        if (meioTEF)
-            desfecho = tef_->finaliza() ? Desfecho::Concluido : Desfecho::Falhou;
-        else
-            desfecho = rotinas_.FechaCupomFiscal(rodape) ? Desfecho::Concluido : Desfecho::Falhou;
+        pontoDeFalha("fecha-antes");
+        // Only a coupon the printer closed is stored as paid, its document marked and its
+        // stock taken; a closing it refused stores nothing (the coupon is to be cancelled).
+        // A printer that stops answering here leaves the intent to the next start. With
+        // TEF the manager's closing prints the coupon, the voucher and confirms.
+        const bool fechou = meioTEF ? tef_->finaliza() : rotinas_.FechaCupomFiscal(rodape);
+        if (fechou || !rotinas_.CupomAberto()) {
+            pontoDeFalha("fecha-depois");
+            concluiFechamento(consumidor);
+            desfecho = Desfecho::Concluido;
+        } else {
+            diario_.conclui();
+        }
     } catch (const std::exception& erro) {
         const auto* propria = dynamic_cast<const Error*>(&erro);
         const QString texto = propria ? propria->message() : QString::fromLocal8Bit(erro.what());
@@ -581,7 +624,6 @@ VendaCupom::Desfecho VendaCupom::fecha(const ConsumidorCupom& consumidor,
     }
     const bool cancelado = meioTEF && desfazTEF();
     encerra();
-    rotinas_.GravaGrandeTotal(rotinas_.Impressora().GrandeTotal());
     if (desfecho == Desfecho::Falhou && !cancelado)
         mensagens_.warning(mensagemOperacaoNaoConcluida);
     return desfecho;
@@ -613,6 +655,23 @@ bool VendaCupom::desfazTEF() {
     return true;
 }
 
+// The closed coupon's rows in one transaction with the printer's grand total; the
+// closing's intent is done once they are committed.
+void VendaCupom::concluiFechamento(const ConsumidorCupom& consumidor) {
+    const CabecalhoCupom antes = cabecalho_;
+    try {
+        db::runWithRetry(*contexto_.connection, [&](db::Transaction& transacao) {
+            cabecalho_ = antes;
+            gravaFechamento(transacao, consumidor);
+            rotinas_.GravaGrandeTotal(rotinas_.Impressora().GrandeTotal(), transacao);
+        });
+    } catch (const db::DatabaseError& erro) {
+        cabecalho_ = antes;
+        throw erroDeGravacao(erro);
+    }
+    diario_.conclui();
+}
+
 bool VendaCupom::registraFechamentoNaImpressora() {
     const Amount ajuste = cabecalho_.acrescimo.isZero() ? -cabecalho_.desconto : cabecalho_.acrescimo;
     FiscalPrinter& impressora = rotinas_.Impressora();
@@ -621,6 +680,9 @@ bool VendaCupom::registraFechamentoNaImpressora() {
     if (!comandoImpressora(QStringLiteral("Erro ao subtotalizar! Erro: \r"),
                            [&] { impressora.SubtotalizaCupom(ajuste.toDouble()); }))
         return false;
+    pontoDeFalha("subtotal-depois");
+    // the coupon's total is the printer's
+    cabecalho_.valItens += Amount::fromDouble(impressora.Subtotal()) - cabecalho_.total();
 
     for (const FormaPagamento& forma : ordemNaImpressora) {
         const auto valor = pagamentos_.find(forma.meio);
@@ -637,6 +699,7 @@ bool VendaCupom::registraFechamentoNaImpressora() {
             });
         if (!registrado)
             return false;
+        pontoDeFalha("pagamento-depois");
     }
     return true;
 }
@@ -723,28 +786,47 @@ void VendaCupom::marcaDocumentoOrigem(db::Transaction& transacao) {
 
 bool VendaCupom::cancelaUltimoCupom() {
     rotinas_.VerificaImpressora(true);
-    const int coo = rotinas_.Impressora().NumCupom();
-    if (!rotinas_.CancelaCupomAberto())
+    FiscalPrinter& impressora = rotinas_.Impressora();
+    const int coo = impressora.NumCupom();
+    // The coupon in progress, or else the one the printer's COO names: never another.
+    const QVariant codCupom = emAndamento_ ? QVariant(cabecalho_.codCupom) : cupomDoCOO(coo);
+    registraIntencao(QStringLiteral("cancela"), {{QStringLiteral("codCupom"), codCupom.toInt()},
+                                                 {QStringLiteral("coo"), coo},
+                                                 {QStringLiteral("aberto"), rotinas_.CupomAberto()}});
+    pontoDeFalha("cancela-antes");
+    if (!rotinas_.CancelaCupomAberto()) {
+        diario_.conclui();
         return false;
+    }
+    pontoDeFalha("cancela-depois");
     encerra();
     try {
-        revertUltimoCupom(coo);
+        if (!codCupom.isNull())
+            revertCupom(codCupom.toInt(), coo);
     } catch (const db::DatabaseError& erro) {
         throw erroDeGravacao(erro);
     }
+    diario_.conclui();
     return true;
 }
 
-// The rows of this printer's last coupon, in one transaction: the coupon cancelled, the
+QVariant VendaCupom::cupomDoCOO(int coo) const {
+    const db::ResultSet cupom = contexto_.connection->select(
+        QStringLiteral("Select First 1 CodCupom From PDVCupomFiscal Where CodECF = :pCodECF And COO = :pCOO "
+                       "Order By CodCupom Desc"),
+        {{QStringLiteral("pCodECF"), contexto_.session->CodECFAtual}, {QStringLiteral("pCOO"), coo}});
+    return cupom.isEmpty() ? QVariant() : cupom.first().value(QStringLiteral("CodCupom"));
+}
+
+// The rows of the coupon, in one transaction: the coupon cancelled, the
 // DAV it came from cancelled and unlinked, the back-office order unlinked, what its
 // items took from the stock and the ledger given back, the DAV's items back in the
 // reserve. A coupon already cancelled gives nothing back twice.
-void VendaCupom::revertUltimoCupom(int coo) {
+void VendaCupom::revertCupom(int codigo, int coo) {
     db::runWithRetry(*contexto_.connection, [&](db::Transaction& transacao) {
         const db::ResultSet ultimo = transacao.select(
-            QStringLiteral("Select CodCupom, Status From PDVCupomFiscal Where CodCupom = "
-                           "(Select Max(CodCupom) From PDVCupomFiscal Where CodECF = :pCodECF)"),
-            {{QStringLiteral("pCodECF"), contexto_.session->CodECFAtual}});
+            QStringLiteral("Select CodCupom, Status From PDVCupomFiscal Where CodCupom = :pCodCupom"),
+            {{QStringLiteral("pCodCupom"), codigo}});
         if (ultimo.isEmpty())
             return;
         const QVariant codCupom = ultimo.first().value(QStringLiteral("CodCupom"));

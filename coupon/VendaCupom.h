@@ -2,6 +2,7 @@
 
 #include "coupon/EstoqueCupom.h"
 #include "coupon/ItemCupom.h"
+#include "ecf/DiarioECF.h"
 
 #include <QString>
 #include <QVariant>
@@ -54,11 +55,15 @@ public:
     Abertura abre(CabecalhoCupom cabecalho, const Reserva& reserva = {});
 
     // A new item of the product as the product search gives it (price, taxes, stock),
-    // one unit without discount; nothing when the product does not exist.
+    // one unit without discount, totalled by the printer's rule; nothing when the
+    // product does not exist.
     std::optional<ItemCupom> itemDoProduto(int codPro) const;
     // The checks of a product chosen for a new item, each refusal told: no stock while
     // CF = "S", no price, a CST or a totalizer missing.
     bool confereProduto(const ItemCupom& item) const;
+    // How the printer makes an item's total (truncation or rounding): every item total
+    // the sale shows or stores follows it, whatever the product's IAT says.
+    money::Rounding regraDaImpressora() const;
     // The checks of an item about to be sold, in order; the first that fails is told
     // and answered. With stock control a ledger balance below the quantity asks first.
     enum class Conferencia { Aceito, Quantidade, Preco, Estoque, Desconto, Total, Desistencia };
@@ -115,6 +120,15 @@ public:
     // Drops the coupon in progress from memory (the window back to idle).
     void encerra();
 
+    // -- the journal of intent -------------------------------------------------------
+    // Every step that changes the printer's fiscal state first records its intent
+    // (DiarioECF); a start finds the intent of a step a kill interrupted and compares it
+    // with the printer: the step the printer did is stored, one it did not is undone
+    // (a header whose coupon the printer never opened is removed and its document freed).
+    // A grand total the step explains is recorded and logged. A coupon the printer still
+    // holds open is then for the caller to cancel (cancelaUltimoCupom finds it by its COO).
+    void reconciliaDiario();
+
     // -- state -----------------------------------------------------------------------
     bool emAndamento() const { return emAndamento_; }
     bool cupomAbertoECF() const { return cupomAbertoECF_; }
@@ -166,7 +180,22 @@ private:
     void gravaFechamento(db::Transaction& transacao, const ConsumidorCupom& consumidor);
     void gravaPagamento(db::Transaction& transacao, MeioPagamento meio, money::Amount valor);
     void marcaDocumentoOrigem(db::Transaction& transacao);
-    void revertUltimoCupom(int coo);
+    void revertCupom(int codCupom, int coo);
+    // This printer's coupon with this COO; null when none is stored.
+    QVariant cupomDoCOO(int coo) const;
+    void concluiFechamento(const ConsumidorCupom& consumidor);
+    // Records the step about to run on the printer with the coupon's code and COO.
+    void registraIntencao(const QString& passo, QJsonObject dados);
+    QJsonObject intencaoDoItem(const ItemCupom& item);
+    QJsonObject intencaoDoFechamento(const ConsumidorCupom& consumidor) const;
+    // The stored coupon as the sale keeps it in memory, to finish one of its steps.
+    bool retoma(int codCupom);
+    void reconciliaAbertura(const QJsonObject& dados);
+    void reconciliaItem(const QJsonObject& dados);
+    void reconciliaFechamento(const QJsonObject& dados);
+    void reconciliaCancelamento(const QJsonObject& dados);
+    // The printer's COO and CCF given to a header stored before the printer opened it.
+    void numeraCabecalho(int codCupom, int coo);
     bool cfBaixaEstoque() const;
 
     AppContext& contexto_;
@@ -174,6 +203,7 @@ private:
     MessageService& mensagens_;
     Configuracao configuracao_;
     EstoqueCupom estoque_;
+    DiarioECF diario_;
 
     CabecalhoCupom cabecalho_;
     std::vector<ItemCupom> itens_;

@@ -3,6 +3,7 @@
 #include "database/ResultSet.h"
 #include "platform/Error.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -11,10 +12,31 @@
 namespace mirovex::db {
 
 // A statement the database refused, or a connection that failed; the message is the database's.
+// A refusal of the database, with Firebird's error codes (its status vector's, in
+// order) for the program to tell one kind from another; the text is for people.
 class DatabaseError : public Error {
 public:
-    using Error::Error;
+    explicit DatabaseError(const QString& message, QList<qint64> codes = {})
+        : Error(message), codes_(std::move(codes)) {}
+    const QList<qint64>& codes() const { return codes_; }
+    bool has(qint64 code) const { return codes_.contains(code); }
+
+private:
+    QList<qint64> codes_;
 };
+
+// The Firebird error codes the program acts on.
+namespace fbcode {
+constexpr qint64 deadlock = 335544336;
+constexpr qint64 lockConflict = 335544345;
+constexpr qint64 notValid = 335544347;    // a column's validation, a null in a not-null column
+constexpr qint64 noDuplicate = 335544349; // a unique index
+constexpr qint64 updateConflict = 335544451;
+constexpr qint64 foreignKey = 335544466;
+constexpr qint64 lockTimeout = 335544510;
+constexpr qint64 exception = 335544517; // raised by a trigger or procedure
+constexpr qint64 uniqueKey = 335544665; // a primary or unique key constraint
+} // namespace fbcode
 
 // Statement parameters by name, without the colon: {{"pCodECF", 1}}. Names match
 // case-insensitively; every parameter of a statement must be given.

@@ -38,7 +38,16 @@ FirebirdClient::FirebirdClient() {
 }
 
 void FirebirdClient::raise(const Firebird::FbException& error) const {
-    throw DatabaseError(message(error));
+    // the status vector: (kind, value) pairs up to isc_arg_end; a counted string takes two values
+    QList<qint64> codes;
+    const intptr_t* status = error.getStatus()->getErrors();
+    while (status && *status != isc_arg_end) {
+        const intptr_t kind = *status;
+        if (kind == isc_arg_gds)
+            codes.append(qint64(status[1]));
+        status += kind == isc_arg_cstring ? 3 : 2;
+    }
+    throw DatabaseError(message(error), codes);
 }
 
 QString FirebirdClient::message(const Firebird::FbException& error) const {

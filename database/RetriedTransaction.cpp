@@ -11,11 +11,12 @@ constexpr int attempts = 50;
 } // namespace
 
 bool isConcurrencyConflict(const DatabaseError& error) {
-    const QString text = error.message().toLower();
-    return text.contains(QLatin1String("update conflicts with concurrent update")) ||
-           text.contains(QLatin1String("deadlock")) || text.contains(QLatin1String("lock conflict")) ||
-           text.contains(QLatin1String("lock time-out")) ||
-           text.contains(QLatin1String("violation of primary or unique key constraint"));
+    for (const qint64 code : {fbcode::updateConflict, fbcode::deadlock, fbcode::lockConflict,
+                              fbcode::lockTimeout, fbcode::uniqueKey, fbcode::noDuplicate}) {
+        if (error.has(code))
+            return true;
+    }
+    return false;
 }
 
 void runWithRetry(Connection& connection, const std::function<void(Transaction&)>& writes) {

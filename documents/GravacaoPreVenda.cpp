@@ -1,6 +1,7 @@
 #include "documents/GravacaoPreVenda.h"
 
 #include "platform/Error.h"
+#include "platform/fiscalprinter/LimitesImpressora.h"
 #include "registration/ChaveSequencial.h"
 
 namespace mirovex::documents {
@@ -41,6 +42,8 @@ LinhaPreVenda linhaDoProduto(db::Connection& conexao, const ItemPreVenda& item) 
     const money::Rounding iat = p.text(QStringLiteral("IAT")) == QLatin1String("1")
                                     ? money::Rounding::Truncate
                                     : money::Rounding::Round;
+    if (const std::optional<QString> alem = LimitesImpressora::confereItem(linha.qtd, linha.preVenda))
+        throw Error(QStringLiteral("Produto %1: %2").arg(item.codPro).arg(*alem));
     linha.totalItem = money::itemTotal(linha.preVenda, linha.qtd, iat);
     linha.codSitTrib = p.text(QStringLiteral("Origem"));
     if (!p.isNull(QStringLiteral("Tributacao")))
@@ -59,6 +62,10 @@ ItemPreVenda ItemPreVenda::deTexto(const QString& texto) {
     if (partes.size() != 2 || !numero)
         throw Error(QStringLiteral("Item inválido: \"%1\" (use CODPRO:QTD, como 12:1,5)").arg(texto));
     const std::optional<Quantity> qtd = Quantity::parse(partes.last().trimmed());
+    if (qtd && *qtd > LimitesImpressora::quantidade)
+        throw Error(
+            QStringLiteral("Quantidade acima do limite da impressora fiscal (9.999,999) no item \"%1\".")
+                .arg(texto));
     if (!qtd || *qtd <= Quantity())
         throw Error(QStringLiteral("Quantidade inválida no item \"%1\": informe um número maior que zero, "
                                    "com até três casas decimais.")
@@ -82,6 +89,8 @@ PreVendaGravada GravacaoPreVenda::grava(int codCliente, const QList<ItemPreVenda
     for (const ItemPreVenda& item : itens) {
         linhas.append(linhaDoProduto(conexao_, item));
         gravada.total += linhas.last().totalItem;
+        if (const std::optional<QString> alem = LimitesImpressora::confereValor(gravada.total))
+            throw Error(*alem);
     }
     gravada.itens = int(linhas.size());
     const QVariant condicao = conexao_.scalar(QStringLiteral("Select CodCondPagPadrao From PDVConfig"));

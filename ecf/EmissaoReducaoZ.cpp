@@ -1,7 +1,9 @@
 #include "ecf/EmissaoReducaoZ.h"
 
 #include "database/Connection.h"
+#include "database/RetriedTransaction.h"
 #include "ecf/ConversorPreVendas.h"
+#include "ecf/DiarioECF.h"
 #include "ecf/LinhaReducaoZ.h"
 #include "ecf/RegistroR06.h"
 #include "ecf/RotinasECF.h"
@@ -11,6 +13,7 @@
 #include "platform/Environment.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
+#include "platform/PontoDeFalha.h"
 #include "shell/AppContext.h"
 #include "shell/Scrambling.h"
 #include "shell/Session.h"
@@ -66,6 +69,15 @@ bool EmissaoReducaoZ::EmiteReducaoZ() {
         return false;
     }
 
+    // a closing a kill interrupted is finished first
+    DiarioECF diario(context_.services.environment->programFolder());
+    if (const auto pendente = diario.pendente(); pendente && pendente->passo == QLatin1String("reducao-z")) {
+        reconcilia(pendente->dados);
+        diario.conclui();
+        if (impressora.Estado() == estBloqueada)
+            return false;
+    }
+
     bool emitida = false;
     if (mostraAguarde)
         mostraAguarde(QStringLiteral("Executando a redução Z! Aguarde..."));
@@ -99,23 +111,63 @@ void EmissaoReducaoZ::registraEEmite(QDate& movimento, bool& emitida) {
 
     const LinhaReducaoZ z =
         LinhaReducaoZ::daProxima(dados, context_.services.clock->now(), rotinas_.SerieLida());
-    db::Transaction transacao = context_.connection->transaction();
-    z.grava(transacao, context_.session->CodECFAtual);
-    const QDateTime servidor =
-        relogioServidor
-            ? relogioServidor()
-            : transacao.scalar(QStringLiteral("Select Current_Timestamp From RDB$DATABASE")).toDateTime();
-    transacao.commit();
+    DiarioECF diario(context_.services.environment->programFolder());
+    diario.registra(QStringLiteral("reducao-z"), {{QStringLiteral("crz"), z.crz}});
+    QDateTime servidor;
+    db::runWithRetry(*context_.connection, [&](db::Transaction& transacao) {
+        z.grava(transacao, context_.session->CodECFAtual);
+        servidor =
+            relogioServidor
+                ? relogioServidor()
+                : transacao.scalar(QStringLiteral("Select Current_Timestamp From RDB$DATABASE")).toDateTime();
+    });
     movimento = z.dataMovimento;
 
+    pontoDeFalha("z-antes");
     emiteNaImpressora(servidor);
+    pontoDeFalha("z-depois");
     emitida = true;
     if (rotinas_.desabilitaMenuFiscal)
         rotinas_.desabilitaMenuFiscal();
     GravaRegistroR06(*context_.connection, impressora, *context_.services.clock, rotinas_.SerieLida(),
                      QStringLiteral("NC"));
+    pontoDeFalha("z-fim");
+    diario.conclui();
     if (z.dataMovimento != z.data && conversor_)
         conversor_->ConvertePreVendasPendentes(2);
+}
+
+void EmissaoReducaoZ::reconcilia(const QJsonObject& intencao) {
+    FiscalPrinter& impressora = rotinas_.Impressora();
+    const int codECF = context_.session->CodECFAtual;
+    const int crz = intencao.value(QLatin1String("crz")).toInt();
+    if (impressora.NumCRZ() < crz) {
+        // the printer never took it: the closing stored for it goes
+        db::runWithRetry(*context_.connection, [&](db::Transaction& transacao) {
+            const QVariant codigo = transacao.scalar(
+                QStringLiteral("Select CodReducao From PDVReducaoZ Where CodEcf = :pCodEcf And CRZ = :pCRZ"),
+                {{QStringLiteral("pCodEcf"), codECF}, {QStringLiteral("pCRZ"), crz}});
+            if (codigo.isNull())
+                return;
+            for (const QString& tabela : {QStringLiteral("PDVReducaoZItens"), QStringLiteral("PDVReducaoZ")})
+                transacao.execute(
+                    QStringLiteral("Delete From %1 Where CodReducao = :pCodReducao").arg(tabela),
+                    {{QStringLiteral("pCodReducao"), codigo}});
+        });
+        return;
+    }
+    RecuperaUltimaReducaoZ();
+    const LinhaReducaoZ z = LinhaReducaoZ::daUltima(impressora.DadosUltimaReducaoZ());
+    const bool registrada =
+        context_.connection
+            ->scalar(QStringLiteral("Select Count(*) From PDVRegistroR06 Where Tipo = 'NC' And COO = :pCOO"),
+                     {{QStringLiteral("pCOO"), z.coo}})
+            .toInt() > 0;
+    if (!registrada && impressora.NumCupom() == z.coo)
+        GravaRegistroR06(*context_.connection, impressora, *context_.services.clock, impressora.NumSerie(),
+                         QStringLiteral("NC"));
+    if (z.dataMovimento.isValid())
+        gravaMovimento(z.dataMovimento);
 }
 
 void EmissaoReducaoZ::emiteNaImpressora(const QDateTime& servidor) {
@@ -165,9 +217,7 @@ bool EmissaoReducaoZ::RecuperaUltimaReducaoZ() {
                       {{QStringLiteral("pCodEcf"), codECF}, {QStringLiteral("pCRZ"), z.crz}})
              .isEmpty())
         return false;
-    db::Transaction transacao = context_.connection->transaction();
-    z.grava(transacao, codECF);
-    transacao.commit();
+    db::runWithRetry(*context_.connection, [&](db::Transaction& transacao) { z.grava(transacao, codECF); });
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QString>
 #include <functional>
 
@@ -44,6 +45,10 @@ public:
     // Stores the printer's last Z when the database has no closing of its CRZ for
     // this printer (a Z taken while the program could not store it); true when stored.
     bool RecuperaUltimaReducaoZ();
+    // A closing a kill interrupted (its intent in DiarioECF): a Z the printer never took
+    // loses the row stored for it; a Z it took gets its row, its "NC" record and the
+    // day's movement file when they are missing.
+    void reconcilia(const QJsonObject& intencao);
 
 private:
     // Stores the closing, then issues it; `movimento` is set once the closing is

@@ -1,6 +1,7 @@
 #include "ecfconfig/ConfiguracaoECF.h"
 
 #include "database/Connection.h"
+#include "database/RetriedTransaction.h"
 #include "ecf/EcfXml.h"
 #include "ecfconfig/CabecalhoDaLoja.h"
 #include "fiscalfiles/CifraMD5.h"
@@ -39,10 +40,7 @@ void aplica(LinhaConfiguracao& linha, const QStringList& colunas, QString (*roti
 
 // Another workstation wrote the same rows, or took the same CodECF, at the same moment.
 bool colisao(const db::DatabaseError& erro) {
-    const QString texto = erro.message().toLower();
-    return texto.contains(QLatin1String("violation of primary or unique key")) ||
-           texto.contains(QLatin1String("update conflicts with concurrent update")) ||
-           texto.contains(QLatin1String("deadlock")) || texto.contains(QLatin1String("lock conflict"));
+    return db::isConcurrencyConflict(erro);
 }
 
 } // namespace

@@ -42,18 +42,19 @@ double StockLedger::SaldoEstoque(int codPro) {
 
 // A stamp still empty counts as earlier than today.
 void StockLedger::AtualizaDataEstoque() {
+    db::runWithRetry(*context_.connection,
+                     [this](db::Transaction& transacao) { AtualizaDataEstoque(transacao); });
+}
+
+void StockLedger::AtualizaDataEstoque(db::Transaction& transacao) {
     const QDateTime agora = context_.services.clock->now();
-    // Every till's first coupon of the day comes here: a till that moved the stamp at the
-    // same moment makes this one read it again, and find the day stamped.
-    db::runWithRetry(*context_.connection, [&](db::Transaction& transacao) {
-        const QDateTime data =
-            transacao.scalar(QStringLiteral("SELECT DATA FROM PDVATUALIZAESTOQUE")).toDateTime();
-        if (data.isValid() && data >= agora.date().startOfDay())
-            return;
-        transacao.execute(
-            QStringLiteral("UPDATE PDVATUALIZAESTOQUE SET DATA = :pDATA, CODECF = :pCODECF"),
-            {{QStringLiteral("pDATA"), agora}, {QStringLiteral("pCODECF"), context_.session->CodECFAtual}});
-    });
+    const QDateTime data =
+        transacao.scalar(QStringLiteral("SELECT DATA FROM PDVATUALIZAESTOQUE")).toDateTime();
+    if (data.isValid() && data >= agora.date().startOfDay())
+        return;
+    transacao.execute(
+        QStringLiteral("UPDATE PDVATUALIZAESTOQUE SET DATA = :pDATA, CODECF = :pCODECF"),
+        {{QStringLiteral("pDATA"), agora}, {QStringLiteral("pCODECF"), context_.session->CodECFAtual}});
 }
 
 } // namespace mirovex

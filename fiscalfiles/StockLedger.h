@@ -26,8 +26,11 @@ public:
                                       const QString& historico, double qtdMov);
     // QtdAtual of the product's latest ledger row, to four decimals; 0 without rows.
     double SaldoEstoque(int codPro);
-    // Moves the stamp to now, with this workstation's printer, on the first call of a day.
+    // Moves the stamp to now, with this workstation's printer, on the first call of a day;
+    // two workstations doing it together retry. The second form writes in the caller's
+    // transaction.
     void AtualizaDataEstoque();
+    void AtualizaDataEstoque(db::Transaction& transacao);
 
 private:
     AppContext& context_;

@@ -40,8 +40,8 @@ void ChaveSequencial::grava(const std::function<void(int chave)>& escrita) const
 }
 
 bool ChaveSequencial::chaveDuplicada(const std::exception& erro) {
-    const QString texto = QString::fromUtf8(erro.what()).toUpper();
-    return texto.contains(QLatin1String("PRIMARY OR UNIQUE KEY"));
+    const auto* banco = dynamic_cast<const db::DatabaseError*>(&erro);
+    return banco && (banco->has(db::fbcode::uniqueKey) || banco->has(db::fbcode::noDuplicate));
 }
 
 } // namespace mirovex::registration

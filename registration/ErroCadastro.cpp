@@ -1,20 +1,20 @@
 #include "registration/ErroCadastro.h"
 
+#include "database/RetriedTransaction.h"
+
 namespace mirovex::registration {
 
-QString TraduzErroCadastro(const QString& erro, const QString& caption) {
-    const QString maiusculo = erro.toUpper();
-    const auto diz = [&](const char* trecho) { return maiusculo.contains(QLatin1String(trecho)); };
-    if (diz("FOREIGN KEY"))
+QString TraduzErroCadastro(const db::DatabaseError& erro, const QString& caption) {
+    if (erro.has(db::fbcode::foreignKey))
         return caption.contains(QStringLiteral("Exclusão")) ? MensagemMovimentacaoRelacionada
                                                             : MensagemRegistroLigadoInexistente;
-    if (maiusculo.startsWith(QLatin1String("EXCEPTION ")))
-        return erro.mid(12);
-    if (diz("LOCK CONFLICT") || diz("UPDATE CONFLICTS") || diz("DEADLOCK") || diz("LOCK TIME-OUT"))
+    if (erro.has(db::fbcode::exception))
+        return erro.message().mid(12);
+    if (db::isConcurrencyConflict(erro))
         return MensagemRegistroEmUso;
-    if (diz("VALIDATION ERROR FOR COLUMN") || diz("NOT NULL"))
+    if (erro.has(db::fbcode::notValid))
         return MensagemCampoObrigatorio;
-    if (diz("PRIMARY OR UNIQUE KEY"))
+    if (erro.has(db::fbcode::uniqueKey) || erro.has(db::fbcode::noDuplicate))
         return MensagemRegistroRepetido;
     return MensagemGravacaoRecusada;
 }

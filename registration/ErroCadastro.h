@@ -1,16 +1,19 @@
 #pragma once
 
+#include "database/Connection.h"
+
 #include <QString>
 
 namespace mirovex::registration {
 
-// What a record window tells the operator when the database refuses its changes,
-// never the database's own (English) text: a refused deletion of a row other rows
-// refer to ("FOREIGN KEY" while the caption says "Exclusão") and the other usual
-// refusals in plain words; a message raised by a trigger or procedure ("exception N"),
-// written for the operator, without the database's prefix (from its 13th character);
-// any other refusal as a general message.
-QString TraduzErroCadastro(const QString& erro, const QString& caption);
+// What a record window tells the operator when the database refuses its changes (told
+// apart by Firebird's codes), never the database's own (English) text: a refused
+// deletion of a row other rows refer to (a foreign key while the caption says
+// "Exclusão") and the other usual refusals in plain words; a message raised by a
+// trigger or procedure, written for the operator, without the database's prefix (from
+// its 13th character); another workstation writing the same rows as a request to try
+// again; any other refusal as a general message.
+QString TraduzErroCadastro(const db::DatabaseError& erro, const QString& caption);
 
 inline const QString MensagemMovimentacaoRelacionada = QStringLiteral(
     "Não é possível efetuar esta operação! Existe \rmovimentação relacionada com este registro!");

@@ -3,6 +3,7 @@
 #include "apps/MirovexPDV/TerminationSignals.h"
 #include "coupon/PreVendasPendentes.h"
 #include "coupon/TEFDoCupom.h"
+#include "coupon/VendaCupom.h"
 #include "coupon/ui/BuscaDocumentoCupom.h"
 #include "coupon/ui/FuncoesCaixaCupom.h"
 #include "coupon/ui/TEFNaTela.h"
@@ -53,12 +54,17 @@ Startup::Outcome Startup::start() {
                                  QStringLiteral("Mirovex PDV"));
         return Outcome::AlreadyRunning;
     }
+    // A signal ends the program also before its main window exists: read while a
+    // dialog of the start runs, or right after the connection is made.
+    terminationSignals_ = std::make_unique<TerminationSignals>();
+    QObject::connect(terminationSignals_.get(), &TerminationSignals::received, terminationSignals_.get(),
+                     [this] { endWithoutQuestions(); });
     try {
         connect();
-        createMainWindow();
-        terminationSignals_ = std::make_unique<TerminationSignals>();
-        QObject::connect(terminationSignals_.get(), &TerminationSignals::received, menu_.get(),
-                         [this] { endWithoutQuestions(); });
+        QCoreApplication::processEvents();
+        if (!endedBySignal_)
+            createMainWindow();
+        QCoreApplication::processEvents();
     } catch (const std::exception& error) {
         terminationSignals_.reset();
         menu_.reset();
@@ -67,6 +73,8 @@ Startup::Outcome Startup::start() {
         reportApplicationError(*services_.messages, error);
         return Outcome::Failed;
     }
+    if (endedBySignal_)
+        return Outcome::EndedBySignal;
     menu_->show();
     return Outcome::Started;
 }
@@ -74,6 +82,7 @@ Startup::Outcome Startup::start() {
 int Startup::run() {
     switch (start()) {
     case Outcome::AlreadyRunning:
+    case Outcome::EndedBySignal:
         return 0;
     case Outcome::Failed:
         return ExitFailed;
@@ -103,7 +112,7 @@ void Startup::endWithoutQuestions() {
     // once too; run() then closes the main window.
     if (inEventLoop_)
         QCoreApplication::exit(0);
-    else
+    else if (menu_)
         menu_->close();
 }
 
@@ -173,6 +182,11 @@ void Startup::wireCouponWindow() {
         return !window->cdsCupomFiscal().isNull(QStringLiteral("CODCUPOM"));
     };
     primeiraAtivacao_->cancelaCupomDeixadoAberto = [this] { couponWindow().CancelaUltimoCupom(); };
+    primeiraAtivacao_->reconciliaDiario = [this] {
+        VendaCupom(context_, *rotinas_, [this](const QString& column) {
+            return configuration_.value(column);
+        }).reconciliaDiario();
+    };
     diaFiscal_->reducaoZ().fechaJanelasDeVenda = [] {
         if (TfrmCupomFiscal* window = TfrmCupomFiscal::instancia())
             window->close();

@@ -35,6 +35,7 @@ public:
         Started,        // the main window is shown
         AlreadyRunning, // another copy was asked to show itself; nothing was created
         Failed,         // the error was shown; no window is left
+        EndedBySignal,  // SIGTERM or SIGINT came before the main window was shown
     };
     static constexpr int ExitFailed = 1;
     static inline const QString InstanceName = QStringLiteral("MirovexPDV");

@@ -1,6 +1,7 @@
 #include "apps/MirovexPDV/TerminationSignals.h"
 
 #include "platform/Error.h"
+#include "platform/SinaisDeTermino.h"
 
 #include <QSocketNotifier>
 
@@ -10,27 +11,14 @@
 
 namespace mirovex {
 
-namespace {
-
-sigset_t terminationSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    return signals;
-}
-
-} // namespace
-
 void TerminationSignals::blockInEveryThread() {
-    const sigset_t signals = terminationSignals();
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    bloqueiaSinaisDeTermino();
 }
 
 TerminationSignals::TerminationSignals() {
     // blocked here too, for a program that did not block them at its start
     blockInEveryThread();
-    const sigset_t signals = terminationSignals();
+    const sigset_t signals = sinaisDeTermino();
     descriptor_ = ::signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
     if (descriptor_ < 0)
         throw Error(QStringLiteral("Não foi possível preparar o encerramento por sinal."));

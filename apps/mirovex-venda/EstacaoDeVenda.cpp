@@ -42,11 +42,15 @@ EstacaoDeVenda::EstacaoDeVenda(const QString& pasta, const QString& usuario, con
         // a card transaction an earlier run left waiting is settled first
         tef_->inicializa();
     }
-    // a coupon left open by an earlier run is cancelled, as the coupon window does
+    // the step an earlier run left half done is finished or undone, then a coupon left
+    // open is cancelled, as the coupon window does
+    venda_->reconciliaDiario();
     if (rotinas_->CupomAberto()) {
         mensagens_.information(QStringLiteral("Existe um cupom aberto que será cancelado!"));
         venda_->cancelaUltimoCupom();
     }
+    if (!rotinas_->ConfereGrandeTotal())
+        throw Error(QStringLiteral("Impressora fiscal não confere com a configuração desta estação!"));
 }
 
 EstacaoDeVenda::~EstacaoDeVenda() {
@@ -119,7 +123,7 @@ void EstacaoDeVenda::ligaImpressora() {
                                   int(configuracao_.integer(QStringLiteral("VelocidadeECF"))));
     if (!rotinas_->VerificaImpressora(false))
         throw Error(QStringLiteral("Impressora desligada, sem papel ou sem comunicação!"));
-    if (!rotinas_->ConfereSerieECF() || !rotinas_->ConfereGrandeTotal())
+    if (!rotinas_->ConfereSerieECF())
         throw Error(QStringLiteral("Impressora fiscal não confere com a configuração desta estação!"));
 }
 

@@ -23,7 +23,7 @@ void MensagensDoRoteiro::show(MessageKind kind, const QString& text, const QStri
         return;
     }
     recusa_ = true;
-    console::err() << umaLinha(text) << Qt::endl;
+    console::err() << prefixo_ << umaLinha(text) << Qt::endl;
 }
 
 bool MensagensDoRoteiro::ask(const QString& text, MessageKind, bool, const QString&) {

@@ -16,9 +16,13 @@ public:
 
     // A warning or an error was shown since the last call.
     bool houveRecusa();
+    // Put before each warning and error: the script's line ("Linha 12: ").
+    void definePrefixo(const QString& prefixo) { prefixo_ = prefixo; }
+    const QString& prefixo() const { return prefixo_; }
 
 private:
     bool recusa_ = false;
+    QString prefixo_;
 };
 
 } // namespace mirovex

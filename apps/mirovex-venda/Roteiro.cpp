@@ -10,6 +10,7 @@
 #include "ecf/RotinasECF.h"
 #include "platform/Console.h"
 #include "platform/Error.h"
+#include "platform/fiscalprinter/LimitesImpressora.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -95,8 +96,16 @@ void Roteiro::registra(const QString& nome, Comando comando) {
 }
 
 bool Roteiro::recusa(const QString& mensagem) {
-    console::err() << mensagem << Qt::endl;
+    console::err() << estacao_.mensagens().prefixo() << mensagem << Qt::endl;
     return false;
+}
+
+// "1.500" could be one and a half or fifteen hundred: a value of the script takes the
+// decimal comma only, as the operator types it.
+template <typename Numero> std::optional<Numero> Roteiro::valorDoRoteiro(const QString& texto) {
+    if (texto.contains(QLatin1Char('.')))
+        return std::nullopt;
+    return Numero::parse(texto);
 }
 
 bool Roteiro::executaArquivo(const QString& caminho) {
@@ -105,9 +114,17 @@ bool Roteiro::executaArquivo(const QString& caminho) {
         return recusa(
             QStringLiteral("Não foi possível ler o roteiro %1: %2").arg(caminho, arquivo.errorString()));
     QTextStream texto(&arquivo);
-    for (int numero = 1; !texto.atEnd(); ++numero) {
+    int numero = 1;
+    for (; !texto.atEnd(); ++numero) {
+        if (interrompido && interrompido())
+            return true; // ended as the program ends: what is in progress waits for the next start
         if (!executaLinha(texto.readLine(), numero))
             return false;
+    }
+    if (venda_.emAndamento()) {
+        estacao_.mensagens().definePrefixo(QStringLiteral("Linha %1: ").arg(numero - 1));
+        return recusa(QStringLiteral(
+            "o roteiro terminou com um cupom em andamento! Use \"fecha\" ou \"cancela-cupom\"."));
     }
     return true;
 }
@@ -118,14 +135,15 @@ bool Roteiro::executaLinha(const QString& linha, int numero) {
     if (partes.isEmpty())
         return true;
     const auto comando = comandos_.constFind(partes.first().toLower());
-    const QString onde = QStringLiteral("Linha %1: ").arg(numero);
+    // every refusal of the line, the sale's messages included, names it
+    estacao_.mensagens().definePrefixo(QStringLiteral("Linha %1: ").arg(numero));
     if (comando == comandos_.cend())
-        return recusa(onde + QStringLiteral("comando desconhecido \"%1\".").arg(partes.first()));
+        return recusa(QStringLiteral("comando desconhecido \"%1\".").arg(partes.first()));
     const QStringList valores = partes.mid(1);
     if (valores.size() < comando->minimo || valores.size() > comando->maximo)
-        return recusa(onde + QStringLiteral("use \"%1\".").arg(comando->uso));
+        return recusa(QStringLiteral("use \"%1\".").arg(comando->uso));
     if (!estacao_.rotinas().VerificaImpressora(false))
-        return recusa(onde + QStringLiteral("Impressora desligada, sem papel ou sem comunicação!"));
+        return recusa(QStringLiteral("Impressora desligada, sem papel ou sem comunicação!"));
     estacao_.mensagens().houveRecusa();
     try {
         const bool feito = comando->acao(valores);
@@ -210,10 +228,14 @@ bool Roteiro::item(const QStringList& valores) {
     const int codPro = valores.at(0).toInt(&numero);
     if (!numero)
         return recusa(QStringLiteral("Código de produto inválido: %1").arg(valores.at(0)));
-    const std::optional<Quantity> qtd = Quantity::parse(valores.at(1));
+    const std::optional<Quantity> qtd = valorDoRoteiro<Quantity>(valores.at(1));
     if (!qtd)
-        return recusa(QStringLiteral("Quantidade inválida: %1").arg(valores.at(1)));
-    const std::optional<Amount> desconto = valores.size() > 2 ? Amount::parse(valores.at(2)) : Amount();
+        return recusa(
+            QStringLiteral("Quantidade inválida: %1 (decimais com vírgula e sem ponto de milhar: 1,5 "
+                           "ou 1500)")
+                .arg(valores.at(1)));
+    const std::optional<Amount> desconto =
+        valores.size() > 2 ? valorDoRoteiro<Amount>(valores.at(2)) : Amount();
     if (!desconto)
         return recusa(QStringLiteral("Desconto inválido: %1").arg(valores.at(2)));
     std::optional<ItemCupom> produto = venda_.itemDoProduto(codPro);
@@ -242,7 +264,7 @@ bool Roteiro::cancelaItem(const QStringList& valores) {
 bool Roteiro::desconto(const QStringList& valores, bool acrescimo) {
     if (!emAndamento())
         return false;
-    const std::optional<Amount> valor = Amount::parse(valores.first());
+    const std::optional<Amount> valor = valorDoRoteiro<Amount>(valores.first());
     if (!valor)
         return recusa(QStringLiteral("Valor inválido: %1").arg(valores.first()));
     return acrescimo ? venda_.defineAcrescimo(*valor) : venda_.defineDesconto(*valor);
@@ -258,13 +280,18 @@ bool Roteiro::paga(const QStringList& valores) {
         return recusa(
             QStringLiteral("Forma de pagamento desconhecida: %1 (use dinheiro, cheque, cartao ou prazo).")
                 .arg(valores.first()));
+    if (!venda_.possuiItemValido())
+        return recusa(
+            QStringLiteral("Cupom fiscal não possui nenhum item! Venda um item antes do pagamento."));
     const Amount total = venda_.cabecalho().total();
     std::optional<Amount> valor = valores.size() > 1
-                                      ? Amount::parse(valores.at(1))
+                                      ? valorDoRoteiro<Amount>(valores.at(1))
                                       : std::optional<Amount>(-RegrasPagamento::resto(caixas_, total));
     if (!valor || *valor <= Amount())
         return recusa(valores.size() > 1 ? QStringLiteral("Valor inválido: %1").arg(valores.at(1))
                                          : QStringLiteral("Nada falta pagar!"));
+    if (const std::optional<QString> alem = LimitesImpressora::confereValor(*valor))
+        return recusa(*alem);
     caixas_[*caixa] = (RegrasPagamento::valor(caixas_[*caixa]) + *valor).format();
     const RegrasPagamento::Resultado resultado =
         regras_.saida(*caixa, caixas_, total,
@@ -370,7 +397,7 @@ bool Roteiro::vendeAoAcaso(int cupons) {
         return recusa(QStringLiteral("A loja não tem produtos à venda!"));
     QRandomGenerator& sorte = *QRandomGenerator::global();
     int linha = 0;
-    for (int cupom = 0; cupom < cupons; ++cupom) {
+    for (int cupom = 0; cupom < cupons && !(interrompido && interrompido()); ++cupom) {
         QStringList roteiro{QStringLiteral("abre")};
         const int itens = 1 + int(sorte.bounded(3));
         for (int i = 0; i < itens; ++i) {

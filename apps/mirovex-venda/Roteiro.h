@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace mirovex {
 
@@ -39,6 +40,10 @@ public:
     // N sales of random products of the store's catalogue, paid in cash.
     bool vendeAoAcaso(int cupons);
 
+    // Asked before each line (each coupon of the random sales): true ends the run there,
+    // as SIGTERM ends the program, whatever is in progress left for the next start.
+    std::function<bool()> interrompido;
+
 private:
     bool abre(const QStringList& valores);
     bool item(const QStringList& valores);
@@ -60,8 +65,9 @@ private:
     // Sets the virtual printer's and the program's clock (training, demonstrations).
     bool dia(const QStringList& valores);
     bool semCupomAberto();
-    // Refusals of the script itself (not of the sale).
+    // Refusals of the script itself (not of the sale), after the line's number.
     bool recusa(const QString& mensagem);
+    template <typename Numero> static std::optional<Numero> valorDoRoteiro(const QString& texto);
     bool emAndamento();
 
     EstacaoDeVenda& estacao_;

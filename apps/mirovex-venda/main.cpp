@@ -3,11 +3,14 @@
 // and load. One line per closed coupon; the first refusal stops with its message on
 // the standard error and a non-zero exit. The user's password comes from the
 // environment variable MIROVEX_VENDA_SENHA or is asked on the terminal.
+// SIGTERM and SIGINT end it between two steps,
+// as they end the point of sale: a coupon in progress waits for the next start.
 
 #include "EstacaoDeVenda.h"
 #include "Roteiro.h"
 #include "platform/Console.h"
 #include "platform/Error.h"
+#include "platform/SinaisDeTermino.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -50,6 +53,8 @@ QString senhaDoUsuario(const QString& usuario) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // before any thread starts, so that every thread inherits it
+    bloqueiaSinaisDeTermino();
     QCoreApplication aplicacao(argc, argv);
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(
@@ -80,12 +85,15 @@ int main(int argc, char* argv[]) {
         EstacaoDeVenda estacao(opcoes.value(pasta), opcoes.value(usuario),
                                senhaDoUsuario(opcoes.value(usuario)));
         Roteiro comandos(estacao);
+        comandos.interrompido = terminoPedido;
         const bool concluido = opcoes.isSet(roteiro) ? comandos.executaArquivo(opcoes.value(roteiro))
                                                      : comandos.vendeAoAcaso(quantos);
         return concluido ? 0 : 1;
     } catch (const std::exception& erro) {
+        // an abandoned step was already told
         const auto* nosso = dynamic_cast<const Error*>(&erro);
-        console::err() << (nosso ? nosso->message() : QString::fromLocal8Bit(erro.what())) << Qt::endl;
+        if (!isSilentAbort(erro))
+            console::err() << (nosso ? nosso->message() : QString::fromLocal8Bit(erro.what())) << Qt::endl;
         return 1;
     }
 }

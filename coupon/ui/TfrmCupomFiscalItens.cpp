@@ -196,10 +196,7 @@ ItemCupom TfrmCupomFiscal::itemEditado() const {
     item.preVenda = money::Amount::fromDouble(aux.number(QStringLiteral("PreVenda")));
     item.desconto = money::Amount::fromDouble(aux.number(QStringLiteral("Desconto")));
     item.precus = money::Amount::fromDouble(aux.number(QStringLiteral("Precus")));
-    item.iat = aux.text(QStringLiteral("IAT")) == QLatin1String("T") ||
-                       aux.text(QStringLiteral("IAT")) == QLatin1String("1")
-                   ? money::Rounding::Truncate
-                   : money::Rounding::Round;
+    item.iat = venda_.regraDaImpressora();
     item.estoque = aux.number(QStringLiteral("Estoque"));
     item.percIcms = aux.number(QStringLiteral("PercICMS"));
     return item;

@@ -8,6 +8,7 @@
 #include "fiscalfiles/StockLedger.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
+#include "platform/fiscalprinter/LimitesImpressora.h"
 #include "platform/reports/ui/VisualizacaoRelatorio.h"
 #include "registration/ErroCadastro.h"
 #include "registration/LikePattern.h"
@@ -574,6 +575,20 @@ void TfrmPedVenda::btnSalvarItemClick() {
     db::RecordTable& itens = cdsDetalhe();
     gravaControleAtivo();
     itemExit();
+    if (itens.isEditing()) {
+        // the DAV becomes a coupon: nothing the printer would refuse
+        const std::optional<QString> alem = LimitesImpressora::confereItem(
+            money::Quantity::fromDouble(itens.number(QStringLiteral("QTD"))),
+            money::Amount::fromDouble(itens.number(QStringLiteral("PREVENDA"))));
+        const std::optional<QString> total = alem ? alem
+                                                  : LimitesImpressora::confereValor(money::Amount::fromDouble(
+                                                        itens.number(QStringLiteral("TOTALITEM"))));
+        if (total) {
+            context_.services.messages->warning(*total);
+            edtQtd->setFocus();
+            return;
+        }
+    }
     if (controlaEstoque_ && itens.isEditing()) {
         const double saldo = StockLedger(context_).SaldoEstoque(int(itens.integer(QStringLiteral("CODPRO"))));
         if (quatroCasas(saldo) < quatroCasas(itens.number(QStringLiteral("QTD"))) &&
@@ -700,8 +715,7 @@ void TfrmPedVenda::btnFecharClick() {
         FechaPedVenda(*context_.connection, cabecalho, itens, context_.services.clock->now());
     } catch (const db::DatabaseError& erro) {
         btnFechar->setEnabled(true);
-        context_.services.messages->showError(
-            Error(registration::TraduzErroCadastro(erro.message(), windowTitle())));
+        context_.services.messages->showError(Error(registration::TraduzErroCadastro(erro, windowTitle())));
         return;
     } catch (const std::exception& erro) {
         btnFechar->setEnabled(true);

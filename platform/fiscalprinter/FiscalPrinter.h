@@ -37,6 +37,11 @@ public:
     virtual int NumCRO() = 0;
     virtual double Subtotal() = 0;  // total of the open coupon or non-fiscal voucher
     virtual double TotalPago() = 0; // paid so far on it
+    // The number of the open coupon's last item (cancelled ones count); 0 when none is open.
+    virtual int NumUltimoItem() = 0;
+    // How the printer makes an item's total of quantity × price: truncated to cents
+    // (true) or rounded (false). Every value the sale stores follows this rule.
+    virtual bool TruncaItens() = 0;
     virtual QString NumVersao() = 0;
     virtual QDateTime DataHoraSB() = 0; // installation of the firmware version
     virtual QString ModeloStr() = 0;

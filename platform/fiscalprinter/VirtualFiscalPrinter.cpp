@@ -69,7 +69,7 @@ void VirtualFiscalPrinter::Ativar() {
             if (!numSerieInicial_.isEmpty())
                 identidade.numSerie = numSerieInicial_;
             estado_ = EstadoImpressora::novo(identidade);
-            arquivos_.grava(estado_);
+            arquivos_.registra(estado_, estado_, {}, {});
         }
     } catch (...) {
         arquivos_.libera();
@@ -135,20 +135,17 @@ void VirtualFiscalPrinter::comando(Impressao impressao, const std::function<void
     encerrados_.clear();
     try {
         acao();
-        // The fiscal and detail memories first: a command repeated after a failure here writes its records
-        // again.
-        arquivos_.acrescentaDocumentos(encerrados_);
-        arquivos_.acrescentaReducoes(estado_.memoriaFiscal.mid(anterior.memoriaFiscal.size()));
-        arquivos_.grava(estado_);
+        // memory, detail memory, fiscal memory and paper roll together: the command
+        // happened only once all of them are on the disk
+        arquivos_.registra(anterior, estado_, encerrados_, impressas_);
     } catch (...) {
         estado_ = anterior;
         impressas_.clear();
         encerrados_.clear();
         throw;
     }
-    const QStringList impressas = std::exchange(impressas_, {});
+    impressas_.clear();
     encerrados_.clear();
-    arquivos_.imprime(impressas);
 }
 
 // ---- identity ----
@@ -303,6 +300,15 @@ double VirtualFiscalPrinter::Subtotal() {
 double VirtualFiscalPrinter::TotalPago() {
     const auto& aberto = memoria().aberto;
     return aberto ? double(aberto->totalPago()) / 100.0 : 0.0;
+}
+
+int VirtualFiscalPrinter::NumUltimoItem() {
+    const auto& aberto = memoria().aberto;
+    return aberto && aberto->tipo == docCupomFiscal ? int(aberto->itens.size()) : 0;
+}
+
+bool VirtualFiscalPrinter::TruncaItens() {
+    return memoria().identidade.truncaItens;
 }
 
 // ---- programmed tables ----

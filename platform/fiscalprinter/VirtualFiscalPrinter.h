@@ -49,6 +49,9 @@ public:
     void repoePapel();
     // The next command is refused with this message.
     void recusaProximoComando(const QString& mensagem);
+    // The next write to the file whose name ends so (".mf", ".mfd", ".aberto",
+    // "bobina.txt", or the memory's name) stops half-way, as on a full disk.
+    void simulaFalhaDeGravacao(const QString& finalDoNome) { arquivos_.simulaFalhaDeGravacao(finalDoNome); }
     // For training: the clock is set to `momento`, never before the last document.
     void acertaRelogio(const QDateTime& momento);
 
@@ -73,6 +76,8 @@ public:
     int NumCRO() override;
     double Subtotal() override;
     double TotalPago() override;
+    int NumUltimoItem() override;
+    bool TruncaItens() override;
     QString NumVersao() override;
     QDateTime DataHoraSB() override;
     QString ModeloStr() override;
@@ -154,7 +159,8 @@ private:
     enum class Impressao { Imprime, NaoImprime };
 
     // Runs a command: checks the connection and the faults, restores the memory
-    // when the command is refused, and saves it with the printed lines otherwise.
+    // when the command is refused or its files could not be written whole, and
+    // otherwise writes it with its printed lines and closed documents.
     void comando(Impressao impressao, const std::function<void()>& acao);
     // The memory, for reading a value; raises when the printer is not reachable.
     const virtualprinter::EstadoImpressora& memoria();

@@ -109,6 +109,7 @@ struct Item {
 
     Centavos liquido() const { return bruto - desconto + acrescimo; }
     bool issqn() const { return tributo == u'S'; }
+    bool operator==(const Item&) const = default;
 };
 
 struct Pagamento {

@@ -130,7 +130,7 @@ void TfrmCadastro::executa(const std::function<void()>& acao) {
         acao();
     } catch (const db::DatabaseError& erro) {
         // the database's own text is for the log, never for the operator
-        context_.services.messages->showError(Error(TraduzErroCadastro(erro.message(), windowTitle())));
+        context_.services.messages->showError(Error(TraduzErroCadastro(erro, windowTitle())));
     } catch (const std::exception& erro) {
         context_.services.messages->showError(erro);
     }
@@ -288,7 +288,7 @@ void TfrmCadastro::aplicaAlteracoes(std::initializer_list<db::RecordTable*> tabe
     try {
         escreve(tabelas);
     } catch (const db::DatabaseError& erro) {
-        throw Error(TraduzErroCadastro(erro.message(), windowTitle()));
+        throw Error(TraduzErroCadastro(erro, windowTitle()));
     }
 }
 
@@ -302,7 +302,7 @@ void TfrmCadastro::gravaNovo(const QString& campo, const std::function<void(int)
             escreve(tabelas);
         });
     } catch (const db::DatabaseError& erro) {
-        throw Error(TraduzErroCadastro(erro.message(), windowTitle()));
+        throw Error(TraduzErroCadastro(erro, windowTitle()));
     }
 }
 

@@ -79,6 +79,8 @@ void PrimeiraAtivacao::abreImpressora() {
                                  context_.configuration->text(QStringLiteral("TipoECF")),
                                  int(context_.configuration->integer(QStringLiteral("VelocidadeECF"))));
     if (rotinas_.VerificaImpressora(true)) {
+        if (reconciliaDiario)
+            reconciliaDiario();
         if (rotinas_.CupomAberto(QStringLiteral("Existe um cupom aberto que será cancelado!")) &&
             cancelaCupomDeixadoAberto)
             cancelaCupomDeixadoAberto();

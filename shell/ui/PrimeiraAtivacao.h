@@ -18,6 +18,9 @@ public:
 
     // Set by the coupon window's owner: cancels a coupon the printer holds open.
     std::function<void()> cancelaCupomDeixadoAberto;
+    // Finishes or undoes the printer step a kill interrupted (the journal of intent),
+    // before the open coupon and the grand total are looked at.
+    std::function<void()> reconciliaDiario;
     // The login (the login window by default); false ends the program.
     std::function<bool()> efetuaLogin;
     // Ends the program (login refused). Quits the event loop by default.

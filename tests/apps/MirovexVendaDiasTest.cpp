@@ -136,8 +136,12 @@ TEST_F(MirovexVendaDiasTest, AnInvalidOrEarlierDayIsRefusedWithAMessage) {
         {"dia 04/01/2027 09:00\n", "Data e hora inválidas"},
         {"dia 2027-01-04 09:00\nabre\nitem 1 1\npaga dinheiro\nfecha\ndia 2027-01-03 09:00\n",
          "anteriores ao último documento"},
-        // later than the coupon of the case before, whose clock ran on while it sold
-        {"dia 2027-01-04 09:30\nabre\ndia 2027-01-04 10:00\n", "Existe um cupom em andamento!"},
+        {"dia 2027-01-04 09:30\nabre\ndia 2027-01-05 09:00\n", "Existe um cupom em andamento!"},
+        // each later case an hour on, after the documents of the ones before
+        {"dia 2027-01-04 10:00\nabre\npaga dinheiro\n", "Linha 3: Cupom fiscal não possui nenhum item!"},
+        {"dia 2027-01-04 11:00\nabre\nitem 1 1.500\n", "Linha 3: Quantidade inválida: 1.500"},
+        {"dia 2027-01-04 12:00\nabre\nitem 99999 1\n", "Linha 3: Produto 99999 não cadastrado!"},
+        {"dia 2027-01-04 13:00\nabre\nitem 1 1\n", "Linha 3: o roteiro terminou com um cupom em andamento!"},
     };
     for (const auto& caso : casos) {
         const Execucao execucao = roteiro(QString::fromUtf8(caso.linha));
@@ -294,4 +298,21 @@ TEST_F(MirovexVendaDiasTest, AManualInvoiceAfterTheZDecreasesTheStockAndItsNumbe
         14.85, 0.001);
     EXPECT_DOUBLE_EQ(estoque(5), antes5 - 2);
     EXPECT_DOUBLE_EQ(estoque(6), antes6 - 1.5);
+}
+
+// SIGTERM ends the run between two steps, as it ends the point of sale: exit 0, and the
+// next start takes over whatever was in progress.
+TEST_F(MirovexVendaDiasTest, SigtermEndsTheRunBetweenTwoSteps) {
+    QProcess processo;
+    processo.start(programa("mirovex-venda"),
+                   {"--pasta", pasta.path(), "--usuario", "caixa", "--cupons", "500"});
+    ASSERT_TRUE(processo.waitForStarted());
+    processo.waitForReadyRead(30000); // the first coupon closed
+    processo.terminate();
+    ASSERT_TRUE(processo.waitForFinished(30000));
+    EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
+    EXPECT_LT(QString::fromUtf8(processo.readAllStandardOutput()).count("COO "), 500);
+    const Execucao depois = roteiro("abre\nitem 1 1\npaga dinheiro\nfecha\n");
+    EXPECT_EQ(depois.saida, 0) << depois.erros.toStdString();
 }

@@ -1,4 +1,5 @@
 #include "apps/MirovexPDV/Startup.h"
+#include "apps/MirovexPDV/TerminationSignals.h"
 
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/StoreConfiguration.h"
@@ -293,4 +294,19 @@ TEST(ApplicationErrors, AreShownExceptTheSilentAbort) {
     reportApplicationError(messages, std::runtime_error("transfer aborted"));
     EXPECT_EQ(messages.texts(), QStringList({"Cupom não encontrado!", "falha de memória",
                                              "Operação ABORTED pela impressora!", "transfer aborted"}));
+}
+
+// A signal that comes while the program connects ends it there, without a main window
+// and as a normal end.
+TEST_F(StartupTest, ATerminationSignalBeforeTheMainWindowEndsTheStartThere) {
+    TestDatabase store(TestDatabase::Content::DemoStore);
+    writeIni(iniFor(store.settings().database));
+    Startup startup(system.services(), name);
+    int logins = 0;
+    startup.setLogin([&logins](AppContext&) { return ++logins > 0; });
+    TerminationSignals::blockInEveryThread(); // as main() does: the signal waits, pending
+    std::raise(SIGTERM);
+    EXPECT_EQ(startup.start(), Startup::Outcome::EndedBySignal);
+    EXPECT_FALSE(startup.mainWindow() && startup.mainWindow()->isVisible());
+    EXPECT_EQ(logins, 0);
 }

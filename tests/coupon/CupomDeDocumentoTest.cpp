@@ -8,6 +8,7 @@
 #include "ecf/ImpressoraDoPrograma.h"
 
 #include <QTextStream>
+#include <functional>
 #include <thread>
 
 namespace mirovex::testing {
@@ -130,6 +131,91 @@ TEST_F(CupomDeDocumentoTest, DavWithAServiceIsRefusedAsIncompleteBeforeThePrinte
     EXPECT_EQ(sistema.messages.last(), "Produto 5000 com cadastro incompleto!");
     EXPECT_EQ(impressora->NumCupom(), coo);
     EXPECT_EQ(umValor(QStringLiteral("SELECT COUNT(*) FROM PDVCupomFiscal")).toInt(), 0);
+}
+
+// Product 1 is marked to truncate while the printer rounds: 0,755 kg at 16,90 is
+// 12,7595, printed 12,76. Sold by itself, from a DAV or from a pre-sale, the item, the
+// coupon and its payment are stored as the printer printed them.
+TEST_F(CupomDeDocumentoTest, AnItemIsStoredAsThePrinterTotalsItWhateverTheProductSays) {
+    db::Connection& c = banco.connection();
+    c.execute(QStringLiteral("UPDATE Produtos SET PreVenda = 16.90, IAT = '1' WHERE CodPro = 1"));
+    ASSERT_FALSE(impressora->TruncaItens());
+    c.execute(QStringLiteral("INSERT INTO PDVPedVenda (CodPed, CodCliente, CodUsuario, Data, Status) "
+                             "VALUES (10, 0, 3, '2026-12-14', 'P')"));
+    c.execute(
+        QStringLiteral("INSERT INTO PDVPedVendaItens (CodPed, Item, CodPro, Ordem, Qtd, PreVenda, Desconto, "
+                       "TotalItem, Cancelado, CodSitTrib, PercICMS, TotParcRedZ) "
+                       "VALUES (10, 1, 1, 1, 0.755, 16.9, 0, 12.75, 'N', '000', 7, '7.00')"));
+    gravaPreVenda(c, 20, 0, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), {{1, 0.755}});
+    VendaCupom& venda = tela->venda();
+    const std::pair<const char*, std::function<void()>> formas[] = {
+        {"service",
+         [&] {
+             ASSERT_EQ(venda.abre(venda.novoCabecalho()), VendaCupom::Abertura::Aberto);
+             std::optional<ItemCupom> item = venda.itemDoProduto(1);
+             item->qtd = *money::Quantity::parse(QStringLiteral("0,755"));
+             ASSERT_TRUE(venda.vendeItem(*item));
+         }},
+        {"DAV",
+         [&] {
+             sistema.messages.answer({true, true});
+             ASSERT_EQ(transforma(DocumentoVenda::Tipo::Orcamento, 10),
+                       CupomDeDocumento::Resultado::EmAndamento);
+         }},
+        {"pre-sale",
+         [&] {
+             ASSERT_EQ(transforma(DocumentoVenda::Tipo::PreVenda, 20),
+                       CupomDeDocumento::Resultado::EmAndamento);
+         }},
+    };
+    for (const auto& [forma, vende] : formas) {
+        vende();
+        ASSERT_EQ(pagaEmDinheiro(), VendaCupom::Desfecho::Concluido)
+            << forma << ": " << sistema.messages.texts().join(u'|').toStdString();
+        const db::Params cupom{{QStringLiteral("c"), venda.cabecalho().codCupom}};
+        EXPECT_DOUBLE_EQ(
+            umValor(QStringLiteral("SELECT TotalItem FROM PDVCupomFiscalItens WHERE CodCupom = :c"), cupom)
+                .toDouble(),
+            12.76)
+            << forma;
+        const db::Record cabecalho =
+            linha(QStringLiteral("SELECT Status, Total FROM PDVCupomFiscal WHERE CodCupom = :c"), cupom);
+        EXPECT_EQ(cabecalho.text(QStringLiteral("Status")), "P") << forma;
+        EXPECT_DOUBLE_EQ(cabecalho.number(QStringLiteral("Total")), 12.76) << forma;
+        EXPECT_DOUBLE_EQ(
+            umValor(QStringLiteral("SELECT Sum(Valor) FROM PDVCupomFiscalFP WHERE CodCupom = :c"), cupom)
+                .toDouble(),
+            12.76)
+            << forma;
+    }
+    EXPECT_TRUE(bobina().contains(QStringLiteral("12,76")));
+    EXPECT_FALSE(bobina().contains(QStringLiteral("12,75")));
+}
+
+// A closing the printer refuses (the payments fall short) stores nothing as paid and
+// marks no document: the coupon stays open, to be cancelled.
+TEST_F(CupomDeDocumentoTest, AClosingThePrinterRefusesStoresNothingAsPaid) {
+    sistema.messages.answer({true, true});
+    ASSERT_EQ(transforma(DocumentoVenda::Tipo::Orcamento, 3), CupomDeDocumento::Resultado::EmAndamento);
+    VendaCupom& venda = tela->venda();
+    const int codCupom = venda.cabecalho().codCupom;
+    venda.paga(MeioPagamento::Dinheiro, venda.cabecalho().total() - money::Amount::fromUnits(100));
+    EXPECT_EQ(venda.fecha({venda.cabecalho().nomeCli, {}, {}, {}}), VendaCupom::Desfecho::Falhou);
+    EXPECT_EQ(impressora->Estado(), estPagamento);
+    const db::Params cupom{{QStringLiteral("c"), codCupom}};
+    EXPECT_EQ(
+        umValor(QStringLiteral("SELECT Status FROM PDVCupomFiscal WHERE CodCupom = :c"), cupom).toString(),
+        "O");
+    EXPECT_EQ(
+        umValor(QStringLiteral("SELECT Count(*) FROM PDVCupomFiscalFP WHERE CodCupom = :c"), cupom).toInt(),
+        0);
+    EXPECT_TRUE(umValor(QStringLiteral("SELECT COO FROM PDVPedVenda WHERE CodPed = 3")).isNull());
+
+    ASSERT_TRUE(venda.cancelaUltimoCupom());
+    EXPECT_EQ(
+        umValor(QStringLiteral("SELECT Status FROM PDVCupomFiscal WHERE CodCupom = :c"), cupom).toString(),
+        "C");
+    EXPECT_TRUE(umValor(QStringLiteral("SELECT CodCupom FROM PDVPedVenda WHERE CodPed = 3")).isNull());
 }
 
 TEST_F(CupomDeDocumentoTest, DavWhoseItemsAreAllCancelledGivesACancelledCouponAndStaysMarked) {

@@ -5,6 +5,8 @@
 #include "platform/Money.h"
 #include "shell/Scrambling.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -510,7 +512,8 @@ TEST_F(FechamentoCupomTest, RecusaDaImpressoraNoSubtotalOuNoPagamentoInterrompe)
     }
 }
 
-TEST_F(FechamentoCupomTest, FalhaAoFecharNaImpressoraDeixaCupomPago) {
+// A closing the printer refuses stores nothing as paid: the coupon is to be cancelled.
+TEST_F(FechamentoCupomTest, FalhaAoFecharNaImpressoraNaoGravaOCupomComoPago) {
     vendeDoisItens();
     tela.sistema.messages.answer(true);
     tela.noDialogo([this](TfrmPagamentoCupom& dialogo) {
@@ -528,8 +531,8 @@ TEST_F(FechamentoCupomTest, FalhaAoFecharNaImpressoraDeixaCupomPago) {
                   operacaoNaoConcluida}));
     EXPECT_EQ(tela.sistema.messages.shown().last().kind, MessageKind::Warning);
     EXPECT_TRUE(tela.fechadaSemPapel);
-    EXPECT_EQ(tela.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("P"));
-    EXPECT_EQ(linhasPagamento(), (std::vector<LinhaPagamento>{{1, 40.0}}));
+    EXPECT_EQ(tela.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("O"));
+    EXPECT_EQ(linhasPagamento(), (std::vector<LinhaPagamento>{}));
     EXPECT_EQ(tela.vezesConfiguraTelaOcioso, 1);
     tela.impressora->repoePapel();
     EXPECT_EQ(tela.impressora->Estado(), estPagamento);
@@ -553,7 +556,10 @@ TEST_F(FechamentoCupomTest, ErroDoBancoDesfazTudo) {
     EXPECT_EQ(tela.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("O"));
     EXPECT_EQ(linhasPagamento(), (std::vector<LinhaPagamento>{{2, 1.0}}));
     EXPECT_DOUBLE_EQ(estoque(1), estoqueAntes);
-    EXPECT_EQ(tela.impressora->Estado(), estPagamento);
+    // the printer closed the coupon before the database refused: the closing's intent
+    // stays for the next start to store
+    EXPECT_EQ(tela.impressora->Estado(), estLivre);
+    EXPECT_TRUE(QFile::exists(QDir(tela.sistema.environment.programFolder()).filePath("DiarioECF.json")));
     EXPECT_EQ(tela.vezesConfiguraTelaOcioso, 1);
 }
 

@@ -152,6 +152,20 @@ TEST_F(Itens, ThePrinterGetsTwentyNineCharactersAndTheQuantityAsTheRowKeepsIt) {
     EXPECT_DOUBLE_EQ(razao(refrigerante).first().number(QStringLiteral("QtdMov")), -1.255);
 }
 
+// The product is marked to truncate while the printer rounds: 0,755 × 16,90 = 12,7595 is
+// stored and printed 12,76, the printer's rule whatever the product's IAT says.
+TEST_F(Itens, AnItemIsTotalledByThePrintersRuleNotTheProducts) {
+    banco.connection().execute(
+        QStringLiteral("UPDATE Produtos SET PreVenda = 16.90, IAT = '1' WHERE CodPro = :p"),
+        {{QStringLiteral("p"), refrigerante}});
+    ASSERT_FALSE(impressora->TruncaItens());
+    vendeItem(refrigerante, QStringLiteral("0,755"));
+
+    EXPECT_DOUBLE_EQ(linhasDoCupom().first().number(QStringLiteral("TotalItem")), 12.76);
+    EXPECT_DOUBLE_EQ(tela->cdsCupomFiscal().number(QStringLiteral("VALITENS")), 12.76);
+    EXPECT_DOUBLE_EQ(impressora->Subtotal(), 12.76);
+}
+
 TEST_F(Itens, EditingTheQuantityAndDiscountRecalculatesTheItem) {
     incluiItem(refrigerante);
     TfrmCupomFiscal& t = *tela;

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <thread>
 
 namespace mirovex::testing {
@@ -40,8 +41,9 @@ struct Estacao {
         grandeTotalInicial = impressora->GrandeTotal();
     }
 
-    // Runs in its own thread: the routines and the sale are made there.
-    void vende() {
+    // Runs in its own thread: the routines and the sale are made there; the first
+    // coupon starts when both workstations are ready.
+    void vende(std::latch& largada) {
         try {
             TfrmRotinasECF rotinas(contexto, *impressora);
             VendaCupom venda(contexto, rotinas, [](const QString& campo) {
@@ -51,6 +53,7 @@ struct Estacao {
                     {QStringLiteral("CF"), QStringLiteral("N")}};
                 return configuracao.value(campo.toUpper());
             });
+            largada.arrive_and_wait();
             for (int cupom = 0; cupom < cuponsPorEstacao; ++cupom) {
                 if (venda.abre(venda.novoCabecalho()) != VendaCupom::Abertura::Aberto)
                     throw Error(QStringLiteral("cupom não aberto"));
@@ -100,10 +103,14 @@ TEST(VendaConcorrente, DuasEstacoesVendendoOsMesmosProdutos) {
     const double inicio[] = {estoque(1), estoque(2)};
     ASSERT_EQ(c.scalar(QStringLiteral("Select HabEstoqueF From Config")).toString(), QStringLiteral("S"));
 
+    // both coupons are the day's first: both move the day's stock date at once
+    c.execute(QStringLiteral("Update PDVAtualizaEstoque Set Data = '2000-01-01'"));
+
     Estacao a(banco, QStringLiteral("CAIXA01"));
     Estacao b(banco, QStringLiteral("CAIXA02"));
-    std::thread primeira([&] { a.vende(); });
-    std::thread segunda([&] { b.vende(); });
+    std::latch largada(2);
+    std::thread primeira([&] { a.vende(largada); });
+    std::thread segunda([&] { b.vende(largada); });
     primeira.join();
     segunda.join();
     ASSERT_EQ(a.falha, QString());

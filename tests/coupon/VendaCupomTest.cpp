@@ -3,6 +3,7 @@
 // back what the sale took.
 #include "coupon/VendaCupom.h"
 #include "database/Connection.h"
+#include "documents/GravacaoPreVenda.h"
 #include "ecf/RotinasECF.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "support/EstacaoDeTeste.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 namespace mirovex::testing {
@@ -196,6 +198,80 @@ TEST_F(VendaCupomTest, QuantidadeComTresDecimaisArredondada) {
 
 TEST_F(VendaCupomTest, QuantidadeComTresDecimaisTruncada) {
     vendeFracionado(true, 1.24);
+}
+
+// Values beyond the printer are refused with a clear message at every door of a sale,
+// before the printer or the database sees them: nothing is printed or stored.
+TEST_F(VendaCupomTest, ValuesBeyondThePrinterAreRefusedAtEveryDoor) {
+    conexao().execute(QStringLiteral("Update Produtos Set PreVenda = 999999.99 Where CodPro = 2"));
+    abre();
+    ASSERT_TRUE(venda->vendeItem(item(1)));
+    const int coo = impressora_->NumCupom();
+    const double grandeTotal = impressora_->GrandeTotal();
+    const int itens = contagem(QStringLiteral("PDVCupomFiscalItens"));
+    const QString quantidade = QStringLiteral("Quantidade acima do limite da impressora fiscal (9.999,999)!");
+    const QString valor = QStringLiteral("Valor acima do limite da impressora fiscal (99.999.999,99)!");
+    const auto preVenda = [this](const char* item) {
+        try {
+            documents::GravacaoPreVenda(conexao()).grava(
+                1, {documents::ItemPreVenda::deTexto(QString::fromLatin1(item))},
+                QDateTime::currentDateTime());
+        } catch (const Error& erro) {
+            return erro.message();
+        }
+        return QString();
+    };
+    const struct {
+        const char* porta;
+        std::function<QString()> tenta;
+        QString mensagem;
+    } casos[] = {
+        {"item quantity",
+         [&] {
+             ItemCupom muito = item(1, "99999999999");
+             EXPECT_EQ(venda->confereItem(muito), VendaCupom::Conferencia::Quantidade);
+             return estacao.system.messages.texts().last();
+         },
+         quantidade},
+        {"item price",
+         [&] {
+             ItemCupom caro = item(1);
+             caro.preVenda = Amount::fromUnits(99999999999999);
+             EXPECT_EQ(venda->confereItem(caro), VendaCupom::Conferencia::Preco);
+             return estacao.system.messages.texts().last();
+         },
+         QStringLiteral("Preço unitário acima do limite da impressora fiscal (999.999,99)!")},
+        {"coupon total",
+         [&] {
+             EXPECT_EQ(venda->confereItem(item(2, "9999,999")), VendaCupom::Conferencia::Total);
+             return estacao.system.messages.texts().last();
+         },
+         valor},
+        {"surcharge",
+         [&] {
+             EXPECT_FALSE(venda->defineAcrescimo(*Amount::parse(QStringLiteral("99999999999999"))));
+             EXPECT_TRUE(venda->cabecalho().acrescimo.isZero());
+             return estacao.system.messages.texts().last();
+         },
+         valor},
+        {"discount",
+         [&] {
+             EXPECT_FALSE(venda->defineDesconto(*Amount::parse(QStringLiteral("99999999999999"))));
+             return estacao.system.messages.texts().last();
+         },
+         valor},
+        {"pre-sale quantity", [&] { return preVenda("1:99999999999999"); },
+         QStringLiteral(
+             "Quantidade acima do limite da impressora fiscal (9.999,999) no item \"1:99999999999999\".")},
+        {"pre-sale total", [&] { return preVenda("2:9999,999"); }, valor},
+    };
+    for (const auto& caso : casos) {
+        EXPECT_EQ(caso.tenta(), caso.mensagem) << caso.porta;
+        EXPECT_EQ(impressora_->NumCupom(), coo) << caso.porta;
+        EXPECT_DOUBLE_EQ(impressora_->GrandeTotal(), grandeTotal) << caso.porta;
+        EXPECT_EQ(contagem(QStringLiteral("PDVCupomFiscalItens")), itens) << caso.porta;
+    }
+    EXPECT_EQ(contagem(QStringLiteral("PDVPreVenda Where CodCliente = 1 And Data > '2026-01-01'")), 0);
 }
 
 // A database failure inside a cancellation leaves every row as it was and says so.

@@ -1,4 +1,5 @@
 #include "database/Connection.h"
+#include "database/RetriedTransaction.h"
 #include "database/SqlText.h"
 #include "support/TestDatabase.h"
 
@@ -135,7 +136,11 @@ TEST_F(ConnectionTest, ALockedRowGivesAnErrorAfterTheLockTimeoutInsteadOfWaiting
         db.connection().execute("UPDATE T SET NOME = 'C' WHERE ID = 1");
         FAIL() << "the update should have been refused";
     } catch (const DatabaseError& error) {
-        EXPECT_TRUE(error.message().contains("lock", Qt::CaseInsensitive)) << error.message().toStdString();
+        // told by its Firebird code: the retried writes know it without reading the text
+        EXPECT_TRUE(error.has(fbcode::deadlock) || error.has(fbcode::lockTimeout) ||
+                    error.has(fbcode::lockConflict))
+            << error.message().toStdString();
+        EXPECT_TRUE(isConcurrencyConflict(error));
     }
     holder.rollback();
     EXPECT_EQ(db.connection().execute("UPDATE T SET NOME = 'C' WHERE ID = 1"), 1);

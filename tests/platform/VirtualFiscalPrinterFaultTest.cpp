@@ -1,5 +1,7 @@
 #include "VirtualPrinterFixture.h"
 
+#include <functional>
+
 using namespace mirovex;
 using namespace mirovex::testing;
 
@@ -44,4 +46,55 @@ TEST_F(VirtualPrinterTest, ARefusedCommandCarriesTheGivenMessageOnce) {
     EXPECT_EQ(impressora->NumCupom(), 0);
     impressora->AbreCupom();
     EXPECT_EQ(impressora->NumCupom(), 1);
+}
+
+// A write that stops half-way at any of the printer's files (a full disk) leaves the
+// command undone everywhere: it is refused, and the printer read again from its files
+// shows nothing of it, paper roll included; the same command then goes through once.
+TEST_F(VirtualPrinterTest, ACommandWhoseWriteFailsAtAnyOfItsFilesIsNotDoneAnywhere) {
+    const auto reabre = [this] {
+        impressora.reset();
+        impressora = novaImpressora();
+    };
+    const auto falhaERepete = [&](const char* arquivo, const std::function<void()>& comando) {
+        const QString papel = bobina();
+        const int coo = impressora->NumCupom();
+        const int crz = impressora->NumCRZ();
+        const Estado estado = impressora->Estado();
+        const double subtotal = impressora->Subtotal();
+        const int itens = impressora->NumUltimoItem();
+        const double grandeTotal = impressora->GrandeTotal();
+        impressora->simulaFalhaDeGravacao(QString::fromLatin1(arquivo));
+        EXPECT_TRUE(recusa(comando).contains("Falha ao gravar")) << arquivo;
+        for (int vez = 0; vez < 2; ++vez) { // before and after a restart
+            EXPECT_EQ(impressora->NumCupom(), coo) << arquivo;
+            EXPECT_EQ(impressora->NumCRZ(), crz) << arquivo;
+            EXPECT_EQ(impressora->Estado(), estado) << arquivo;
+            EXPECT_DOUBLE_EQ(impressora->Subtotal(), subtotal) << arquivo;
+            EXPECT_EQ(impressora->NumUltimoItem(), itens) << arquivo;
+            EXPECT_DOUBLE_EQ(impressora->GrandeTotal(), grandeTotal) << arquivo;
+            EXPECT_EQ(bobina(), papel) << arquivo;
+            reabre();
+        }
+        comando();
+        const QString depois = bobina();
+        reabre();
+        EXPECT_EQ(bobina(), depois) << arquivo;
+        EXPECT_EQ(bobina().left(papel.size()), papel) << arquivo;
+    };
+
+    impressora->AbreCupom();
+    impressora->VendeItem("1", "ITEM", "FF", 1, 2.00);
+    falhaERepete("ecf.mem", [&] { impressora->VendeItem("2", "ITEM", "FF", 1, 3.00); });
+    falhaERepete(".aberto", [&] { impressora->VendeItem("3", "ITEM", "FF", 1, 4.00); });
+    falhaERepete("bobina.txt", [&] { impressora->CancelaItemVendido(2); });
+    EXPECT_DOUBLE_EQ(impressora->Subtotal(), 6.00);
+    EXPECT_EQ(impressora->NumUltimoItem(), 3);
+    impressora->SubtotalizaCupom();
+    impressora->EfetuaPagamento("01", 10.00);
+    falhaERepete(".mfd", [&] { impressora->FechaCupom(); });
+    EXPECT_EQ(impressora->Estado(), estLivre);
+    EXPECT_DOUBLE_EQ(impressora->GrandeTotal(), 9.00);
+    falhaERepete(".mf", [&] { impressora->ReducaoZ(); });
+    EXPECT_EQ(impressora->NumCRZ(), 1);
 }

@@ -78,7 +78,8 @@ TEST_F(VirtualPrinterTest, TheMemoryIsReplacedWholeAndNothingIsLeftBeside) {
     vendaSimples(1.00);
     impressora->LeituraX();
     const QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(arquivos, QStringList({"ecf.bobina.txt", "ecf.mem", "ecf.mem.lock", "ecf.mem.mfd"}));
+    EXPECT_EQ(arquivos,
+              QStringList({"ecf.bobina.txt", "ecf.mem", "ecf.mem.aberto", "ecf.mem.lock", "ecf.mem.mfd"}));
     impressora.reset();
     EXPECT_FALSE(QFile::exists(pasta.filePath("ecf.mem.lock")));
 }

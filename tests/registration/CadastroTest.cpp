@@ -217,28 +217,41 @@ TEST_F(CadastroTest, DeletingAReferencedHeaderGivesThePlainMessage) {
     EXPECT_EQ(umValor(QStringLiteral("SELECT COUNT(*) FROM GRUPOS")).toInt(), 1);
 }
 
+// The refusals are told apart by their Firebird codes, never by their text.
 TEST(ErroCadastroTest, DatabaseRefusalsInTheOperatorsWords) {
-    const QString fk = QStringLiteral("violation of FOREIGN KEY constraint \"INTEG_5\" on table \"MEMBROS\"");
+    const QString texto =
+        QStringLiteral("violation of FOREIGN KEY constraint \"INTEG_5\" on table \"MEMBROS\"");
+    const db::DatabaseError fk(texto, {db::fbcode::foreignKey});
     EXPECT_EQ(registration::TraduzErroCadastro(fk, QStringLiteral("Grupos [Exclusão]")),
               registration::MensagemMovimentacaoRelacionada);
     EXPECT_EQ(registration::TraduzErroCadastro(fk, QStringLiteral("Grupos [Alteração]")),
               registration::MensagemRegistroLigadoInexistente);
-    EXPECT_EQ(registration::TraduzErroCadastro(QStringLiteral("exception 3 E_X Estoque insuficiente"), {}),
+    EXPECT_EQ(registration::TraduzErroCadastro(
+                  db::DatabaseError(QStringLiteral("exception 3 E_X Estoque insuficiente"),
+                                    {db::fbcode::exception}),
+                  {}),
               QStringLiteral("E_X Estoque insuficiente"));
     const struct {
         const char* erro;
+        qint64 codigo;
         const QString& mensagem;
     } outros[] = {
-        {"lock conflict on no wait transaction", registration::MensagemRegistroEmUso},
-        {"validation error for column \"PDVPEDVENDA\".\"DATA\", value \"*** null ***\"",
+        {"lock conflict on no wait transaction", db::fbcode::lockConflict,
+         registration::MensagemRegistroEmUso},
+        {"validation error for column \"PDVPEDVENDA\".\"DATA\", value \"*** null ***\"", db::fbcode::notValid,
          registration::MensagemCampoObrigatorio},
-        {"violation of PRIMARY or UNIQUE KEY constraint \"PK_GRUPOS\"",
+        {"violation of PRIMARY or UNIQUE KEY constraint \"PK_GRUPOS\"", db::fbcode::uniqueKey,
          registration::MensagemRegistroRepetido},
-        {"arithmetic exception, numeric overflow", registration::MensagemGravacaoRecusada},
+        // the text alone decides nothing
+        {"foreign key, exception", 0, registration::MensagemGravacaoRecusada},
     };
-    for (const auto& caso : outros)
-        EXPECT_EQ(registration::TraduzErroCadastro(QString::fromLatin1(caso.erro), {}), caso.mensagem)
+    for (const auto& caso : outros) {
+        const QList<qint64> codigos = caso.codigo ? QList<qint64>{caso.codigo} : QList<qint64>{};
+        EXPECT_EQ(
+            registration::TraduzErroCadastro(db::DatabaseError(QString::fromLatin1(caso.erro), codigos), {}),
+            caso.mensagem)
             << caso.erro;
+    }
 }
 
 TEST(PesquisaCadastroTest, KeyValuesAreBoundWithTheirComparison) {

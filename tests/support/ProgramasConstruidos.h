@@ -21,8 +21,11 @@ inline QString programa(const QString& nome) {
         .filePath(nome);
 }
 
-inline Execucao executa(const QString& nome, const QStringList& argumentos) {
+// `ambiente`: the program's environment, the test's own by default.
+inline Execucao executa(const QString& nome, const QStringList& argumentos,
+                        const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment()) {
     QProcess processo;
+    processo.setProcessEnvironment(ambiente);
     processo.start(programa(nome), argumentos);
     Execucao execucao;
     if (processo.waitForFinished(180000) && processo.exitStatus() == QProcess::NormalExit)
