@@ -643,12 +643,13 @@ std::optional<MeioPagamento> VendaCupom::meioViaTEF() const {
 
 bool VendaCupom::desfazTEF() {
     const int coo = cabecalho_.coo.toInt();
+    const int codCupom = cabecalho_.codCupom;
     tef_->cancela();
     if (!tef_->cancelouCupom())
         return false;
     // The printer's coupon went with the transaction: so do its rows.
     try {
-        revertUltimoCupom(coo);
+        revertCupom(codCupom, coo);
     } catch (const db::DatabaseError& erro) {
         mensagens_.error(erroDeGravacao(erro).message());
     }
