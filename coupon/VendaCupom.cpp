@@ -612,7 +612,8 @@ VendaCupom::Desfecho VendaCupom::fecha(const ConsumidorCupom& consumidor,
         if (fechou || !rotinas_.CupomAberto()) {
             pontoDeFalha("fecha-depois");
             concluiFechamento(consumidor);
-            desfecho = Desfecho::Concluido;
+            // a coupon closed without its card voucher is to be cancelled
+            desfecho = fechou || !meioTEF ? Desfecho::Concluido : Desfecho::Falhou;
         } else {
             diario_.conclui();
         }

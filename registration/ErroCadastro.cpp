@@ -10,12 +10,12 @@ QString TraduzErroCadastro(const db::DatabaseError& erro, const QString& caption
                                                             : MensagemRegistroLigadoInexistente;
     if (erro.has(db::fbcode::exception))
         return erro.message().mid(12);
+    if (erro.has(db::fbcode::uniqueKey) || erro.has(db::fbcode::noDuplicate))
+        return MensagemRegistroRepetido;
     if (db::isConcurrencyConflict(erro))
         return MensagemRegistroEmUso;
     if (erro.has(db::fbcode::notValid))
         return MensagemCampoObrigatorio;
-    if (erro.has(db::fbcode::uniqueKey) || erro.has(db::fbcode::noDuplicate))
-        return MensagemRegistroRepetido;
     return MensagemGravacaoRecusada;
 }
 

@@ -28,9 +28,12 @@ protected:
         const Execucao demo =
             executa("mirovex-demo", {"--folder", pasta.path(), "--products", "20", "--tef"});
         ASSERT_EQ(demo.saida, 0) << demo.erros.toStdString();
+        // the cashier's password, taken by the account at its first run
+        qputenv("MIROVEX_VENDA_SENHA", "segredo1");
     }
 
     void TearDown() override {
+        qunsetenv("MIROVEX_VENDA_SENHA");
         if (gerenciador.state() != QProcess::NotRunning) {
             gerenciador.terminate();
             gerenciador.waitForFinished(10000);

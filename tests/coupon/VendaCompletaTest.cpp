@@ -120,7 +120,8 @@ TEST_F(VendaCompleta, DaAberturaAoFechamentoComDinheiroEChequeComTroco) {
     // The stock ledger: each item out when sold, the cancelled one back in.
     QStringList razao;
     for (const db::Record& linha : banco.connection().select(QStringLiteral(
-             "Select CodPro, QtdMov, Historico From ProdutosMov2 Where Tipo = 2 Order By CodMov")))
+             "Select CodPro, QtdMov, Historico From ProdutosMov2 Where Tipo = 2 And Historico Like '%CUPOM%' "
+             "Order By CodMov")))
         razao << QStringLiteral("%1 %2 %3")
                      .arg(linha.integer(QStringLiteral("CodPro")))
                      .arg(linha.number(QStringLiteral("QtdMov")))

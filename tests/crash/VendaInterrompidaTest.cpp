@@ -54,7 +54,10 @@ protected:
             GTEST_SKIP() << "mirovex-demo and mirovex-venda are not built";
         ASSERT_FALSE(modelo().isEmpty()) << "the demo store was not made";
         preparaCopia();
+        // the cashier's password, taken by the account at its first run
+        qputenv("MIROVEX_VENDA_SENHA", "segredo1");
     }
+    void TearDown() override { qunsetenv("MIROVEX_VENDA_SENHA"); }
 
     // A fresh copy of the demo store with its own database, and what it holds already.
     void preparaCopia() {
