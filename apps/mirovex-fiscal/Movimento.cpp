@@ -1,6 +1,6 @@
 // mirovex-fiscal movimento: the "Movimento por ECF" file of one printer and period.
 
-#include "Argumentos.h"
+#include "ArquivoDoPeriodo.h"
 #include "Subcomando.h"
 #include "fiscalfiles/ArquivoMovimentoPorECF.h"
 #include "platform/Console.h"
@@ -10,18 +10,11 @@ namespace mirovex::fiscal {
 namespace {
 
 int movimento(const QStringList& argumentos) {
-    const Opcoes opcoes(argumentos,
-                        {QStringLiteral("--pasta"), QStringLiteral("--ecf"), QStringLiteral("--de"),
-                         QStringLiteral("--ate"), QStringLiteral("--saida")});
-    const int codECF = opcoes.inteiro(QStringLiteral("--ecf"));
-    const QDate de = opcoes.data(QStringLiteral("--de"));
-    const QDate ate = opcoes.data(QStringLiteral("--ate"));
-    if (ate < de)
-        throw UsoInvalido(QStringLiteral("A data final é anterior à data inicial."));
-    const QString saida = opcoes.texto(QStringLiteral("--saida"));
-    const std::unique_ptr<db::Connection> banco = abreBanco(opcoes.texto(QStringLiteral("--pasta")));
-    fiscalfiles::ArquivoMovimentoPorECF(*banco, codECF, de, ate).grava(saida);
-    console::out() << "Movimento por ECF gravado e assinado: " << saida << "\n";
+    const ArquivoDoPeriodo arquivo(argumentos, {QStringLiteral("--ecf")});
+    const int codECF = arquivo.opcoes.inteiro(QStringLiteral("--ecf"));
+    fiscalfiles::ArquivoMovimentoPorECF(*arquivo.banco, codECF, arquivo.periodo.inicio, arquivo.periodo.fim)
+        .grava(arquivo.saida);
+    console::out() << "Movimento por ECF gravado e assinado: " << arquivo.saida << "\n";
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // mirovex-fiscal sintegra and sped: the period's Sintegra (Convênio 57/95) and SPED
 // Fiscal (EFD ICMS/IPI) files of the store.
 
-#include "Argumentos.h"
+#include "ArquivoDoPeriodo.h"
 #include "Subcomando.h"
 #include "fiscalfiles/ArquivoAssinado.h"
 #include "fiscalfiles/GeradorSintegra.h"
@@ -16,17 +16,11 @@ using GeradorDoPeriodo =
     std::function<void(db::Connection&, const fiscalfiles::PeriodoFiscal&, const fiscalfiles::SaidaLinhas&)>;
 
 int arquivoDoPeriodo(const QStringList& argumentos, const QString& titulo, const GeradorDoPeriodo& gera) {
-    const Opcoes opcoes(argumentos, {QStringLiteral("--pasta"), QStringLiteral("--de"),
-                                     QStringLiteral("--ate"), QStringLiteral("--saida")});
-    const fiscalfiles::PeriodoFiscal periodo{opcoes.data(QStringLiteral("--de")),
-                                             opcoes.data(QStringLiteral("--ate"))};
-    if (periodo.fim < periodo.inicio)
-        throw UsoInvalido(QStringLiteral("A data final é anterior à data inicial."));
-    const QString saida = opcoes.texto(QStringLiteral("--saida"));
-    const std::unique_ptr<db::Connection> banco = abreBanco(opcoes.texto(QStringLiteral("--pasta")));
-    fiscalfiles::GravaArquivoAssinado(
-        *banco, saida, [&](fiscalfiles::LinhasArquivo& linhas) { gera(*banco, periodo, linhas.saida()); });
-    console::out() << titulo << " gravado e assinado: " << saida << "\n";
+    const ArquivoDoPeriodo arquivo(argumentos);
+    fiscalfiles::GravaArquivoAssinado(*arquivo.banco, arquivo.saida, [&](fiscalfiles::LinhasArquivo& linhas) {
+        gera(*arquivo.banco, arquivo.periodo, linhas.saida());
+    });
+    console::out() << titulo << " gravado e assinado: " << arquivo.saida << "\n";
     return 0;
 }
 
