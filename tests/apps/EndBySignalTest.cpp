@@ -35,8 +35,9 @@ protected:
         ASSERT_TRUE(folder->isValid());
         program = folder->filePath("MirovexPDV");
         if (::link(QFile::encodeName(builtProgram("MirovexPDV")).constData(),
-                   QFile::encodeName(program).constData()))
+                   QFile::encodeName(program).constData()) != 0) {
             ASSERT_TRUE(QFile::copy(builtProgram("MirovexPDV"), program));
+        }
         QProcess demo;
         demo.start(builtProgram("mirovex-demo"), {"--folder", folder->path(), "--products", "20"});
         ASSERT_TRUE(demo.waitForFinished(120000));

@@ -78,8 +78,8 @@ TEST_F(MirovexVendaDiasTest, TheFirstPasswordBecomesTheUsersAndAWrongOneSellsNot
 
     // The password and the consumers' CPFs are in files of their owner only.
     const QDir dir(pasta.path());
-    for (const QString& arquivo : {"MirovexPDV.ini", "ecf-virtual/bobina.txt", "ecf-virtual/memoria.json"})
-        EXPECT_EQ(permissoes(dir.filePath(arquivo)), QFile::ReadOwner) << arquivo.toStdString();
+    for (const char* arquivo : {"MirovexPDV.ini", "ecf-virtual/bobina.txt", "ecf-virtual/memoria.json"})
+        EXPECT_EQ(permissoes(dir.filePath(QString::fromLatin1(arquivo))), QFile::ReadOwner) << arquivo;
 }
 
 TEST_F(MirovexVendaDiasTest, TwoDaysOfSalesGiveTwoStoredClosingsWithTheirReadings) {

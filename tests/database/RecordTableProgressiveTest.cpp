@@ -39,8 +39,9 @@ TEST_F(RecordTableProgressive, OpensWithTheFirstRowsThenAppendsTheRestInTheOrder
     table.openProgressively(10, [&] {
         seen.append(table.recordCount());
         modelRows.append(model.rowCount());
-        if (seen.size() == 1)
+        if (seen.size() == 1) {
             EXPECT_EQ(table.position(), 0);
+        }
     });
     ASSERT_GE(seen.size(), 2);
     EXPECT_EQ(seen.first(), 10);

@@ -31,7 +31,7 @@ protected:
     // Runs `acao` on the shared dialog once the menu item shows it.
     bool noDialogo(const char* item, const std::function<void(QWidget*)>& acao) {
         ModalDriver driver([&](QWidget* dialogo) {
-            QTest::qWaitForWindowActive(dialogo);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialogo));
             acao(dialogo);
             if (dialogo->isVisible())
                 dialogo->findChild<QPushButton*>("btnCancelar")->click();
