@@ -150,6 +150,27 @@ TEST_F(PedVendaTest, ClosingWritesEverythingInOneTransactionAndPrints) {
     EXPECT_FALSE(tela->isVisible()) << "a closed DAV leaves nothing to save";
 }
 
+TEST_F(PedVendaTest, AClosedDavShowsItsItemsInTheOrderPrintedAndSaysWhatTheWindowNowIs) {
+    abreTela();
+    novoPedido();
+    for (int codPro : {3, 1, 2})
+        vendeItem(codPro);
+    sistema.messages.answer(true);
+    tela->btnFechar->click();
+    ASSERT_EQ(impressoes.size(), 1u);
+    const reports::PaginaRelatorio& pagina = impressoes.front().front();
+    const db::RecordTableModel& grade = tela->modeloDetalhe();
+    const int descricao = grade.columnOf(QStringLiteral("DESCDESCPRO"));
+    ASSERT_EQ(grade.rowCount(), 3);
+    for (int linha = 0; linha < 3; ++linha) {
+        const QString naGrade = grade.index(linha, descricao).data().toString();
+        EXPECT_TRUE(pagina.linha(12 + linha).contains(naGrade.left(27)))
+            << naGrade.toStdString() << " | " << pagina.linha(12 + linha).toStdString();
+    }
+    EXPECT_EQ(tela->lblOperacao->text(), QStringLiteral(" Consulta"));
+    EXPECT_EQ(tela->windowTitle(), QStringLiteral("Tela de orçamentos [Consulta]"));
+}
+
 TEST_F(PedVendaTest, FailedClosingLeavesTheDavOpen) {
     abreTela();
     novoPedido();
