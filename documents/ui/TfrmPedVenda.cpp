@@ -240,12 +240,10 @@ void TfrmPedVenda::montaItens() {
                                 QStringLiteral("DESCDESCPRO"), QStringLiteral("PREVENDA"),
                                 QStringLiteral("QTD"), QStringLiteral("DESCONTO"),
                                 QStringLiteral("TOTALITEM")});
-    // each column as wide as what it holds (a whole EAN); the description takes the rest
+    // each column as wide as what its items show (a whole EAN, a price); the description
+    // takes the rest
     dbgDetalhe->setWordWrap(false);
-    new ColunasDaGrade(dbgDetalhe, modeloDetalhe(), QStringLiteral("DESCDESCPRO"),
-                       {{QStringLiteral("CODPROFABR"), 13},
-                        {QStringLiteral("DESFABR"), 12},
-                        {QStringLiteral("DESCDESCPRO"), 40}});
+    (new ColunasDaGrade(dbgDetalhe, modeloDetalhe(), QStringLiteral("DESCDESCPRO")))->segueConteudo();
     modeloDetalhe().setRowColour([](const db::RecordTable& tabela, int posicao) {
         return PedVenda::itemCancelado(tabela, posicao) ? QColor(Qt::red) : QColor();
     });

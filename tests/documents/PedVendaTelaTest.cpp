@@ -2,6 +2,8 @@
 
 #include "registration/ui/DbzLookupEdit.h"
 
+#include <QTableView>
+
 namespace mirovex::testing {
 namespace {
 
@@ -169,6 +171,28 @@ TEST_F(PedVendaTest, AClosedDavShowsItsItemsInTheOrderPrintedAndSaysWhatTheWindo
     }
     EXPECT_EQ(tela->lblOperacao->text(), QStringLiteral(" Consulta"));
     EXPECT_EQ(tela->windowTitle(), QStringLiteral("Tela de orçamentos [Consulta]"));
+}
+
+TEST_F(PedVendaTest, AtItsOwnWidthTheItemGridShowsTheLongestTextsWholeAndEveryColumnInView) {
+    abreTela();
+    ASSERT_EQ(tela->width(), 980);
+    novoPedido();
+    for (const char* maisLongo : {"D.DescDescPro", "F.DesFabr"})
+        vendeItem(umValor(QStringLiteral("SELECT FIRST 1 P.CodPro FROM Produtos P "
+                                         "JOIN DescProd D ON D.CodDescPro = P.CodDescPro "
+                                         "JOIN Fabricantes F ON F.CodFabr = P.CodFabr WHERE P.Estoque > 1 "
+                                         "ORDER BY CHAR_LENGTH(%1) DESC, P.CodPro")
+                              .arg(QLatin1String(maisLongo)))
+                      .toInt());
+    QApplication::processEvents();
+    const QAbstractItemView* grade = tela->dbgDetalhe;
+    int larguras = 0;
+    for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna) {
+        EXPECT_GE(tela->dbgDetalhe->columnWidth(coluna), grade->sizeHintForColumn(coluna))
+            << grade->model()->headerData(coluna, Qt::Horizontal).toString().toStdString();
+        larguras += tela->dbgDetalhe->columnWidth(coluna);
+    }
+    EXPECT_LE(larguras, grade->viewport()->width());
 }
 
 TEST_F(PedVendaTest, FailedClosingLeavesTheDavOpen) {
