@@ -14,12 +14,24 @@ void poe(db::RecordTable& tabela, const QString& campo, const QVariant& valor) {
     tabela.post();
 }
 
+// The last item added: the one with the highest ORDEM, however the items are sorted.
+int ultimoItem(const db::RecordTable& itens) {
+    int ultimo = 0;
+    for (int i = 1; i < itens.recordCount(); ++i) {
+        if (itens.valueAt(i, QStringLiteral("ORDEM")).toLongLong() >
+            itens.valueAt(ultimo, QStringLiteral("ORDEM")).toLongLong())
+            ultimo = i;
+    }
+    return ultimo;
+}
+
 // What the closing changes in memory, to put back when it fails.
 struct Antes {
     QVariant status;
     QVariant hora;
     QVariant codPed;
     QVariant ordem;
+    int ultimo = -1; // the item whose ORDEM the closing made negative
     QVariantList codPedItens;
 };
 
@@ -35,8 +47,8 @@ void restaura(db::RecordTable& cabecalho, db::RecordTable& itens, const Antes& a
         itens.moveTo(i);
         poe(itens, QStringLiteral("CODPED"), antes.codPedItens.value(i));
     }
-    if (!itens.isEmpty()) {
-        itens.last();
+    if (antes.ultimo >= 0) {
+        itens.moveTo(antes.ultimo);
         poe(itens, QStringLiteral("ORDEM"), antes.ordem);
     }
 }
@@ -60,6 +72,7 @@ void FechaPedVenda(db::Connection& connection, db::RecordTable& cabecalho, db::R
                 cabecalho.value(QStringLiteral("HORA")),
                 cabecalho.value(QStringLiteral("CODPED")),
                 {},
+                -1,
                 {}};
     for (int i = 0; i < itens.recordCount(); ++i)
         antes.codPedItens.append(itens.valueAt(i, QStringLiteral("CODPED")));
@@ -67,9 +80,10 @@ void FechaPedVenda(db::Connection& connection, db::RecordTable& cabecalho, db::R
         poe(cabecalho, QStringLiteral("STATUS"), PedVenda::Fechado);
         poe(cabecalho, QStringLiteral("HORA"), agora);
         if (!itens.isEmpty()) {
-            itens.last();
+            itens.moveTo(ultimoItem(itens));
             antes.ordem = itens.value(QStringLiteral("ORDEM"));
             poe(itens, QStringLiteral("ORDEM"), -antes.ordem.toLongLong());
+            antes.ultimo = itens.position();
         }
         const QVariant codPed = cabecalho.value(QStringLiteral("CODPED"));
         if (codPed.isNull() || codPed.toLongLong() == 0) {

@@ -1,7 +1,5 @@
 #include "documents/PedVenda.h"
 
-#include <cmath>
-
 namespace mirovex::documents::PedVenda {
 
 namespace {
@@ -93,45 +91,6 @@ AparenciaStatus aparenciaStatus(const QString& status) {
 
 bool itemCancelado(const db::RecordTable& itens, int posicao) {
     return itens.valueAt(posicao, QStringLiteral("CANCELADO")).toString() == QLatin1String("S");
-}
-
-double valorItens(const db::RecordTable& itens) {
-    double soma = 0;
-    for (int i = 0; i < itens.recordCount(); ++i) {
-        if (itens.valueAt(i, QStringLiteral("CANCELADO")).toString() == QLatin1String("N"))
-            soma += itens.valueAt(i, QStringLiteral("QTD")).toDouble() *
-                    itens.valueAt(i, QStringLiteral("PREVENDA")).toDouble();
-    }
-    return soma;
-}
-
-double descontoItens(const db::RecordTable& itens) {
-    double soma = 0;
-    for (int i = 0; i < itens.recordCount(); ++i) {
-        if (itens.valueAt(i, QStringLiteral("CANCELADO")).toString() == QLatin1String("N"))
-            soma += itens.valueAt(i, QStringLiteral("DESCONTO")).toDouble();
-    }
-    return soma;
-}
-
-double percentualDesconto(double desconto, double valItens) {
-    return std::abs(valItens) < 0.001 ? 0 : desconto * 100 / valItens;
-}
-
-double totalPedido(const db::RecordTable& cabecalho) {
-    return cabecalho.number(QStringLiteral("VALITENS")) - cabecalho.number(QStringLiteral("DESCONTO")) +
-           cabecalho.number(QStringLiteral("FRETE")) + cabecalho.number(QStringLiteral("ACRESCIMO"));
-}
-
-void recalculaTotais(db::RecordTable& cabecalho, const db::RecordTable& itens) {
-    if (!cabecalho.isEditing())
-        cabecalho.edit();
-    const double valor = valorItens(itens);
-    const double desconto = descontoItens(itens);
-    cabecalho.setValue(QStringLiteral("VALITENS"), valor);
-    cabecalho.setValue(QStringLiteral("DESCONTO"), desconto);
-    cabecalho.setValue(QStringLiteral("PercDescGeral"), percentualDesconto(desconto, valor));
-    cabecalho.setValue(QStringLiteral("TOTALPED"), totalPedido(cabecalho));
 }
 
 } // namespace mirovex::documents::PedVenda

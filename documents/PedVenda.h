@@ -35,18 +35,6 @@ struct AparenciaStatus {
 AparenciaStatus aparenciaStatus(const QString& status);
 
 bool itemCancelado(const db::RecordTable& itens, int posicao);
-// Σ QTD × PREVENDA of the items not cancelled.
-double valorItens(const db::RecordTable& itens);
-// Σ DESCONTO of the items not cancelled: the discount of the items that make up VALITENS.
-double descontoItens(const db::RecordTable& itens);
-// DESCONTO × 100 / VALITENS; 0 when VALITENS is 0.
-double percentualDesconto(double desconto, double valItens);
-// VALITENS − DESCONTO + FRETE + ACRESCIMO of the header's current values.
-double totalPedido(const db::RecordTable& cabecalho);
-
-// The header's VALITENS, DESCONTO, PercDescGeral and TOTALPED from its items (the
-// header is put in edit).
-void recalculaTotais(db::RecordTable& cabecalho, const db::RecordTable& itens);
 
 } // namespace PedVenda
 

@@ -2,13 +2,10 @@
 
 #include "database/Connection.h"
 #include "database/StoreConfiguration.h"
-#include "documents/FechamentoPedVenda.h"
 #include "documents/ImpressaoPedVenda.h"
 #include "documents/PedVenda.h"
-#include "fiscalfiles/StockLedger.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
-#include "platform/fiscalprinter/LimitesImpressora.h"
 #include "platform/reports/ui/VisualizacaoRelatorio.h"
 #include "registration/ErroCadastro.h"
 #include "registration/LikePattern.h"
@@ -28,7 +25,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
-#include <cmath>
+#include <algorithm>
 
 namespace mirovex::documents {
 
@@ -41,23 +38,17 @@ TfrmPedVenda* janelaAberta = nullptr;
 const QString CamposDoProduto = QStringLiteral(
     "CodPro,CodProFabr,DescDescPro,DesFabr,PreVenda,Precus,CodUn,CodSitTrib,PercIcms,TotParcRedZ");
 
-double quatroCasas(double valor) {
-    return std::round(valor * 10000) / 10000;
-}
-
 QLabel* legenda(const QString& texto, QWidget* pai) {
     return new QLabel(texto, pai);
 }
 
 } // namespace
 
-TfrmPedVenda::TfrmPedVenda(AppContext& context, QWidget* parent) : TfrmCadastroItens(context, parent) {
+TfrmPedVenda::TfrmPedVenda(AppContext& context, QWidget* parent)
+    : TfrmCadastroItens(context, parent), edicao_(context, cdsCadastro(), cdsDetalhe()) {
     janelaAberta = this;
     setObjectName(QStringLiteral("frmPedVenda"));
     setWindowTitle(QStringLiteral("Tela de orçamentos"));
-    controlaEstoque_ =
-        context.connection->scalar(QStringLiteral("Select HabEstoqueF From Config")).toString() ==
-        QLatin1String("S");
     PedVenda::defineCabecalho(cdsCadastro());
     PedVenda::defineItens(cdsDetalhe());
     TagCadastro = -1;
@@ -153,10 +144,10 @@ void TfrmPedVenda::montaCabecalho() {
     ligaCampo(edtCodCondPag, cabecalho, QStringLiteral("CODCONDPAG"));
     ligaCampo(edtCodUsuario, cabecalho, QStringLiteral("CODUSUARIO"));
     ligaCampo(edtValItens, cabecalho, QStringLiteral("VALITENS"));
-    ligaCampo(edtDescontoGeral, cabecalho, QStringLiteral("DESCONTO"));
+    ligaValor(edtDescontoGeral, cabecalho, QStringLiteral("DESCONTO"));
     ligaCampo(edtPercDescGeral, cabecalho, QStringLiteral("PercDescGeral"));
-    ligaCampo(edtFrete, cabecalho, QStringLiteral("FRETE"));
-    ligaCampo(edtAcrescimo, cabecalho, QStringLiteral("ACRESCIMO"));
+    ligaValor(edtFrete, cabecalho, QStringLiteral("FRETE"));
+    ligaValor(edtAcrescimo, cabecalho, QStringLiteral("ACRESCIMO"));
     ligaCampo(edtTotalPed, cabecalho, QStringLiteral("TOTALPED"));
     for (QLineEdit* valor : {edtFrete, edtAcrescimo, edtDescontoGeral, edtPercDescGeral}) {
         edtNumAux(valor);
@@ -200,6 +191,12 @@ void TfrmPedVenda::montaCabecalho() {
     setTabOrder(dbleDesCondPag, dbleUsuario);
 }
 
+void TfrmPedVenda::ligaValor(QLineEdit* caixa, db::RecordTable& tabela, const QString& campo) {
+    ligaCampo(caixa, tabela, campo)->escreve = [this, &tabela, campo](const QString& texto) {
+        edicao_.digita(tabela, campo, texto);
+    };
+}
+
 void TfrmPedVenda::montaItens() {
     db::RecordTable& itens = cdsDetalhe();
     pnlTituloItens->setText(QStringLiteral("Itens do orçamento"));
@@ -213,7 +210,10 @@ void TfrmPedVenda::montaItens() {
         setTag(caixa, tag);
         grade->addWidget(legenda(rotulo, pnlItens), 0, coluna);
         grade->addWidget(caixa, 1, coluna);
-        ligaCampo(caixa, itens, campo);
+        if (tag == 0)
+            ligaCampo(caixa, itens, campo);
+        else
+            ligaValor(caixa, itens, campo);
         return caixa;
     };
     edtCodPro =
@@ -240,12 +240,10 @@ void TfrmPedVenda::montaItens() {
                                 QStringLiteral("DESCDESCPRO"), QStringLiteral("PREVENDA"),
                                 QStringLiteral("QTD"), QStringLiteral("DESCONTO"),
                                 QStringLiteral("TOTALITEM")});
-    // each column as wide as what it holds (a whole EAN); the description takes the rest
+    // each column as wide as what its items show (a whole EAN, a price); the description
+    // takes the rest
     dbgDetalhe->setWordWrap(false);
-    new ColunasDaGrade(dbgDetalhe, modeloDetalhe(), QStringLiteral("DESCDESCPRO"),
-                       {{QStringLiteral("CODPROFABR"), 13},
-                        {QStringLiteral("DESFABR"), 12},
-                        {QStringLiteral("DESCDESCPRO"), 40}});
+    (new ColunasDaGrade(dbgDetalhe, modeloDetalhe(), QStringLiteral("DESCDESCPRO")))->segueConteudo();
     modeloDetalhe().setRowColour([](const db::RecordTable& tabela, int posicao) {
         return PedVenda::itemCancelado(tabela, posicao) ? QColor(Qt::red) : QColor();
     });
@@ -357,8 +355,8 @@ void TfrmPedVenda::montaLookups() {
         cabecalho.setValue(QStringLiteral("CODCONDPAG"), codigo);
         cabecalho.setValue(QStringLiteral("DESCONDPAG"), descricao);
         if (codigo.toString() != codCondPagAnterior_ && !windowTitle().contains(QStringLiteral("Pesquisa")) &&
-            cabecalho.number(QStringLiteral("TOTALPED")) > 0)
-            cabecalho.setValue(QStringLiteral("TOTALPED"), PedVenda::totalPedido(cabecalho));
+            edicao_.totais().total() > money::Amount())
+            edicao_.atualizaTotal();
     };
 }
 
@@ -394,19 +392,7 @@ void TfrmPedVenda::btnIncluirClick(QPushButton* botao) {
 
 void TfrmPedVenda::criaPedVenda() {
     db::RecordTable& cabecalho = cdsCadastro();
-    const StoreConfiguration& config = *context_.configuration;
-    if (!cabecalho.isEditing())
-        cabecalho.append();
-    cabecalho.setValue(QStringLiteral("DATA"), config.value(QStringLiteral("Data")));
-    for (const char* valor : {"VALITENS", "PercDescGeral", "DESCONTO", "FRETE", "ACRESCIMO", "TOTALPED"})
-        cabecalho.setValue(QLatin1String(valor), 0);
-    cabecalho.setValue(QStringLiteral("STATUS"), PedVenda::Aberto);
-    cabecalho.setValue(QStringLiteral("CODCLIENTE"), config.value(QStringLiteral("CodCliente")));
-    cabecalho.setValue(QStringLiteral("NOMECLI"), config.value(QStringLiteral("NomeCli")));
-    cabecalho.setValue(QStringLiteral("CODCONDPAG"), config.value(QStringLiteral("CodCondPagPadrao")));
-    cabecalho.setValue(QStringLiteral("DESCONDPAG"), config.value(QStringLiteral("DesCondPag")));
-    cabecalho.setValue(QStringLiteral("CODUSUARIO"), context_.session->CodUsuarioLogado);
-    cabecalho.setValue(QStringLiteral("USUARIO"), context_.session->UsuarioLogado);
+    edicao_.preencheNovo();
     for (QWidget* pedido : std::initializer_list<QWidget*>{dbleCodPed, lblCOO, dbleCOO})
         pedido->setEnabled(false);
     btnFechar->setEnabled(true);
@@ -511,7 +497,7 @@ void TfrmPedVenda::mostraStatus(const QString& status) {
 // -- items ----------------------------------------------------------------------------------------
 
 bool TfrmPedVenda::itensAlteraveis() const {
-    return cdsCadastro().text(QStringLiteral("STATUS")) == PedVenda::Aberto;
+    return edicao_.aberto();
 }
 
 void TfrmPedVenda::confereAberto() const {
@@ -524,80 +510,28 @@ void TfrmPedVenda::btnIncluirItemClick() {
     db::RecordTable& itens = cdsDetalhe();
     if (!itens.isActive())
         itens.open();
-    if (!itens.hasIndex(QStringLiteral("Ordem")))
-        itens.addIndex({QStringLiteral("Ordem"), {{QStringLiteral("ORDEM")}}});
-    itens.setIndex(QStringLiteral("Ordem"));
-    const qlonglong ultimaOrdem =
-        itens.isEmpty() ? 0 : itens.valueAt(itens.recordCount() - 1, QStringLiteral("ORDEM")).toLongLong();
-    const int numero = itens.recordCount() + 1;
+    const EdicaoPedVenda::Numeracao numeracao = edicao_.proximoItem();
     TfrmCadastroItens::btnIncluirItemClick();
     if (!itens.isEditing())
         return;
-    itens.setValue(QStringLiteral("QTD"), 0);
-    itens.setValue(QStringLiteral("DESCONTO"), 0);
-    if (!pesquisaProduto(itens, CamposDoProduto.split(QLatin1Char(',')))) {
+    edicao_.comecaItem();
+    if (!pesquisaProduto(itens, CamposDoProduto.split(QLatin1Char(','))) || !edicao_.tomaProduto(numeracao)) {
         btnCancelarItemClick();
         return;
     }
-    const double preco = itens.number(QStringLiteral("PREVENDA"));
-    if (std::abs(preco) < 0.001 || std::abs(itens.number(QStringLiteral("PRECUS"))) < 0.001) {
-        context_.services.messages->warning(
-            QStringLiteral("Produto está sem preço de venda e/ou preço de custo definido"));
-        btnCancelarItemClick();
-        return;
-    }
-    itens.setValue(QStringLiteral("PRECOINF"), preco);
-    itens.setValue(QStringLiteral("QTD"), 1);
-    itens.setValue(QStringLiteral("TOTALITEM"), preco);
-    itens.setValue(QStringLiteral("ITEM"), numero);
-    itens.setValue(QStringLiteral("ORDEM"), ultimaOrdem + 1);
-    itens.setValue(QStringLiteral("CANCELADO"), QStringLiteral("N"));
     edtQtd->setFocus();
-}
-
-void TfrmPedVenda::itemExit() {
-    db::RecordTable& itens = cdsDetalhe();
-    if (!itens.isEditing())
-        return;
-    itens.setValue(QStringLiteral("QTD"), std::abs(itens.number(QStringLiteral("QTD"))));
-    if (itens.number(QStringLiteral("DESCONTO")) < 0) {
-        context_.services.messages->warning(QStringLiteral("Desconto não pode ser negativo!"));
-        itens.setValue(QStringLiteral("DESCONTO"), 0);
-    }
-    const double preco = itens.number(QStringLiteral("PREVENDA"));
-    itens.setValue(QStringLiteral("PRECOINF"), preco);
-    itens.setValue(QStringLiteral("TOTALITEM"),
-                   preco * itens.number(QStringLiteral("QTD")) - itens.number(QStringLiteral("DESCONTO")));
 }
 
 void TfrmPedVenda::btnSalvarItemClick() {
     confereAberto();
-    db::RecordTable& itens = cdsDetalhe();
     gravaControleAtivo();
-    itemExit();
-    if (itens.isEditing()) {
-        // the DAV becomes a coupon: nothing the printer would refuse
-        const std::optional<QString> alem = LimitesImpressora::confereItem(
-            money::Quantity::fromDouble(itens.number(QStringLiteral("QTD"))),
-            money::Amount::fromDouble(itens.number(QStringLiteral("PREVENDA"))));
-        const std::optional<QString> total = alem ? alem
-                                                  : LimitesImpressora::confereValor(money::Amount::fromDouble(
-                                                        itens.number(QStringLiteral("TOTALITEM"))));
-        if (total) {
-            context_.services.messages->warning(*total);
-            edtQtd->setFocus();
-            return;
-        }
-    }
-    if (controlaEstoque_ && itens.isEditing()) {
-        const double saldo = StockLedger(context_).SaldoEstoque(int(itens.integer(QStringLiteral("CODPRO"))));
-        if (quatroCasas(saldo) < quatroCasas(itens.number(QStringLiteral("QTD"))) &&
-            !context_.services.messages->ask(QStringLiteral("Não há estoque suficiente para o produto ") +
-                                             itens.text(QStringLiteral("CODPROFABR"))))
-            return;
+    edicao_.itemDeixado();
+    if (!edicao_.confereItem()) {
+        edtQtd->setFocus();
+        return;
     }
     TfrmCadastroItens::btnSalvarItemClick();
-    recalculaTotais();
+    edicao_.recalculaTotais();
 }
 
 void TfrmPedVenda::btnExcluirItemClick() {
@@ -607,42 +541,8 @@ void TfrmPedVenda::btnExcluirItemClick() {
         context_.services.messages->warning(QStringLiteral("Não existe nenhum registro a ser excluído!"));
         return;
     }
-    itens.edit();
-    itens.setValue(QStringLiteral("CANCELADO"), QStringLiteral("S"));
-    itens.post();
-    recalculaTotais();
+    edicao_.cancelaItem();
     AtualizaBotoesItens();
-}
-
-// The item totals always reach the header: after the last active item is cancelled the
-// total drops to the freight and expenses.
-void TfrmPedVenda::recalculaTotais() {
-    PedVenda::recalculaTotais(cdsCadastro(), cdsDetalhe());
-}
-
-void TfrmPedVenda::valorCabecalhoExit(QLineEdit* caixa) {
-    db::RecordTable& cabecalho = cdsCadastro();
-    if (!cabecalho.isActive() || cabecalho.position() < 0)
-        return;
-    if (caixa == edtDescontoGeral) {
-        const bool vazio = edtDescontoGeral->text().trimmed().isEmpty();
-        const bool negativo = cabecalho.number(QStringLiteral("DESCONTO")) < 0;
-        if (negativo)
-            context_.services.messages->warning(QStringLiteral("Desconto deve ser maior que zero!"));
-        if (vazio || negativo) {
-            if (!cabecalho.isEditing())
-                cabecalho.edit();
-            cabecalho.setValue(QStringLiteral("DESCONTO"), 0);
-        }
-    }
-    if (!cabecalho.isEditing())
-        return;
-    cabecalho.setValue(QStringLiteral("PercDescGeral"),
-                       PedVenda::percentualDesconto(cabecalho.number(QStringLiteral("DESCONTO")),
-                                                    cabecalho.number(QStringLiteral("VALITENS"))));
-    // with no items the total waits for them
-    if (!caixa->text().trimmed().isEmpty() && edtValItens->text() != QLatin1String("0,00"))
-        cabecalho.setValue(QStringLiteral("TOTALPED"), PedVenda::totalPedido(cabecalho));
 }
 
 bool TfrmPedVenda::eventFilter(QObject* objeto, QEvent* evento) {
@@ -652,21 +552,25 @@ bool TfrmPedVenda::eventFilter(QObject* objeto, QEvent* evento) {
         codCondPagAnterior_ = cdsCadastro().text(QStringLiteral("CODCONDPAG"));
     if (evento->type() != QEvent::FocusOut)
         return false;
-    executa([this, objeto] {
-        for (QLineEdit* valor : {edtFrete, edtAcrescimo, edtDescontoGeral, edtPercDescGeral}) {
-            if (objeto == valor) {
-                if (auto* campo = valor->findChild<registration::CampoLigado*>())
-                    campo->grava();
-                valorCabecalhoExit(valor);
-            }
+    const auto uma = [objeto](std::initializer_list<QLineEdit*> caixas) {
+        return std::find(caixas.begin(), caixas.end(), objeto) != caixas.end();
+    };
+    const bool cabecalho = uma({edtFrete, edtAcrescimo, edtDescontoGeral, edtPercDescGeral});
+    if (!cabecalho && !uma({edtQtd, edtDescontoItem, edtPreVenda, edtTotalItem}))
+        return false;
+    auto* caixa = static_cast<QLineEdit*>(objeto);
+    executa([this, caixa, cabecalho] {
+        registration::CampoLigado* campo = caixa->findChild<registration::CampoLigado*>();
+        try {
+            campo->grava();
+        } catch (...) {
+            campo->atualiza(); // the value kept shows again: told once, not again as the box leaves
+            throw;
         }
-        for (QLineEdit* valor : {edtQtd, edtDescontoItem, edtPreVenda, edtTotalItem}) {
-            if (objeto == valor) {
-                if (auto* campo = valor->findChild<registration::CampoLigado*>())
-                    campo->grava();
-                itemExit();
-            }
-        }
+        if (cabecalho)
+            edicao_.valorCabecalhoDeixado(campo->campo(), caixa->text().trimmed().isEmpty());
+        else
+            edicao_.itemDeixado();
     });
     return false;
 }
@@ -704,15 +608,12 @@ void TfrmPedVenda::btnFecharClick() {
         ValidaObrigatorios();
         cabecalho.post();
     }
-    if (!itens.isActive() || itens.isEmpty())
-        throw Error(QStringLiteral("Não é possível fechar orçamento sem itens"));
-    if (cabecalho.isNull(QStringLiteral("CODCLIENTE")))
-        throw Error(QStringLiteral("Informe o Cliente!"));
-    if (!context_.services.messages->ask(QStringLiteral("Deseja realmente fechar o orçamento?")))
-        return;
     btnFechar->setEnabled(false);
     try {
-        FechaPedVenda(*context_.connection, cabecalho, itens, context_.services.clock->now());
+        if (!edicao_.fecha(context_.services.clock->now())) {
+            btnFechar->setEnabled(true);
+            return;
+        }
     } catch (const db::DatabaseError& erro) {
         btnFechar->setEnabled(true);
         context_.services.messages->showError(Error(registration::TraduzErroCadastro(erro, windowTitle())));
@@ -722,12 +623,19 @@ void TfrmPedVenda::btnFecharClick() {
         context_.services.messages->showError(erro);
         return;
     }
+    itens.clearIndexes(); // the items in their own order, as printed
     cdsCadastroAfterScroll();
     HabilitaCampos(false);
-    lblOperacao->setText(QStringLiteral(" Consulta")); // nothing left to include: the DAV is closed
+    mostraConsulta();
     imprime();
     btnIncluir->setEnabled(true);
     btnCancelar->setEnabled(true);
+}
+
+// The DAV closed stays on screen to be looked at and printed again: nothing is being included.
+void TfrmPedVenda::mostraConsulta() {
+    lblOperacao->setText(QStringLiteral(" Consulta"));
+    setWindowTitle(captionBase() + QStringLiteral(" [Consulta]"));
 }
 
 void TfrmPedVenda::btnImprimirClick() {

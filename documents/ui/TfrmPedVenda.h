@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/EdicaoPedVenda.h"
 #include "platform/reports/RelatorioTexto.h"
 #include "registration/ui/TfrmCadastroItens.h"
 
@@ -20,7 +21,8 @@ namespace documents {
 // The budget window ("Tela de orçamentos"): creates a DAV the moment "Inclusão" is
 // pressed, takes its customer, payment condition, items (through the product search),
 // freight and expenses, closes it (STATUS "P") or cancels it ("C"), and prints it.
-// The DAV's rules live in PedVenda, FechamentoPedVenda and ImpressaoPedVenda. The
+// The window is a view: the DAV's rules live in EdicaoPedVenda, PedVenda,
+// FechamentoPedVenda and ImpressaoPedVenda. The
 // main window keeps one instance (instancia()).
 class TfrmPedVenda : public registration::TfrmCadastroItens {
     Q_OBJECT
@@ -46,7 +48,7 @@ public:
     void btnImprimirClick();
     // Loads the DAV of that number, as choosing it in dbleCodPed does.
     void carregaPedVenda(qlonglong codPed);
-    bool controlaEstoque() const { return controlaEstoque_; }
+    bool controlaEstoque() const { return edicao_.controlaEstoque(); }
 
     QLabel* lblCodPed;
     registration::TDBZLookUpEdit* dbleCodPed;
@@ -95,15 +97,15 @@ private:
     // After the header record changed: buttons, status word, items and lookups.
     void cdsCadastroAfterScroll();
     void mostraStatus(const QString& status);
-    void itemExit();
-    void valorCabecalhoExit(QLineEdit* caixa);
-    void recalculaTotais();
+    // A money or quantity box: what is typed is read by the DAV's rules.
+    void ligaValor(QLineEdit* caixa, db::RecordTable& tabela, const QString& campo);
+    void mostraConsulta();
     // Prints the DAV as the database holds it, and only once it is closed ("P").
     void imprime();
     // Refuses a change of items to a DAV that is not open.
     void confereAberto() const;
 
-    bool controlaEstoque_ = false;
+    EdicaoPedVenda edicao_;
     QString codCondPagAnterior_;
 };
 

@@ -86,7 +86,10 @@ void CampoLigado::grava() {
         return;
     if (!tabela_.isEditing())
         tabela_.edit();
-    tabela_.setValue(campo_, texto.isEmpty() ? QVariant() : QVariant(texto));
+    if (escreve)
+        escreve(texto);
+    else
+        tabela_.setValue(campo_, texto.isEmpty() ? QVariant() : QVariant(texto));
     atualiza();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 
@@ -31,6 +32,9 @@ public:
     void atualiza();
     // Writes the typed text to the field when it differs from what was shown.
     void grava();
+    // How a typed text reaches the field, when the window reads it itself (the record is
+    // already in edit); otherwise the field converts it.
+    std::function<void(const QString& texto)> escreve;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -100,6 +100,24 @@ void ColunasDaGrade::aplica() {
     ajustaElastica();
 }
 
+void ColunasDaGrade::segueConteudo() {
+    connect(&modelo_, &QAbstractItemModel::modelReset, this, &ColunasDaGrade::ajustaAoConteudo);
+    connect(&modelo_, &QAbstractItemModel::layoutChanged, this, &ColunasDaGrade::ajustaAoConteudo);
+    connect(&modelo_, &QAbstractItemModel::rowsInserted, this, &ColunasDaGrade::ajustaAoConteudo);
+    connect(&modelo_, &QAbstractItemModel::rowsRemoved, this, &ColunasDaGrade::ajustaAoConteudo);
+    connect(&modelo_, &QAbstractItemModel::dataChanged, this, &ColunasDaGrade::ajustaAoConteudo);
+    ajustaAoConteudo();
+}
+
+void ColunasDaGrade::ajustaAoConteudo() {
+    const QAbstractItemView* vista = grade_;
+    for (int coluna = 0; coluna < modelo_.columnCount(); ++coluna) {
+        if (modelo_.fieldAt(coluna) != campoElastico_)
+            grade_->setColumnWidth(coluna, qMax(vista->sizeHintForColumn(coluna), larguraDoTitulo(coluna)));
+    }
+    ajustaElastica();
+}
+
 int ColunasDaGrade::larguraNecessaria() const {
     int soma = 0;
     for (int coluna = 0; coluna < modelo_.columnCount(); ++coluna)

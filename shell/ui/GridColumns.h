@@ -35,6 +35,10 @@ public:
     // The widths again: those the columns had before the model was reset, the
     // fields' own for new columns.
     void aplica();
+    // From now on every column but the elastic one is as wide as what its rows show and
+    // its title, again whenever the rows change: for a short list such as a document's
+    // items, whose values are far narrower than their fields allow.
+    void segueConteudo();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -43,6 +47,7 @@ private:
     int larguraDoTitulo(int coluna) const;
     // The elastic column gets what the grid's viewport leaves of its width.
     void ajustaElastica();
+    void ajustaAoConteudo();
 
     QTableView* grade_;
     db::RecordTableModel& modelo_;

@@ -52,6 +52,21 @@ TEST_F(PedVendaTeclado, WhatIsTypedIntoABoxTheWindowFilledReplacesIt) {
     }
 }
 
+TEST_F(PedVendaTeclado, ATextThatIsNoValueIsToldOnceAndTheBoxShowsTheValueKept) {
+    abreTela();
+    novoPedido();
+    vendeItem(1);
+    digita(tela->edtFrete, QStringLiteral("2,5"));
+    tela->edtAcrescimo->setFocus();
+    sistema.messages.clear();
+    digita(tela->edtFrete, QStringLiteral("abc"));
+    tela->edtAcrescimo->setFocus();
+    EXPECT_EQ(sistema.messages.texts(),
+              QStringList{QStringLiteral("'abc' não é um valor válido para o campo Frete!")});
+    EXPECT_EQ(tela->edtFrete->text(), QStringLiteral("2,50"));
+    EXPECT_DOUBLE_EQ(tela->cdsCadastro().number(QStringLiteral("FRETE")), 2.5);
+}
+
 TEST_F(PedVendaTeclado, TheDateIsTypedAsDigitsAndAnEmptyOneIsNamed) {
     abreTela();
     novoPedido();

@@ -2,6 +2,8 @@
 
 #include "registration/ui/DbzLookupEdit.h"
 
+#include <QTableView>
+
 namespace mirovex::testing {
 namespace {
 
@@ -148,6 +150,49 @@ TEST_F(PedVendaTest, ClosingWritesEverythingInOneTransactionAndPrints) {
     EXPECT_TRUE(tela->btnImprimir->isEnabled());
     tela->close();
     EXPECT_FALSE(tela->isVisible()) << "a closed DAV leaves nothing to save";
+}
+
+TEST_F(PedVendaTest, AClosedDavShowsItsItemsInTheOrderPrintedAndSaysWhatTheWindowNowIs) {
+    abreTela();
+    novoPedido();
+    for (int codPro : {3, 1, 2})
+        vendeItem(codPro);
+    sistema.messages.answer(true);
+    tela->btnFechar->click();
+    ASSERT_EQ(impressoes.size(), 1u);
+    const reports::PaginaRelatorio& pagina = impressoes.front().front();
+    const db::RecordTableModel& grade = tela->modeloDetalhe();
+    const int descricao = grade.columnOf(QStringLiteral("DESCDESCPRO"));
+    ASSERT_EQ(grade.rowCount(), 3);
+    for (int linha = 0; linha < 3; ++linha) {
+        const QString naGrade = grade.index(linha, descricao).data().toString();
+        EXPECT_TRUE(pagina.linha(12 + linha).contains(naGrade.left(27)))
+            << naGrade.toStdString() << " | " << pagina.linha(12 + linha).toStdString();
+    }
+    EXPECT_EQ(tela->lblOperacao->text(), QStringLiteral(" Consulta"));
+    EXPECT_EQ(tela->windowTitle(), QStringLiteral("Tela de orçamentos [Consulta]"));
+}
+
+TEST_F(PedVendaTest, AtItsOwnWidthTheItemGridShowsTheLongestTextsWholeAndEveryColumnInView) {
+    abreTela();
+    ASSERT_EQ(tela->width(), 980);
+    novoPedido();
+    for (const char* maisLongo : {"D.DescDescPro", "F.DesFabr"})
+        vendeItem(umValor(QStringLiteral("SELECT FIRST 1 P.CodPro FROM Produtos P "
+                                         "JOIN DescProd D ON D.CodDescPro = P.CodDescPro "
+                                         "JOIN Fabricantes F ON F.CodFabr = P.CodFabr WHERE P.Estoque > 1 "
+                                         "ORDER BY CHAR_LENGTH(%1) DESC, P.CodPro")
+                              .arg(QLatin1String(maisLongo)))
+                      .toInt());
+    QApplication::processEvents();
+    const QAbstractItemView* grade = tela->dbgDetalhe;
+    int larguras = 0;
+    for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna) {
+        EXPECT_GE(tela->dbgDetalhe->columnWidth(coluna), grade->sizeHintForColumn(coluna))
+            << grade->model()->headerData(coluna, Qt::Horizontal).toString().toStdString();
+        larguras += tela->dbgDetalhe->columnWidth(coluna);
+    }
+    EXPECT_LE(larguras, grade->viewport()->width());
 }
 
 TEST_F(PedVendaTest, FailedClosingLeavesTheDavOpen) {
