@@ -154,9 +154,8 @@ protected:
     // The case's script on the demo folder; a refused one leaves its coupon open for
     // the next start to cancel.
     Desfecho vende(const Caso& caso) {
-        const auto banco = db::Connection::open(
-            db::ConnectionSettings::fromIni(QDir(pasta.path()).filePath("MirovexPDV.ini")));
-        preparaLoja(*banco, caso);
+        // the embedded database is the program's alone while it runs
+        preparaLoja(*banco(), caso);
         QString comandos =
             QStringLiteral("abre %1\nitem %2 1\n").arg(QString::fromLatin1(caso.cpf)).arg(arroz);
         for (const Pagamento& pago : caso.pagamentos)
@@ -173,8 +172,13 @@ protected:
         Desfecho desfecho;
         if (execucao.saida != 0)
             desfecho.recusa = execucao.erros.section(u'\n', 0, 0).remove(QRegularExpression("^Linha \\d+: "));
-        desfecho.status = statusDoUltimoCupom(*banco);
+        desfecho.status = statusDoUltimoCupom(*banco());
         return desfecho;
+    }
+
+    std::unique_ptr<db::Connection> banco() {
+        return db::Connection::open(
+            db::ConnectionSettings::fromIni(QDir(pasta.path()).filePath("MirovexPDV.ini")));
     }
 
     QTemporaryDir pasta;
