@@ -77,8 +77,8 @@ Roteiro::Roteiro(EstacaoDeVenda& estacao)
              {2, 2, QStringLiteral("dia AAAA-MM-DD HH:MM"), [this](auto& v) { return dia(v); }});
 }
 
-void Roteiro::registra(const QString& nome, Comando comando) {
-    comandos_.insert(nome, std::move(comando));
+void Roteiro::registra(const QString& nome, const Comando& comando) {
+    comandos_.insert(nome, comando);
 }
 
 bool Roteiro::recusa(const QString& mensagem) {

@@ -32,7 +32,7 @@ public:
 
     explicit Roteiro(EstacaoDeVenda& estacao);
 
-    void registra(const QString& nome, Comando comando);
+    void registra(const QString& nome, const Comando& comando);
 
     // Runs the lines of a script file; stops at the first refusal.
     bool executaArquivo(const QString& caminho);
