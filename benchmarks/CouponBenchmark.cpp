@@ -8,11 +8,12 @@
 // same database; F6 also reads the product's ledger balance first (the stock check of a
 // store that controls stock), so the window's raw statements do too. The raw statements
 // run twice: prepared at each run, as a program that keeps no statement prepared runs
-// them (the goal's measure: at most 2x), and kept prepared, as the connection keeps the
-// program's, for information. The virtual printer's own time (its commands and queries;
-// it writes its memory file at every command) is measured apart: the program's cost is
-// the rest. Last, F6 pressed as a key on a coupon of 200 items, from the key to the
-// screen drawn again (goal: one frame, 16 ms).
+// them, for information, and kept prepared, as the connection keeps the program's (the
+// goal's measure: at most 1.5x). The virtual printer's own time (its commands and
+// queries; it writes its memory file at every command) is measured apart: the program's
+// cost is the rest. Last, F6 pressed as a key on a coupon of 200 items, from the key to the
+// screen drawn again (goal: one frame, 16 ms); "--f6 N" runs that part alone, on a
+// coupon of N items.
 
 #include "coupon/VendaCupom.h"
 #include "coupon/ui/PagamentoCupom.h"
@@ -47,7 +48,7 @@ constexpr int itensCupomLongo = 200;
 constexpr int teclasMedidas = 50;
 constexpr double umQuadroMs = 16.0;
 constexpr int cuponsMedidos = 60;
-constexpr double metaVezes = 2.0;
+constexpr double metaVezes = 1.5;
 // Products of the demo store with stock: arroz, refrigerante, água.
 constexpr int produtos[] = {1, 14, 15};
 // Other products, written by the raw statements.
@@ -141,7 +142,9 @@ struct Medida {
         const double proprio = total - ecf;
         const double sql = mediana(bruto);
         const double sqlMantido = mediana(brutoMantido);
-        const char* veredito = !comMeta ? "(information)" : proprio / sql <= metaVezes ? "ok" : "ABOVE GOAL";
+        const char* veredito = !comMeta                            ? "(information)"
+                               : proprio / sqlMantido <= metaVezes ? "ok"
+                                                                   : "ABOVE GOAL";
         std::printf("%-34s %8.2f %8.2f %8.2f %8.2f %6.2fx %8.2f %6.2fx %s\n", operacao, total, ecf, proprio,
                     sql, proprio / sql, sqlMantido, proprio / sqlMantido, veredito);
     }
@@ -431,6 +434,30 @@ void medeAoLado(int i, Medida& medida, Bancada& bancada,
         roda();
 }
 
+// F6 pressed as a key over the last items of a coupon of `itens` items; prints the
+// median from the key to the screen drawn again.
+void teclaF6NoCupomLongo(Bancada& bancada, int itens) {
+    Medida teclaF6;
+    Medida descartada;
+    std::vector<double> desenho;
+    const int medidas = std::min(teclasMedidas, itens);
+    bancada.abreCupom();
+    for (int i = 0; i < itens; ++i) {
+        bancada.incluiItem(produtos[i % 3]);
+        if (i < itens - medidas)
+            bancada.salvaItem(descartada);
+        else
+            bancada.teclaF6(teclaF6, desenho);
+    }
+    bancada.fechaCupom(descartada, descartada);
+    const double teclaMediana = mediana(teclaF6.programa);
+    const double teclaMaxima = *std::max_element(teclaF6.programa.begin(), teclaF6.programa.end());
+    std::printf("F6 key to screen, items %d-%d of a %d-item coupon: median %.2f ms (printer %.2f, screen "
+                "drawn %.2f), max %.2f ms; goal one frame (%.0f ms): %s\n",
+                itens - medidas + 1, itens, itens, teclaMediana, mediana(teclaF6.impressora),
+                mediana(desenho), teclaMaxima, umQuadroMs, teclaMediana <= umQuadroMs ? "ok" : "ABOVE GOAL");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -446,6 +473,14 @@ int main(int argc, char** argv) {
         bancada.conexao().execute(QStringLiteral("Insert Into ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) "
                                                  "Values (:p, 1, 100000, 'ESTOQUE PARA O TESTE')"),
                                   {{QStringLiteral("p"), codPro}});
+    // "--f6 N": only F6 on a coupon of N items, as a profiler runs it:
+    // valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Bancada::teclaF6*'
+    const QStringList argumentos = QApplication::arguments();
+    if (const qsizetype f6 = argumentos.indexOf(QStringLiteral("--f6"));
+        f6 >= 0 && f6 + 1 < argumentos.size()) {
+        teclaF6NoCupomLongo(bancada, argumentos.at(f6 + 1).toInt());
+        return 0;
+    }
     Medida salvarItem;
     Medida fecharCupom;
     Medida fecharAposDialogo;
@@ -507,19 +542,6 @@ int main(int argc, char** argv) {
             [&](db::Connection& c, int) { return fechamentoBruto(c, novoCupomBruto(bancada.conexao())); },
             [&] { bancada.fechaCupom(fecharCupom, fecharAposDialogo); });
     }
-    // F6 as a key on a coupon of 200 items, timed over its last ones.
-    Medida teclaF6;
-    std::vector<double> desenhoF6;
-    bancada.abreCupom();
-    for (int i = 0; i < itensCupomLongo; ++i) {
-        bancada.incluiItem(produtos[i % 3]);
-        if (i < itensCupomLongo - teclasMedidas)
-            bancada.salvaItem(descartada);
-        else
-            bancada.teclaF6(teclaF6, desenhoF6);
-    }
-    bancada.fechaCupom(descartada, descartada);
-
     fecharAposDialogo.bruto = fecharCupom.bruto;
     fecharAposDialogo.brutoMantido = fecharCupom.brutoMantido;
 
@@ -535,14 +557,7 @@ int main(int argc, char** argv) {
     salvarItem.imprime("window: save one item (F6)");
     fecharAposDialogo.imprime("window: close 3 items (\"&Fechar\")");
     fecharCupom.imprime("window: whole F8 with the dialog", false);
-    const double teclaMediana = mediana(teclaF6.programa);
-    const double teclaMaxima = *std::max_element(teclaF6.programa.begin(), teclaF6.programa.end());
-    std::printf("F6 key to screen, items %d-%d of a %d-item coupon: median %.2f ms (printer %.2f, screen "
-                "drawn %.2f), "
-                "max %.2f ms; goal one frame (%.0f ms): %s\n",
-                itensCupomLongo - teclasMedidas + 1, itensCupomLongo, itensCupomLongo, teclaMediana,
-                mediana(teclaF6.impressora), mediana(desenhoF6), teclaMaxima, umQuadroMs,
-                teclaMediana <= umQuadroMs ? "ok" : "ABOVE GOAL");
+    teclaF6NoCupomLongo(bancada, itensCupomLongo);
     if (pendentes != 0 || !mostradas.isEmpty())
         std::printf("unexpected: %d answers left, messages: %s\n", pendentes,
                     qPrintable(mostradas.join(" / ")));

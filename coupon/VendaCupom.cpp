@@ -248,6 +248,24 @@ void VendaCupom::gravaCabecalho(db::Transaction& transacao) {
             valores);
 }
 
+// What an item changes in the stored header: its values and, for the item that opened
+// the printer's coupon, the coupon's numbers.
+void VendaCupom::gravaValores(db::Transaction& transacao) {
+    const CabecalhoCupom& c = cabecalho_;
+    transacao.execute(
+        QStringLiteral("UPDATE PDVCUPOMFISCAL SET NUMCUPOM = :NUMCUPOM, COO = :COO, CCF = :CCF, "
+                       "VALITENS = :VALITENS, DESCONTO = :DESCONTO, ACRESCIMO = :ACRESCIMO, TOTAL = :TOTAL "
+                       "WHERE CODCUPOM = :CODCUPOM"),
+        {{QStringLiteral("CODCUPOM"), c.codCupom},
+         {QStringLiteral("NUMCUPOM"), c.numCupom},
+         {QStringLiteral("COO"), c.coo},
+         {QStringLiteral("CCF"), c.ccf},
+         {QStringLiteral("VALITENS"), c.valItens.toDouble()},
+         {QStringLiteral("DESCONTO"), c.desconto.toDouble()},
+         {QStringLiteral("ACRESCIMO"), c.acrescimo.toDouble()},
+         {QStringLiteral("TOTAL"), c.total().toDouble()}});
+}
+
 // -- items ----------------------------------------------------------------------------
 
 bool VendaCupom::comandoImpressora(const QString& prefixo, const std::function<void()>& comando) {
@@ -276,7 +294,7 @@ void VendaCupom::gravaLinha(db::Transaction& transacao, const ItemCupom& item) {
 // total, with the header's new values.
 void VendaCupom::gravaVenda(db::Transaction& transacao, const ItemCupom& item, const QVariant& grandeTotal) {
     const int coo = cabecalho_.coo.toInt();
-    gravaCabecalho(transacao);
+    gravaValores(transacao);
     estoque_.MovimentaItem(transacao, QStringLiteral("EMISSAO"), coo,
                            QStringLiteral("CUPOM FISCAL-COO ") + QString::number(coo), -item.qtd,
                            {item.codPro, item.qtd});
@@ -467,7 +485,7 @@ void VendaCupom::gravaCancelamentoItem(db::Transaction& transacao, const ItemCup
         QStringLiteral(
             "Update PDVCupomFiscalItens set Cancelado = 'S' Where CodCupom = :pCodCupom and Item = :pItem"),
         {{QStringLiteral("pCodCupom"), cabecalho_.codCupom}, {QStringLiteral("pItem"), item.item}});
-    gravaCabecalho(transacao);
+    gravaValores(transacao);
     estoque_.MovimentaItem(transacao, QStringLiteral("CANC."), coo,
                            QStringLiteral("CANC.ITEM CUPOM-COO ") + QString::number(coo), item.qtd,
                            {item.codPro, item.qtd});

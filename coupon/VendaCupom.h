@@ -163,6 +163,7 @@ private:
     void leDocumentoDaImpressora();
     bool comandoImpressora(const QString& prefixo, const std::function<void()>& comando);
     void gravaCabecalho(db::Transaction& transacao);
+    void gravaValores(db::Transaction& transacao);
     bool registraCancelamentoItem(ItemCupom& vendido);
     void gravaLinha(db::Transaction& transacao, const ItemCupom& item);
     void gravaVenda(db::Transaction& transacao, const ItemCupom& item, const QVariant& grandeTotal);

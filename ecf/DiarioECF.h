@@ -8,9 +8,9 @@ namespace mirovex {
 
 // The journal of intent of the fiscal printer's commands: before a command that changes
 // the printer's fiscal state (opening a coupon, an item, cancelling, closing, the Z) the
-// program writes what it is about to do into DiarioECF.json in its folder (written whole
-// and synced before the command runs); once the database holds the step's result the
-// intent is dropped. A kill between the printer and the database leaves the intent for
+// program writes what it is about to do into DiarioECF.json in its folder (written with
+// its checksum and synced before the command runs); once the database holds the step's
+// result the intent is blanked. A kill between the printer and the database leaves the intent for
 // the next start to compare with the printer and finish or undo the step. Events the
 // reconciliation resolved by itself are appended to DiarioECF.log.
 class DiarioECF {
@@ -31,6 +31,8 @@ public:
     QString caminho() const { return caminho_; }
 
 private:
+    void grava(const QByteArray& registro, bool sincroniza);
+
     QString caminho_;
     QString caminhoLog_;
 };

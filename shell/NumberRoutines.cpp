@@ -13,6 +13,15 @@ bool SoNumeros(const QString& texto) {
     return true;
 }
 
+QString ApenasDigitos(const QString& texto) {
+    QString digitos;
+    for (QChar c : texto) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digitos += c;
+    }
+    return digitos;
+}
+
 bool InteiroValido(const QString& texto) {
     if (texto.isEmpty() || !SoNumeros(texto))
         return false;

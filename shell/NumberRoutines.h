@@ -8,6 +8,10 @@ namespace mirovex {
 // True when every character is a digit 0 to 9 (an empty text is true).
 bool SoNumeros(const QString& texto);
 
+// The digits of a text, in their order, without anything else ("529.982.247-25" ->
+// "52998224725").
+QString ApenasDigitos(const QString& texto);
+
 // True when the text is made of digits only and its value is at most 2147483647.
 // An empty text holds no number and is false.
 bool InteiroValido(const QString& texto);

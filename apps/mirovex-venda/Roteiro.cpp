@@ -11,6 +11,7 @@
 #include "platform/Console.h"
 #include "platform/Error.h"
 #include "platform/fiscalprinter/LimitesImpressora.h"
+#include "shell/NumberRoutines.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -23,33 +24,18 @@ using money::Quantity;
 
 namespace {
 
-const QString consumidorFinal = QStringLiteral("CONSUMIDOR FINAL");
-
 const QMap<QString, RegrasPagamento::Caixa> caixasPorMeio{
     {QStringLiteral("dinheiro"), RegrasPagamento::Dinheiro},
     {QStringLiteral("cheque"), RegrasPagamento::Cheque},
     {QStringLiteral("cartao"), RegrasPagamento::Cartao},
     {QStringLiteral("prazo"), RegrasPagamento::APrazo}};
 
-const std::pair<RegrasPagamento::Caixa, MeioPagamento> meiosDasCaixas[] = {
-    {RegrasPagamento::Dinheiro, MeioPagamento::Dinheiro},
-    {RegrasPagamento::Cheque, MeioPagamento::Cheque},
-    {RegrasPagamento::Cartao, MeioPagamento::Cartao},
-    {RegrasPagamento::APrazo, MeioPagamento::APrazo}};
-
-QString apenasDigitos(const QString& texto) {
-    QString digitos;
-    for (QChar c : texto) {
-        if (c.isDigit())
-            digitos += c;
-    }
-    return digitos;
-}
-
 } // namespace
 
 Roteiro::Roteiro(EstacaoDeVenda& estacao)
-    : estacao_(estacao), venda_(estacao.venda()), regras_(estacao.mensagens()), nota_(estacao) {
+    : estacao_(estacao), venda_(estacao.venda()),
+      fluxo_(estacao.contexto(), estacao.rotinas(), estacao.venda()), regras_(estacao.mensagens()),
+      nota_(estacao) {
     registra(QStringLiteral("abre"),
              {0, 1, QStringLiteral("abre [CPF ou CNPJ]"), [this](auto& v) { return abre(v); }});
     registra(QStringLiteral("item"),
@@ -91,8 +77,8 @@ Roteiro::Roteiro(EstacaoDeVenda& estacao)
              {2, 2, QStringLiteral("dia AAAA-MM-DD HH:MM"), [this](auto& v) { return dia(v); }});
 }
 
-void Roteiro::registra(const QString& nome, Comando comando) {
-    comandos_.insert(nome, std::move(comando));
+void Roteiro::registra(const QString& nome, const Comando& comando) {
+    comandos_.insert(nome, comando);
 }
 
 bool Roteiro::recusa(const QString& mensagem) {
@@ -207,18 +193,18 @@ bool Roteiro::dia(const QStringList& valores) {
 bool Roteiro::abre(const QStringList& valores) {
     if (venda_.emAndamento())
         return recusa(QStringLiteral("Já existe um cupom em andamento!"));
-    if (!estacao_.rotinas().ConfereSerieECF() || !estacao_.rotinas().ConfereGrandeTotal())
-        return false;
-    CabecalhoCupom cabecalho = venda_.novoCabecalho();
-    pulaPerguntaFechamento_ = false;
-    cpfCnpj_ = valores.isEmpty() ? QString() : apenasDigitos(valores.first());
-    if (!valores.isEmpty() && cpfCnpj_.size() != 11 && cpfCnpj_.size() != 14)
+    const QString documento = valores.isEmpty() ? QString() : ApenasDigitos(valores.first());
+    if (!valores.isEmpty() && documento.size() != 11 && documento.size() != 14)
         return recusa(QStringLiteral("CPF ou CNPJ inválido: %1").arg(valores.first()));
-    (cpfCnpj_.size() == 11 ? cabecalho.cpfCli : cabecalho.cnpjCli) = cpfCnpj_;
+    // a registered default client is closed with the documents of its registration
+    if (!documento.isEmpty() && venda_.novoCabecalho().codCliente != 0)
+        return recusa(QStringLiteral("O cliente padrão da loja é identificado pelo seu cadastro: use "
+                                     "\"abre\" sem CPF ou CNPJ."));
+    if (fluxo_.preparaCupom() != FluxoCupom::Preparo::Pronto)
+        return false;
+    pulaPerguntaFechamento_ = false;
     caixas_ = {};
-    if (venda_.abre(cabecalho) != VendaCupom::Abertura::Aberto)
-        return recusa(VendaCupom::mensagemOperacaoNaoConcluida);
-    return true;
+    return fluxo_.abreCupom(documento);
 }
 
 bool Roteiro::item(const QStringList& valores) {
@@ -292,38 +278,21 @@ bool Roteiro::paga(const QStringList& valores) {
                                          : QStringLiteral("Nada falta pagar!"));
     if (const std::optional<QString> alem = LimitesImpressora::confereValor(*valor))
         return recusa(*alem);
+    const std::optional<ConsumidorCupom> consumidor = fluxo_.consumidor();
+    if (!consumidor)
+        return false;
     caixas_[*caixa] = (RegrasPagamento::valor(caixas_[*caixa]) + *valor).format();
-    const RegrasPagamento::Resultado resultado =
-        regras_.saida(*caixa, caixas_, total,
-                      {consumidorFinal, !cpfCnpj_.isEmpty(), !venda_.cabecalho().codPreVenda.isNull()});
-    return !resultado.interrompido;
+    return !regras_.saida(*caixa, caixas_, total, fluxo_.paraAsRegras(*consumidor)).interrompido;
 }
 
 bool Roteiro::fecha() {
-    if (!emAndamento())
+    if (!emAndamento() || !fluxo_.confereFechamento(std::exchange(pulaPerguntaFechamento_, false)))
         return false;
-    MessageService& mensagens = estacao_.mensagens();
-    if (venda_.cabecalho().total() < Amount::fromUnits(10)) {
-        mensagens.warning(QStringLiteral("Valor total inválido!"));
+    const std::optional<ConsumidorCupom> consumidor = fluxo_.consumidor();
+    if (!consumidor)
         return false;
-    }
-    if (!venda_.possuiItemValido())
-        return recusa(QStringLiteral("Cupom fiscal não possui nenhum item!"));
-    if (RegrasPagamento::resto(caixas_, venda_.cabecalho().total()) < -Amount::fromUnits(10))
-        return recusa(QStringLiteral("Pagamentos não cobrem o total do cupom! Faltando ") +
-                      (-RegrasPagamento::resto(caixas_, venda_.cabecalho().total())).format());
-    if (!std::exchange(pulaPerguntaFechamento_, false) &&
-        !mensagens.ask(QStringLiteral("Deseja fechar o cupom?")))
-        return false;
-    venda_.limpaPagamentos();
-    for (const auto& [caixa, meio] : meiosDasCaixas) {
-        if (!RegrasPagamento::semValor(caixas_[caixa]))
-            venda_.paga(meio, RegrasPagamento::valor(caixas_[caixa]));
-    }
     const CabecalhoCupom cabecalho = venda_.cabecalho();
-    const QString cpf = cpfCnpj_.size() == 11 ? cpfCnpj_ : QString();
-    const QString cnpj = cpfCnpj_.size() == 14 ? cpfCnpj_ : QString();
-    if (venda_.fecha({cabecalho.nomeCli, cpf, cnpj, {}}) != VendaCupom::Desfecho::Concluido)
+    if (fluxo_.fecha(caixas_, *consumidor) != VendaCupom::Desfecho::Concluido)
         return false;
     console::out() << QStringLiteral("COO %1 CCF %2 TOTAL %3")
                           .arg(cabecalho.coo.toInt(), 6, 10, QLatin1Char('0'))
@@ -346,7 +315,7 @@ bool Roteiro::documento(const QStringList& valores, DocumentoVenda::Tipo tipo) {
     const int codigo = valores.first().toInt(&numero);
     if (!numero)
         return recusa(QStringLiteral("Número inválido: %1").arg(valores.first()));
-    if (!estacao_.rotinas().ConfereSerieECF() || !estacao_.rotinas().ConfereGrandeTotal())
+    if (!fluxo_.confereImpressora())
         return false;
     CupomDeDocumento conversao(estacao_.contexto(), estacao_.rotinas(), venda_);
     const std::optional<DocumentoVenda> lido = tipo == DocumentoVenda::Tipo::Orcamento
@@ -355,7 +324,6 @@ bool Roteiro::documento(const QStringList& valores, DocumentoVenda::Tipo tipo) {
     if (!lido || !conversao.confere(*lido))
         return false;
     caixas_ = {};
-    documentoDoCliente(lido->codCliente);
     switch (conversao.transforma(*lido)) {
     case CupomDeDocumento::Resultado::EmAndamento:
         pulaPerguntaFechamento_ = true;
@@ -371,20 +339,6 @@ bool Roteiro::documento(const QStringList& valores, DocumentoVenda::Tipo tipo) {
         break;
     }
     return false;
-}
-
-void Roteiro::documentoDoCliente(int codCliente) {
-    cpfCnpj_.clear();
-    if (codCliente == 0)
-        return;
-    const db::ResultSet cliente = estacao_.conexao().select(
-        QStringLiteral("Select CPFCli, CnpjCli From Clientes Where CodCli = :pCodCli"),
-        {{QStringLiteral("pCodCli"), codCliente}});
-    if (cliente.isEmpty())
-        return;
-    cpfCnpj_ = apenasDigitos(cliente.first().text(QStringLiteral("CPFCli")));
-    if (cpfCnpj_.isEmpty())
-        cpfCnpj_ = apenasDigitos(cliente.first().text(QStringLiteral("CnpjCli")));
 }
 
 bool Roteiro::vendeAoAcaso(int cupons) {

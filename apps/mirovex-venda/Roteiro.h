@@ -2,6 +2,7 @@
 
 #include "NotaDoRoteiro.h"
 #include "coupon/CupomDeDocumento.h"
+#include "coupon/FluxoCupom.h"
 #include "coupon/OperacoesCaixa.h"
 #include "coupon/RegrasPagamento.h"
 
@@ -31,7 +32,7 @@ public:
 
     explicit Roteiro(EstacaoDeVenda& estacao);
 
-    void registra(const QString& nome, Comando comando);
+    void registra(const QString& nome, const Comando& comando);
 
     // Runs the lines of a script file; stops at the first refusal.
     bool executaArquivo(const QString& caminho);
@@ -55,8 +56,6 @@ private:
     // A stored DAV or pre-sale turned into the coupon in progress, closed afterwards
     // with "paga" and "fecha" without the closing question.
     bool documento(const QStringList& valores, DocumentoVenda::Tipo tipo);
-    // The registered client's CPF or CNPJ, as the closing dialog shows it.
-    void documentoDoCliente(int codCliente);
     // The X reading and the Z, as the fiscal menu takes them.
     bool leituraX();
     bool reducaoZ();
@@ -72,10 +71,10 @@ private:
 
     EstacaoDeVenda& estacao_;
     VendaCupom& venda_;
+    FluxoCupom fluxo_;
     QMap<QString, Comando> comandos_;
     RegrasPagamento regras_;
     RegrasPagamento::Caixas caixas_;
-    QString cpfCnpj_;
     bool pulaPerguntaFechamento_ = false;
     NotaDoRoteiro nota_;
 };

@@ -1,4 +1,5 @@
 #include "coupon/ui/BuscaDocumentoCupom.h"
+#include "coupon/FluxoCupom.h"
 
 #include "coupon/ui/FechamentoCupom.h"
 #include "coupon/ui/TfrmCupomFiscal.h"
@@ -227,9 +228,10 @@ std::optional<int> PainelBuscaDocumento::escolhe(TfrmBiblioteca& dialogo) {
 
 void CupomDeDocumentoNaTela(TfrmCupomFiscal& tela, TfrmBiblioteca& dialogo, DocumentoVenda::Tipo tipo) {
     TfrmRotinasECF& rotinas = tela.rotinasECF();
-    rotinas.VerificaImpressora(true);
-    if (!rotinas.ConfereGrandeTotal())
+    if (!FluxoCupom(tela.contexto(), rotinas, tela.venda()).confereImpressora()) {
+        tela.recusaImpressora();
         return;
+    }
     const QString nome = QString::fromUtf8(textos(tipo).painel);
     auto* painel = tela.findChild<PainelBuscaDocumento*>(nome);
     if (!painel)

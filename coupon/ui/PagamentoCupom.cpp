@@ -5,6 +5,7 @@
 #include "platform/MessageService.h"
 #include "platform/Money.h"
 #include "shell/MoneyValidator.h"
+#include "shell/NumberRoutines.h"
 #include "shell/UpperCaseValidator.h"
 #include "shell/ui/DocumentValidators.h"
 #include "shell/ui/KeyNavigation.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace mirovex {
@@ -25,11 +25,6 @@ namespace mirovex {
 namespace {
 
 const QString zero = QStringLiteral("0,00");
-
-QString apenasDigitos(const QString& texto) {
-    static const QRegularExpression naoDigito(QStringLiteral("[^0-9]"));
-    return QString(texto).remove(naoDigito);
-}
 
 void pintaTexto(QWidget* controle, const QColor& cor) {
     QPalette paleta = controle->palette();
@@ -175,8 +170,8 @@ void TfrmPagamentoCupom::preparaCaixas(money::Amount subtotal) {
 
 void TfrmPagamentoCupom::preencheCliente(const QString& cpf, const QString& cnpj,
                                          const QStringList& endereco) {
-    edtCPF_->setText(apenasDigitos(cpf));
-    edtCNPJ_->setText(apenasDigitos(cnpj));
+    edtCPF_->setText(ApenasDigitos(cpf));
+    edtCNPJ_->setText(ApenasDigitos(cnpj));
     memEndereco_->setPlainText(endereco.join(u'\n'));
 }
 
@@ -185,11 +180,11 @@ QString TfrmPagamentoCupom::nomeCliente() const {
 }
 
 QString TfrmPagamentoCupom::cpf() const {
-    return apenasDigitos(edtCPF_->text());
+    return ApenasDigitos(edtCPF_->text());
 }
 
 QString TfrmPagamentoCupom::cnpj() const {
-    return apenasDigitos(edtCNPJ_->text());
+    return ApenasDigitos(edtCNPJ_->text());
 }
 
 QString TfrmPagamentoCupom::endereco() const {
@@ -330,7 +325,7 @@ void TfrmPagamentoCupom::edtCNPJExit() {
 void TfrmPagamentoCupom::confereDocumento(bool (*valida)(QLineEdit*), QLineEdit* documento,
                                           QLineEdit* outro) {
     try {
-        if (valida(documento) && !apenasDigitos(documento->text()).isEmpty())
+        if (valida(documento) && !ApenasDigitos(documento->text()).isEmpty())
             outro->clear();
     } catch (const std::exception& erro) {
         messages_.showError(erro);

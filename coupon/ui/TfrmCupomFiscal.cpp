@@ -1,5 +1,6 @@
 #include "coupon/ui/TfrmCupomFiscal.h"
 
+#include "coupon/FluxoCupom.h"
 #include "coupon/ui/FechamentoCupom.h"
 #include "coupon/ui/PagamentoCupom.h"
 #include "database/Connection.h"
@@ -44,7 +45,7 @@ TfrmCupomFiscal::TfrmCupomFiscal(AppContext& contexto, TfrmRotinasECF& rotinas, 
                                  QWidget* parent)
     : QDialog(parent), contexto_(contexto), rotinas_(rotinas), ligacoes_(std::move(ligacoes)),
       venda_(contexto, rotinas, ligacoes_.configuracao), cdsCupomFiscal_(*contexto.connection),
-      cdsCupomFiscalItem_(*contexto.connection), modeloItens_(cdsItensAux_) {
+      modeloItens_(cdsItensAux_) {
     setAttribute(Qt::WA_DeleteOnClose);
     pesquisaProduto = [this](db::RecordTable& destino, const QStringList& campos) {
         return registration::AbrePesquisaProduto(contexto_, &destino, campos, this);
@@ -54,7 +55,6 @@ TfrmCupomFiscal::TfrmCupomFiscal(AppContext& contexto, TfrmRotinasECF& rotinas, 
     montaTela();
     defineListas();
     cdsCupomFiscal_.open();
-    cdsCupomFiscalItem_.open();
     vinculaCampos();
 
     connect(btnNovoCupom, &QPushButton::clicked, this, [this] { executa([this] { btnNovoCupomClick(); }); });
@@ -285,7 +285,7 @@ void TfrmCupomFiscal::acionaFuncao(const std::function<void()>& acao) {
 void TfrmCupomFiscal::ConfiguraTela(bool emAndamento) {
     if (!emAndamento) {
         const CamposEmEspera espera(campos_);
-        for (db::RecordTable* lista : {&cdsCupomFiscal_, &cdsCupomFiscalItem_, &cdsItensAux_}) {
+        for (db::RecordTable* lista : {&cdsCupomFiscal_, &cdsItensAux_}) {
             if (lista->state() == db::RecordTable::State::Browse)
                 lista->emptyTable();
         }
@@ -413,34 +413,27 @@ void TfrmCupomFiscal::mostraCabecalho() {
     lblTotalVenda->setText(QStringLiteral("Total: ") + c.total().format());
 }
 
-// The grid's items and the item lines, as the sale holds them; the grid keeps its row,
-// or goes to the newest item when one was added. Rows already shown stay (only their
-// cancelled mark may change) and the items sold since are added, so a long coupon is
-// not drawn again at every item.
+// The grid's items, as the sale holds them; the grid keeps its row, or goes to the
+// newest item when one was added. Rows already shown stay (only their cancelled mark
+// may change) and the items sold since are added, so a long coupon is not drawn again
+// at every item.
 bool TfrmCupomFiscal::mostraItens() {
     const std::vector<ItemCupom>& itens = venda_.itens();
     const int posicao = cdsItensAux_.position();
-    if (cdsItensAux_.recordCount() > int(itens.size()) ||
-        cdsCupomFiscalItem_.recordCount() != cdsItensAux_.recordCount()) {
+    if (cdsItensAux_.recordCount() > int(itens.size()))
         cdsItensAux_.emptyTable();
-        cdsCupomFiscalItem_.emptyTable();
-    }
     for (int i = 0; i < cdsItensAux_.recordCount(); ++i) {
         const QString cancelado = itens.at(i).cancelado ? QStringLiteral("S") : QStringLiteral("N");
-        for (auto [lista, campo] : {std::pair{&cdsItensAux_, QStringLiteral("Cancelado")},
-                                    std::pair{&cdsCupomFiscalItem_, QStringLiteral("CANCELADO")}}) {
-            if (lista->valueAt(i, campo).toString() == cancelado)
-                continue;
-            lista->moveTo(i);
-            lista->edit();
-            lista->setValue(campo, cancelado);
-            lista->post();
-        }
+        if (cdsItensAux_.valueAt(i, QStringLiteral("Cancelado")).toString() == cancelado)
+            continue;
+        cdsItensAux_.moveTo(i);
+        cdsItensAux_.edit();
+        cdsItensAux_.setValue(QStringLiteral("Cancelado"), cancelado);
+        cdsItensAux_.post();
     }
     const bool novos = std::size_t(cdsItensAux_.recordCount()) < itens.size();
     for (std::size_t i = std::size_t(cdsItensAux_.recordCount()); i < itens.size(); ++i) {
         const ItemCupom& item = itens.at(i);
-        const QString cancelado = item.cancelado ? QStringLiteral("S") : QStringLiteral("N");
         cdsItensAux_.append();
         cdsItensAux_.setValues({
             {QStringLiteral("Item"), item.item},
@@ -455,27 +448,15 @@ bool TfrmCupomFiscal::mostraItens() {
             {QStringLiteral("Desconto"), item.desconto.toDouble()},
             {QStringLiteral("TotalItem"), item.totalItem.toDouble()},
             {QStringLiteral("Estoque"), item.estoque},
-            {QStringLiteral("Cancelado"), cancelado},
+            {QStringLiteral("Cancelado"), item.cancelado ? QStringLiteral("S") : QStringLiteral("N")},
             {QStringLiteral("PercICMS"), item.percIcms},
             {QStringLiteral("SitTribut"), item.sitTribut},
             {QStringLiteral("CodSitTrib"), item.codSitTrib},
             {QStringLiteral("Ncm"), item.ncm},
         });
         cdsItensAux_.post();
-
-        cdsCupomFiscalItem_.append();
-        QVariantMap linha = VendaCupom::colunas(venda_.cabecalho().codCupom, item);
-        linha.insert(QStringLiteral("CODPROFABR"), item.codProFabr);
-        linha.insert(QStringLiteral("DESCDESCPRO"), item.descricao);
-        linha.insert(QStringLiteral("DESFABR"), item.desFabr);
-        linha.insert(QStringLiteral("CODUN"), item.codUn);
-        linha.insert(QStringLiteral("SITTRIBUT"), item.sitTribut);
-        linha.insert(QStringLiteral("NCM"), item.ncm);
-        cdsCupomFiscalItem_.setValues(linha);
-        cdsCupomFiscalItem_.post();
     }
     cdsItensAux_.mergeChangeLog();
-    cdsCupomFiscalItem_.mergeChangeLog();
     if (novos)
         cdsItensAux_.moveTo(cdsItensAux_.recordCount() - 1);
     else if (posicao >= 0 && posicao < cdsItensAux_.recordCount())
@@ -486,46 +467,53 @@ bool TfrmCupomFiscal::mostraItens() {
 // -- opening a coupon (F4) ----------------------------------------------------------
 
 void TfrmCupomFiscal::btnNovoCupomClick() {
-    rotinas_.VerificaImpressora(true);
-    venda_.referenciaDocumento.clear();
-    if (!rotinas_.ConfereSerieECF() || !rotinas_.ConfereGrandeTotal()) {
-        chama(ligacoes_.desabilitaMenuFiscal);
-        chama(ligacoes_.desabilitaBotaoCupom);
-        close();
+    FluxoCupom fluxo(contexto_, rotinas_, venda_);
+    switch (fluxo.preparaCupom()) {
+    case FluxoCupom::Preparo::ImpressoraRecusada:
+        recusaImpressora();
         return;
+    case FluxoCupom::Preparo::Desistencia:
+        return;
+    case FluxoCupom::Preparo::Pronto:
+        break;
     }
-    if (!contexto_.services.messages->ask(QStringLiteral("Deseja abrir um novo cupom?")))
-        return;
-    rotinas_.VerificaImpressora(true);
     ConfiguraTela(true);
-    bool falha = false;
+    bool aberto = false;
     try {
-        falha = !abreCupom();
+        aberto = abreCupom(fluxo);
     } catch (const std::exception& erro) {
         mostraStatus(QString());
         contexto_.services.messages->showError(erro);
+        cursorNormal();
+        return;
     }
     cursorNormal();
-    if (falha) {
-        contexto_.services.messages->warning(VendaCupom::mensagemOperacaoNaoConcluida);
+    if (!aberto)
         ConfiguraTela(false);
-    }
+}
+
+// A printer that is not this workstation's issues no coupon: the fiscal menu's printer
+// items and the coupon entry are disabled and the screen closes.
+void TfrmCupomFiscal::recusaImpressora() {
+    chama(ligacoes_.desabilitaMenuFiscal);
+    chama(ligacoes_.desabilitaBotaoCupom);
+    close();
 }
 
 // The sale opens the coupon with the store's default client; false when the printer
-// stopped answering.
-bool TfrmCupomFiscal::abreCupom() {
+// stopped answering (told).
+bool TfrmCupomFiscal::abreCupom(FluxoCupom& fluxo) {
     mostraStatus(QStringLiteral("Abrindo cupom fiscal"));
     btnCupomOrc->setEnabled(false);
     ampulheta();
     repaint();
-    const VendaCupom::Abertura abertura = venda_.abre(venda_.novoCabecalho());
+    const bool aberto = fluxo.abreCupom();
     mostraVenda();
     pnlBotoesItens->show();
     btnIncluirItem->setEnabled(true);
     edtCodigo->setFocus();
     mostraStatus(QString());
-    return abertura == VendaCupom::Abertura::Aberto;
+    return aberto;
 }
 
 // -- cancelling the last coupon (F5) ------------------------------------------------

@@ -24,6 +24,7 @@ class QTableView;
 
 namespace mirovex {
 
+class FluxoCupom;
 class KeyPreview;
 class TfrmPagamentoCupom;
 
@@ -86,8 +87,7 @@ public:
     void trazParaFrente() override;
     void mostraUltimaVenda(money::Amount total, money::Amount pago, money::Amount troco) override;
 
-    // -- the lists shown: the header, its item lines and the items of the grid -------
-    db::RecordTable& cdsCupomFiscalItem() { return cdsCupomFiscalItem_; }
+    // -- the lists shown: the header and the items of the grid ------------------------
     db::RecordTable& cdsItensAux() { return cdsItensAux_; }
     // Shows the sale's header and items again.
     void mostraVenda();
@@ -96,6 +96,8 @@ public:
     // Cancels the coupon open on the printer (or its last one) and the rows of this
     // printer's last coupon; false when nothing was cancelled.
     bool CancelaUltimoCupom();
+    // The printer is not this workstation's: no coupon, the screen closes.
+    void recusaImpressora();
     // The coupon total again (TOTAL := VALITENS - DESCONTO + ACRESCIMO), as leaving the
     // discount box (or, with acrescimo, the surcharge box) does.
     void edtDescontoExit(bool acrescimo = false);
@@ -179,7 +181,6 @@ private:
     // record lists
     void defineListas();
     void defineCabecalho();
-    void defineLinhasDeItens();
     void defineItensAux();
     QColor corDaLinha(int posicao) const;
 
@@ -194,9 +195,8 @@ private:
 
     // coupon
     void btnNovoCupomClick();
-    // The header row and the printer coupon; sets the failure mark when the printer
-    // stops answering.
-    bool abreCupom();
+    // The header row and the printer coupon; false when the printer stopped answering.
+    bool abreCupom(FluxoCupom& fluxo);
     void btnCancelarCupomClick();
     // The header's boxes and the large total.
     void mostraCabecalho();
@@ -227,7 +227,6 @@ private:
     VendaCupom venda_;
 
     db::RecordTable cdsCupomFiscal_;
-    db::RecordTable cdsCupomFiscalItem_;
     db::RecordTable cdsItensAux_;
     db::RecordTableModel modeloItens_;
     std::vector<std::unique_ptr<CampoCupom>> campos_;

@@ -1,5 +1,5 @@
-// The coupon window's three record lists: the coupon header, its item lines and the
-// working items shown in the grid.
+// The coupon window's record lists: the coupon header and the items shown in the grid,
+// both filled from the sale.
 #include "coupon/ui/TfrmCupomFiscal.h"
 
 #include <QColor>
@@ -51,7 +51,6 @@ private:
 
 void TfrmCupomFiscal::defineListas() {
     defineCabecalho();
-    defineLinhasDeItens();
     defineItensAux();
 }
 
@@ -77,45 +76,6 @@ void TfrmCupomFiscal::defineCabecalho() {
     cds.defineField(FieldDef::of(QStringLiteral("Troco"), QMetaType::Double)
                         .calculated()
                         .withFormat(QStringLiteral("#####0.00")));
-}
-
-void TfrmCupomFiscal::defineLinhasDeItens() {
-    db::RecordTable& cds = cdsCupomFiscalItem_;
-    cds.setStatement(
-        QStringLiteral(
-            "SELECT CI.CODCUPOM, CI.CODPRO, P.CODPROFABR, P.LOCAL, P.SITTRIBUT, P.ESTOQUE, "
-            "D.DESCDESCPRO, F.DESFABR, CI.ITEM, CI.ORDEM, CI.QTD, CI.PRECOINF, CI.PREVENDA, CI.DESCONTO, "
-            "CI.TOTALITEM, CI.PRECUS, CI.CANCELADO, CI.CODSITTRIB, CI.PERCICMS, P.CODUN, P.CODFISCAL NCM "
-            "FROM PDVCUPOMFISCALITENS CI INNER JOIN PRODUTOS P ON CI.CODPRO = P.CODPRO "
-            "LEFT JOIN DESCPROD D ON P.CODDESCPRO = D.CODDESCPRO "
-            "LEFT JOIN FABRICANTES F ON P.CODFABR = F.CODFABR "
-            "WHERE CI.CODCUPOM = :CODCUPOM"),
-        {{QStringLiteral("CODCUPOM"), QVariant()}});
-    // Lines are found by the coupon and the item number, the table's key: a product
-    // sold twice in one coupon makes two lines.
-    cds.setUpdateStatements(
-        {QStringLiteral(
-             "INSERT INTO PDVCUPOMFISCALITENS (CODCUPOM, CODPRO, ITEM, ORDEM, QTD, PRECOINF, PREVENDA, "
-             "DESCONTO, TOTALITEM, PRECUS, CANCELADO, CODSITTRIB, PERCICMS) "
-             "VALUES (:CODCUPOM, :CODPRO, :ITEM, :ORDEM, :QTD, :PRECOINF, :PREVENDA, :DESCONTO, "
-             ":TOTALITEM, :PRECUS, :CANCELADO, :CODSITTRIB, :PERCICMS)"),
-         QStringLiteral(
-             "UPDATE PDVCUPOMFISCALITENS SET CODPRO = :CODPRO, ORDEM = :ORDEM, QTD = :QTD, "
-             "PRECOINF = :PRECOINF, PREVENDA = :PREVENDA, DESCONTO = :DESCONTO, TOTALITEM = :TOTALITEM, "
-             "PRECUS = :PRECUS, CANCELADO = :CANCELADO, CODSITTRIB = :CODSITTRIB, PERCICMS = :PERCICMS "
-             "WHERE CODCUPOM = :OLD_CODCUPOM AND ITEM = :OLD_ITEM"),
-         {}});
-    for (const QString& nome :
-         {QStringLiteral("PRECOINF"), QStringLiteral("PREVENDA"), QStringLiteral("DESCONTO"),
-          QStringLiteral("TOTALITEM"), QStringLiteral("PRECUS")})
-        cds.defineField(valor(nome));
-    cds.defineField(inteiro(QStringLiteral("CODCUPOM")).asKey());
-    cds.defineField(inteiro(QStringLiteral("ITEM")).asKey());
-    for (const QString& nome :
-         {QStringLiteral("CODPROFABR"), QStringLiteral("LOCAL"), QStringLiteral("SITTRIBUT"),
-          QStringLiteral("ESTOQUE"), QStringLiteral("DESCDESCPRO"), QStringLiteral("DESFABR"),
-          QStringLiteral("CODUN"), QStringLiteral("NCM")})
-        cds.defineField(FieldDef::of(nome).notWritten());
 }
 
 void TfrmCupomFiscal::defineItensAux() {

@@ -237,10 +237,15 @@ TEST_F(MirovexVendaDiasTest, DavsAndPreSalesBecomeCouponsFromTheScript) {
     const Execucao execucao = roteiro("dia 2027-01-04 09:00\n"
                                       "dav 2\npaga dinheiro\nfecha\n"
                                       "dav 3\npaga dinheiro 110\nfecha\n"
+                                      "abre\nitem 1 1\npaga dinheiro\nfecha\n"
                                       "reducao-z\n");
     ASSERT_EQ(execucao.saida, 0) << execucao.erros.toStdString() << execucao.texto.toStdString();
-    EXPECT_EQ(execucao.texto.count("COO "), 2) << execucao.texto.toStdString();
+    EXPECT_EQ(execucao.texto.count("COO "), 3) << execucao.texto.toStdString();
     EXPECT_TRUE(execucao.texto.contains("TOTAL 117,84")) << execucao.texto.toStdString();
+    // the manual coupon after the DAV's names no document in its footer
+    QFile bobina(QDir(pasta.path()).filePath("ecf-virtual/bobina.txt"));
+    ASSERT_TRUE(bobina.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(bobina.readAll()).count("DAV0000000003"), 1);
 
     {
         const auto conexao = banco();

@@ -1,6 +1,7 @@
 #include "coupon/ui/FechamentoCupom.h"
 #include "coupon/FechamentoTelaFalsa.h"
 #include "coupon/ui/PagamentoCupom.h"
+#include "ecf/DiarioECF.h"
 #include "ecf/EcfXml.h"
 #include "platform/Money.h"
 #include "shell/Scrambling.h"
@@ -559,7 +560,7 @@ TEST_F(FechamentoCupomTest, ErroDoBancoDesfazTudo) {
     // the printer closed the coupon before the database refused: the closing's intent
     // stays for the next start to store
     EXPECT_EQ(tela.impressora->Estado(), estLivre);
-    EXPECT_TRUE(QFile::exists(QDir(tela.sistema.environment.programFolder()).filePath("DiarioECF.json")));
+    EXPECT_TRUE(DiarioECF(tela.sistema.environment.programFolder()).pendente());
     EXPECT_EQ(tela.vezesConfiguraTelaOcioso, 1);
 }
 

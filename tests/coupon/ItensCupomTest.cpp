@@ -333,8 +333,7 @@ TEST_F(Itens, CancellingAnItemMarksItRedStoredAndBackInTheLedger) {
     EXPECT_EQ(linhasDoCupom().at(0).text(QStringLiteral("Cancelado")), "S");
     EXPECT_EQ(linhasDoCupom().at(1).text(QStringLiteral("Cancelado")), "N");
     EXPECT_EQ(tela->cdsItensAux().text(QStringLiteral("Cancelado")), "S");
-    ASSERT_TRUE(tela->cdsCupomFiscalItem().locate(QStringLiteral("ITEM"), 1));
-    EXPECT_EQ(tela->cdsCupomFiscalItem().text(QStringLiteral("CANCELADO")), "S");
+    EXPECT_TRUE(tela->venda().item(1)->cancelado);
     EXPECT_EQ(tela->edtValItens->text(), "6,87");
     EXPECT_EQ(tela->edtTotal->text(), "6,87");
     EXPECT_DOUBLE_EQ(impressora->Subtotal(), 6.87);
@@ -456,8 +455,7 @@ TEST_F(Itens, ARefusedItemRowLeavesTheListsAsBefore) {
     EXPECT_TRUE(sistema.messages.last().contains(QLatin1String("Item recusado")));
     EXPECT_FALSE(sistema.messages.last().contains(QLatin1String("exception"), Qt::CaseInsensitive));
     EXPECT_EQ(tela->cdsItensAux().recordCount(), 1);
-    EXPECT_EQ(tela->cdsCupomFiscalItem().recordCount(), 1);
-    EXPECT_FALSE(tela->cdsCupomFiscalItem().hasChanges());
+    EXPECT_EQ(tela->venda().itens().size(), 1U);
     EXPECT_EQ(impressora->vendidos.size(), 1);
     EXPECT_EQ(linhasDoCupom().size(), 1);
     EXPECT_TRUE(tela->btnIncluirItem->isEnabled());
