@@ -5,6 +5,7 @@
 #include "registration/LookUpOptions.h"
 #include "registration/ui/DbzLookupEditForm.h"
 
+#include <QHash>
 #include <QLineEdit>
 #include <QMetaType>
 #include <QPointer>
@@ -87,6 +88,10 @@ public:
     void setDisplayFormats(const QStringList& value) { displayFormats_ = value; }
     QStringList ColTitles() const { return colTitles_; }
     void setColTitles(const QStringList& value) { colTitles_ = value; }
+    // The width in characters of the named result columns in the list, in place of
+    // their size (ColunasDaGrade).
+    QHash<QString, int> ColChars() const { return colChars_; }
+    void setColChars(const QHash<QString, int>& value) { colChars_ = value; }
     QString MessageNotFound() const { return messageNotFound_; }
     void setMessageNotFound(const QString& value) { messageNotFound_ = value; }
     // Further named parameters bound with StrParam, for statements an OnSendQuery handler
@@ -165,6 +170,7 @@ private:
     QString windowCaption_;
     QStringList displayFormats_;
     QStringList colTitles_;
+    QHash<QString, int> colChars_;
     QString messageNotFound_;
 
     std::unique_ptr<db::RecordTable> dataSet_;

@@ -5,6 +5,7 @@
 #include "platform/Environment.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
+#include "platform/OperatorMessage.h"
 #include "platform/ui/KeyboardReturn.h"
 #include "shell/Session.h"
 #include "shell/ui/BarraDeStatus.h"
@@ -89,6 +90,9 @@ TfrmMenu::TfrmMenu(AppContext& context, QWidget* parent)
     // its texts from the start, so that the bar keeps its height when they change
     if (context_.session)
         barraDeStatus_->atualiza(*context_.session, {});
+    // the short confirmations of the program go to its status line
+    if (MessageService* messages = context_.services.messages)
+        messages->setNoteLine([this](const QString& text) { barraDeStatus_->showMessage(text); });
     new PosicionaDialogos(this);
     new KeyboardReturnForWindows(this);
 }
@@ -110,7 +114,10 @@ void TfrmMenu::criaParametros() {
     cdsParam_.post();
 }
 
-TfrmMenu::~TfrmMenu() = default;
+TfrmMenu::~TfrmMenu() {
+    if (MessageService* messages = context_.services.messages)
+        messages->setNoteLine({});
+}
 
 void TfrmMenu::inicializa() {
     carregaConfiguracao();
@@ -215,9 +222,8 @@ void TfrmMenu::encerraImpressora() {
     try {
         if (hooks_.deactivatePrinter)
             hooks_.deactivatePrinter();
-    } catch (const Abort&) {
-    } catch (const Error& error) {
-        falha = error.message();
+    } catch (const std::exception& error) {
+        falha = OperatorMessage::of(error);
     }
     FechaAguarde();
     if (!falha.isEmpty())
