@@ -20,7 +20,6 @@
 #include "shell/Session.h"
 
 #include <QDir>
-#include <optional>
 
 namespace mirovex {
 

@@ -6,7 +6,6 @@
 #include "database/Connection.h"
 #include "documents/GravacaoPreVenda.h"
 #include "platform/Console.h"
-#include "platform/Error.h"
 #include "platform/OperatorMessage.h"
 
 #include <QCommandLineParser>

@@ -1,7 +1,6 @@
 #include "ecf/ui/CampoPeriodo.h"
 
 #include "ecf/ParametrosLeitura.h"
-#include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "platform/OperatorMessage.h"
 

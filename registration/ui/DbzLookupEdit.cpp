@@ -329,7 +329,7 @@ void TDBZLookUpEdit::configureList() {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     list_->setGridOptions(gridOptions_);
     list_->dbgrList->setFont(font());
-    list_->fitColumns(colChars_);
+    list_->fitColumns(elasticCol_, colChars_);
     if (style_ == stDropDown) {
         list_->setDropDown(true);
         list_->showBars(false, false, QString());

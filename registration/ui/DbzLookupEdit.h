@@ -92,6 +92,10 @@ public:
     // their size (ColunasDaGrade).
     QHash<QString, int> ColChars() const { return colChars_; }
     void setColChars(const QHash<QString, int>& value) { colChars_ = value; }
+    // The result column that takes what the list window leaves; empty: the widest text
+    // column.
+    QString ElasticCol() const { return elasticCol_; }
+    void setElasticCol(const QString& value) { elasticCol_ = value; }
     QString MessageNotFound() const { return messageNotFound_; }
     void setMessageNotFound(const QString& value) { messageNotFound_ = value; }
     // Further named parameters bound with StrParam, for statements an OnSendQuery handler
@@ -171,6 +175,7 @@ private:
     QStringList displayFormats_;
     QStringList colTitles_;
     QHash<QString, int> colChars_;
+    QString elasticCol_;
     QString messageNotFound_;
 
     std::unique_ptr<db::RecordTable> dataSet_;

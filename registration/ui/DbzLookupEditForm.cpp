@@ -99,7 +99,7 @@ void TfrmDbzLookupEditForm::setDataSet(db::RecordTable& dataSet) {
     model_->attachTo(dbgrList);
 }
 
-void TfrmDbzLookupEditForm::fitColumns(const QHash<QString, int>& characters) {
+void TfrmDbzLookupEditForm::fitColumns(const QString& elastic, const QHash<QString, int>& characters) {
     if (!model_)
         return;
     // the text column of the most characters holds the names
@@ -114,6 +114,8 @@ void TfrmDbzLookupEditForm::fitColumns(const QHash<QString, int>& characters) {
             widest = width;
         }
     }
+    if (!elastic.isEmpty())
+        names = elastic;
     delete columns_;
     columns_ = new ColunasDaGrade(dbgrList, *model_, names, characters);
 }

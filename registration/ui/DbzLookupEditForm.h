@@ -41,8 +41,9 @@ public:
     void setGridOptions(TGridOptions options);
     // Sizes the columns to what they hold (ColunasDaGrade), again at each new result:
     // `characters` gives the width of the named columns in place of their size; the
-    // widest text column (the names) takes what the window leaves.
-    void fitColumns(const QHash<QString, int>& characters);
+    // `elastic` column (when empty, the widest text column: the names) takes what the
+    // window leaves.
+    void fitColumns(const QString& elastic, const QHash<QString, int>& characters);
     // The width the window needs to show every column whole, once fitted.
     int columnsWidth() const;
 

@@ -311,8 +311,10 @@ void TfrmPesquisaProduto::buildLookups() {
                               QStringLiteral("Fabricante não encontrado!")});
 
     dbleCodProFabr->setDisplayFormats({{}, {}, {}, valueFormat, valueFormat, productCodeFormat});
-    // as the result grid measures them, so that the six columns fit on a small screen
+    // as the result grid measures them, the brand taking what is left, so that the six
+    // columns fit on a small screen
     dbleCodProFabr->setColChars(textColumnChars);
+    dbleCodProFabr->setElasticCol(QStringLiteral("DESFABR"));
     dbleCodProFabr->OnSendQuery = [](TDBZLookUpEdit* sender, const QString&, QStringList& query, QVariant&) {
         query = QStringList{
             QStringLiteral("SELECT P.CODPROFABR, D.DESCDESCPRO, F.DESFABR, P.PREVENDA, ESTOQUE, CODPRO"

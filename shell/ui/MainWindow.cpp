@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
@@ -90,9 +91,15 @@ TfrmMenu::TfrmMenu(AppContext& context, QWidget* parent)
     // its texts from the start, so that the bar keeps its height when they change
     if (context_.session)
         barraDeStatus_->atualiza(*context_.session, {});
-    // the short confirmations of the program go to its status line
+    // the short confirmations of the program go to its status line, while it exists
     if (MessageService* messages = context_.services.messages)
-        messages->setNoteLine([this](const QString& text) { barraDeStatus_->showMessage(text); });
+        messages->setNoteLine(
+            [messages, barra = QPointer<BarraDeStatus>(barraDeStatus_)](const QString& text) {
+                if (barra)
+                    barra->showMessage(text);
+                else
+                    messages->information(text);
+            });
     new PosicionaDialogos(this);
     new KeyboardReturnForWindows(this);
 }
@@ -114,10 +121,7 @@ void TfrmMenu::criaParametros() {
     cdsParam_.post();
 }
 
-TfrmMenu::~TfrmMenu() {
-    if (MessageService* messages = context_.services.messages)
-        messages->setNoteLine({});
-}
+TfrmMenu::~TfrmMenu() = default;
 
 void TfrmMenu::inicializa() {
     carregaConfiguracao();

@@ -7,6 +7,7 @@
 #include <new>
 
 using namespace mirovex;
+using db::DatabaseError;
 
 // Every kind of failure through the one helper: our errors by their operator's text,
 // the database's by its words for the codes, anything else as a general text that

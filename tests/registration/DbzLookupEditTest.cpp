@@ -388,8 +388,8 @@ TEST_F(DbzLookupEditTest, ShowsDatabaseFailuresOrHandsThemToOnError) {
     missing.setZConection(&db.connection());
     ASSERT_EQ(system.messages.shown().size(), 1);
     EXPECT_EQ(system.messages.shown().first().kind, MessageKind::Error);
-    EXPECT_TRUE(system.messages.last().contains("NAOEXISTE", Qt::CaseInsensitive))
-        << system.messages.last().toStdString();
+    // in the operator's words: the server's text (naming the table) is for the log
+    EXPECT_EQ(system.messages.last(), db::MensagemBancoRecusou);
 
     system.messages.clear();
     missing.setText(QStringLiteral("abc"));
@@ -474,7 +474,7 @@ TEST_F(DbzLookupEditTest, SizesTheListWindowAndTheDropDown) {
             TfrmDbzLookupEditForm* list = asList(modal);
             wideWidth = list->width();
             columnsWidth = list->columnsWidth();
-            namesWidth = list->dbgrList->columnWidth(1);
+            namesWidth = list->dbgrList->columnWidth(0);
             list->reject();
         });
         typeAndEnter(QStringLiteral("ACME"));
