@@ -3,13 +3,28 @@
 
 namespace mirovex::db {
 
+namespace {
+
+// The server formats a raised exception as "exception N", "-NAME", "-its message" and
+// "-At trigger ..." lines: the message alone is the operator's. A text on one line
+// loses its "exception N " heading.
+QString exceptionText(const QString& message) {
+    const QStringList lines = message.split(QLatin1Char('\n'));
+    if (lines.size() < 3)
+        return message.mid(12);
+    const QString text = lines.at(2).trimmed();
+    return text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
+}
+
+} // namespace
+
 QString DatabaseError::operatorText() const {
     if (!operatorText_.isEmpty())
         return operatorText_;
     if (codes_.isEmpty())
         return message();
     if (has(fbcode::exception))
-        return message().mid(12); // without "exception N "
+        return exceptionText(message());
     if (has(fbcode::foreignKey))
         return has(fbcode::foreignKeyReferencesPresent) ? MensagemMovimentacaoRelacionada
                                                         : MensagemRegistroLigadoInexistente;
