@@ -6,6 +6,7 @@
 #include "fiscalfiles/StockLedger.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
+#include "platform/OperatorMessage.h"
 #include "shell/AppContext.h"
 
 namespace mirovex {
@@ -250,10 +251,9 @@ bool CupomDeDocumento::registraItens(const DocumentoVenda& documento) {
             if (item.cancelado && !venda_.cancelaItemDoDocumento(venda_.itens().back().item))
                 return false;
         } catch (const std::exception& erro) {
-            if (isSilentAbort(erro))
+            const QString texto = OperatorMessage::of(erro);
+            if (texto.isEmpty())
                 return false;
-            const auto* nosso = dynamic_cast<const Error*>(&erro);
-            const QString texto = nosso ? nosso->message() : QString::fromLocal8Bit(erro.what());
             mensagens_.error(documento.orcamento()
                                  ? QStringLiteral("Erro no produto %1\r%2").arg(item.codPro).arg(texto)
                                  : texto);

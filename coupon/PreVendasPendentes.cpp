@@ -48,7 +48,8 @@ class Conversao {
 public:
     Conversao(AppContext& contexto, VendaCupom& venda) : contexto_(contexto), venda_(venda) {}
 
-    void converte(int codPreVenda, const QList<db::Record>& linhas) {
+    // False when another workstation took the pre-sale first.
+    bool converte(int codPreVenda, const QList<db::Record>& linhas) {
         const db::Record& primeira = linhas.first();
         CabecalhoCupom cabecalho = venda_.novoCabecalho();
         cabecalho.codCliente = int(primeira.integer(QStringLiteral("CODCLIENTE")));
@@ -63,7 +64,7 @@ public:
         };
         switch (venda_.abre(cabecalho, reserva)) {
         case VendaCupom::Abertura::Recusada:
-            return; // taken by another workstation
+            return false;
         case VendaCupom::Abertura::FalhaImpressora:
             falha(codPreVenda);
             break;
@@ -89,6 +90,7 @@ public:
              {QStringLiteral("pCOO"), cupom.coo},
              {QStringLiteral("pCCF"), cupom.ccf},
              {QStringLiteral("pCodPreVenda"), codPreVenda}});
+        return true;
     }
 
 private:
@@ -127,17 +129,18 @@ PreVendasPendentes::PreVendasPendentes(AppContext& contexto, TfrmRotinasECF& rot
                                        VendaCupom::Configuracao configuracao)
     : contexto_(contexto), rotinas_(rotinas), configuracao_(std::move(configuracao)) {}
 
-void PreVendasPendentes::ConvertePreVendasPendentes(int dias) {
+int PreVendasPendentes::ConvertePreVendasPendentes(int dias) {
     const QDateTime limite = contexto_.services.clock->today().addDays(-dias).startOfDay();
     const db::ResultSet linhas = contexto_.connection->select(pendentes, {{QStringLiteral("pData"), limite}});
     if (linhas.isEmpty())
-        return;
+        return 0;
     rotinas_.VerificaImpressora(true);
     VendaCupom venda(contexto_, rotinas_, configuracao_);
     venda.reconciliaDiario();
     if (!rotinas_.ConfereGrandeTotal())
-        return;
+        return 0;
     Conversao conversao(contexto_, venda);
+    int convertidas = 0;
     QList<db::Record> daPreVenda;
     for (int i = 0; i < linhas.size(); ++i) {
         const db::Record& linha = linhas.at(i);
@@ -147,9 +150,11 @@ void PreVendasPendentes::ConvertePreVendasPendentes(int dias) {
             i + 1 == linhas.size() || linhas.at(i + 1).integer(QStringLiteral("CODPREVENDA")) != codPreVenda;
         if (!ultima)
             continue;
-        conversao.converte(codPreVenda, daPreVenda);
+        if (conversao.converte(codPreVenda, daPreVenda))
+            ++convertidas;
         daPreVenda.clear();
     }
+    return convertidas;
 }
 
 } // namespace mirovex

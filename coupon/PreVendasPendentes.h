@@ -15,8 +15,9 @@ class PreVendasPendentes : public ConversorPreVendas {
 public:
     PreVendasPendentes(AppContext& contexto, TfrmRotinasECF& rotinas, VendaCupom::Configuracao configuracao);
 
-    // The pre-sales dated `dias` days before today or earlier.
-    void ConvertePreVendasPendentes(int dias) override;
+    // The pre-sales dated `dias` days before today or earlier; answers how many became
+    // coupons.
+    int ConvertePreVendasPendentes(int dias) override;
 
 private:
     AppContext& contexto_;

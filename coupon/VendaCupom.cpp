@@ -52,10 +52,9 @@ QString aliquotaDoItem(const QString& sitTribut) {
     return codigo;
 }
 
-// The database's refusal as the operator reads it: a message raised by a trigger or
-// procedure loses the 12 characters of its "exception N" heading.
+// The database's refusal as the operator reads it.
 Error erroDeGravacao(const db::DatabaseError& erro) {
-    return Error(erro.has(db::fbcode::exception) ? erro.message().mid(12) : erro.message());
+    return Error(erro.operatorText());
 }
 
 QVariant nuloSeZero(const QVariant& valor) {
@@ -636,10 +635,7 @@ VendaCupom::Desfecho VendaCupom::fecha(const ConsumidorCupom& consumidor,
             diario_.conclui();
         }
     } catch (const std::exception& erro) {
-        const auto* propria = dynamic_cast<const Error*>(&erro);
-        const QString texto = propria ? propria->message() : QString::fromLocal8Bit(erro.what());
-        if (!isSilentAbort(erro))
-            mensagens_.error(texto);
+        mensagens_.showError(erro);
     }
     const bool cancelado = meioTEF && desfazTEF();
     encerra();

@@ -157,7 +157,7 @@ void VendaCupom::reconciliaDiario() {
     } catch (const db::DatabaseError& erro) {
         encerra();
         throw Error(QStringLiteral("Não foi possível concluir a última operação da impressora fiscal: %1")
-                        .arg(erro.message()));
+                        .arg(erro.operatorText()));
     }
     encerra();
     diario_.anota(QStringLiteral("Passo \"%1\" do cupom %2 conciliado com a impressora (COO %3).")

@@ -129,10 +129,11 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings)
         return std::unique_ptr<Connection>(new Connection(
             settings, std::make_unique<Attachment>(attachment, settings.statementsKeptPrepared)));
     } catch (const FbException& error) {
-        // what to check first, then the server's own words
+        // what to check first, then the server's own words (for the log)
         const AttachFailure failure = AttachFailure::fromStatusVector(error.getStatus()->getErrors());
-        throw DatabaseError(connectionAdvice(settings, failure) + QStringLiteral("\n\n") +
-                            client.message(error));
+        const QString advice = connectionAdvice(settings, failure);
+        throw DatabaseError(advice + QStringLiteral("\n\n") + client.message(error),
+                            QList<qint64>(failure.codes.cbegin(), failure.codes.cend()), advice);
     }
 }
 

@@ -13,17 +13,41 @@ namespace mirovex::db {
 
 // A statement the database refused, or a connection that failed; the message is the database's.
 // A refusal of the database, with Firebird's error codes (its status vector's, in
-// order) for the program to tell one kind from another; the text is for people.
+// order) for the program to tell one kind from another; the text is for the log.
 class DatabaseError : public Error {
 public:
-    explicit DatabaseError(const QString& message, QList<qint64> codes = {})
-        : Error(message), codes_(std::move(codes)) {}
+    // `operatorText`: what the operator reads in place of the words the codes give (a
+    // failed connection's advice).
+    explicit DatabaseError(const QString& message, QList<qint64> codes = {}, QString operatorText = {})
+        : Error(message), codes_(std::move(codes)), operatorText_(std::move(operatorText)) {}
     const QList<qint64>& codes() const { return codes_; }
     bool has(qint64 code) const { return codes_.contains(code); }
 
+    // The refusal in the operator's words, never the server's text: the message when
+    // the program raised it itself (no Firebird codes); else by its codes, a message
+    // raised by a trigger or procedure (written for the operator) without the
+    // database's heading, and the usual refusals in the plain words below.
+    QString operatorText() const override;
+
 private:
     QList<qint64> codes_;
+    QString operatorText_;
 };
+
+// The operator's words for the database's usual refusals.
+inline const QString MensagemMovimentacaoRelacionada = QStringLiteral(
+    "Não é possível efetuar esta operação! Existe \rmovimentação relacionada com este registro!");
+inline const QString MensagemRegistroLigadoInexistente =
+    QStringLiteral("Não é possível gravar! Um código informado não existe no cadastro relacionado!");
+inline const QString MensagemRegistroEmUso =
+    QStringLiteral("O registro está sendo alterado em outro computador! Tente novamente.");
+inline const QString MensagemCampoObrigatorio = QStringLiteral("Um campo obrigatório não foi informado!");
+inline const QString MensagemRegistroRepetido = QStringLiteral("Já existe um registro com este código!");
+inline const QString MensagemConexaoPerdida = QStringLiteral(
+    "A conexão com o banco de dados foi perdida! Confira a rede e o servidor e tente novamente.");
+// Any other refusal.
+inline const QString MensagemBancoRecusou =
+    QStringLiteral("O banco de dados recusou a operação! Ela não foi concluída.");
 
 // The Firebird error codes the program acts on.
 namespace fbcode {
@@ -36,6 +60,16 @@ constexpr qint64 foreignKey = 335544466;
 constexpr qint64 lockTimeout = 335544510;
 constexpr qint64 exception = 335544517; // raised by a trigger or procedure
 constexpr qint64 uniqueKey = 335544665; // a primary or unique key constraint
+// after foreignKey, which side of the reference is missing
+constexpr qint64 foreignKeyTargetMissing = 335544838;
+constexpr qint64 foreignKeyReferencesPresent = 335544839;
+// the server, the network or the attachment went away
+constexpr qint64 shutdown = 335544528;
+constexpr qint64 connectionLost = 335544648;
+constexpr qint64 networkError = 335544721;
+constexpr qint64 networkReadError = 335544726;
+constexpr qint64 networkWriteError = 335544727;
+constexpr qint64 attachmentShutdown = 335544856;
 } // namespace fbcode
 
 // Statement parameters by name, without the colon: {{"pCodECF", 1}}. Names match

@@ -8,7 +8,8 @@ namespace mirovex {
 class ConversorPreVendas {
 public:
     virtual ~ConversorPreVendas() = default;
-    virtual void ConvertePreVendasPendentes(int dias) = 0;
+    // Answers how many pre-sales became coupons.
+    virtual int ConvertePreVendasPendentes(int dias) = 0;
 };
 
 } // namespace mirovex

@@ -13,13 +13,13 @@
 #include "platform/Environment.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
+#include "platform/OperatorMessage.h"
 #include "platform/PontoDeFalha.h"
 #include "shell/AppContext.h"
 #include "shell/Scrambling.h"
 #include "shell/Session.h"
 
 #include <QDir>
-#include <optional>
 
 namespace mirovex {
 
@@ -82,16 +82,19 @@ bool EmissaoReducaoZ::EmiteReducaoZ() {
     if (mostraAguarde)
         mostraAguarde(QStringLiteral("Executando a redução Z! Aguarde..."));
     QDate movimento;
-    std::optional<Error> falha;
+    QString falha;
+    int preVendas = 0;
     try {
-        registraEEmite(movimento, emitida);
+        registraEEmite(movimento, emitida, preVendas);
     } catch (const std::exception& erro) {
-        falha = Error(QString::fromUtf8(erro.what()));
+        falha = OperatorMessage::of(erro);
     }
     if (fechaAguarde)
         fechaAguarde();
-    if (falha)
-        context_.services.messages->showError(*falha);
+    if (!falha.isEmpty())
+        context_.services.messages->error(falha);
+    if (preVendas > 0)
+        context_.services.messages->note(mensagemPreVendasConvertidas(preVendas));
 
     // Without a stored closing there is no day to write the movement of; a printer
     // that refused the Z after the commit still gives the stored day its file.
@@ -102,11 +105,11 @@ bool EmissaoReducaoZ::EmiteReducaoZ() {
     return emitida;
 }
 
-void EmissaoReducaoZ::registraEEmite(QDate& movimento, bool& emitida) {
+void EmissaoReducaoZ::registraEEmite(QDate& movimento, bool& emitida, int& preVendas) {
     FiscalPrinter& impressora = rotinas_.Impressora();
     // The pending pre-sales' coupons first: the Z's data read afterwards counts them.
     if (impressora.Estado() == estLivre && conversor_)
-        conversor_->ConvertePreVendasPendentes(1);
+        preVendas += conversor_->ConvertePreVendasPendentes(1);
     const DadosReducaoZClass dados = impressora.DadosReducaoZ();
 
     const LinhaReducaoZ z =
@@ -134,7 +137,13 @@ void EmissaoReducaoZ::registraEEmite(QDate& movimento, bool& emitida) {
     pontoDeFalha("z-fim");
     diario.conclui();
     if (z.dataMovimento != z.data && conversor_)
-        conversor_->ConvertePreVendasPendentes(2);
+        preVendas += conversor_->ConvertePreVendasPendentes(2);
+}
+
+QString EmissaoReducaoZ::mensagemPreVendasConvertidas(int quantas) {
+    return quantas == 1 ? QStringLiteral("Redução Z: 1 pré-venda pendente convertida em cupom fiscal.")
+                        : QStringLiteral("Redução Z: %1 pré-vendas pendentes convertidas em cupom fiscal.")
+                              .arg(quantas);
 }
 
 void EmissaoReducaoZ::reconcilia(const QJsonObject& intencao) {

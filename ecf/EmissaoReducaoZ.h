@@ -16,7 +16,8 @@ class TfrmRotinasECF;
 // (PDVReducaoZ and its totalizers, in one transaction), issues the printer's Z
 // reduction (offering to bring its clock five minutes nearer the server's),
 // records it as an "NC" document, writes the day's "Movimento por ECF" and closes
-// the sales windows. Also stores, at start, a Z the printer took without the
+// the sales windows; a note (the status line) tells how many pending pre-sales it
+// converted, when any. Also stores, at start, a Z the printer took without the
 // database knowing it.
 class EmissaoReducaoZ {
 public:
@@ -36,6 +37,9 @@ public:
     // The database server's clock; read from the database by default.
     std::function<QDateTime()> relogioServidor;
 
+    // The note that ends a closing which converted pending pre-sales, naming how many.
+    static QString mensagemPreVendasConvertidas(int quantas);
+
     // The menu's "Redução Z": two questions, then EmiteReducaoZ.
     void MenuReducaoZ();
     // The whole closing. Errors are shown; answers true when the printer took the Z.
@@ -52,8 +56,9 @@ public:
 
 private:
     // Stores the closing, then issues it; `movimento` is set once the closing is
-    // stored and `emitida` once the printer took it.
-    void registraEEmite(QDate& movimento, bool& emitida);
+    // stored and `emitida` once the printer took it; `preVendas` counts the pending
+    // pre-sales converted around it.
+    void registraEEmite(QDate& movimento, bool& emitida, int& preVendas);
     void emiteNaImpressora(const QDateTime& servidor);
     void gravaMovimento(const QDate& dia);
 

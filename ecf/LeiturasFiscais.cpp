@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/FileReplacement.h"
 #include "platform/MessageService.h"
+#include "platform/OperatorMessage.h"
 #include "shell/AppContext.h"
 
 #include <QFileInfo>
@@ -49,7 +50,7 @@ bool LeiturasFiscais::executa(const std::function<bool()>& leitura, bool comoInf
         if (fechaAguarde)
             fechaAguarde();
         if (comoInformacao)
-            context_.services.messages->information(QString::fromUtf8(erro.what()));
+            context_.services.messages->information(OperatorMessage::of(erro));
         else
             context_.services.messages->showError(erro);
         return false;

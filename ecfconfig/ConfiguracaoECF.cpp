@@ -169,7 +169,7 @@ std::optional<QString> ConfiguracaoECF::grava(const LinhaConfiguracao& loja, Lin
             return std::nullopt;
         } catch (const db::DatabaseError& erro) {
             if (!colisao(erro) || tentativa >= TentativasDeGravacao)
-                return erro.message();
+                return erro.operatorText();
         }
     }
 }

@@ -68,7 +68,7 @@ std::variant<db::Record, QString> linhaDaTabela(db::Connection& retaguarda, cons
         leitura = retaguarda.select(QStringLiteral("Select * From ") + tabela);
     } catch (const db::DatabaseError& erro) {
         return QStringLiteral("Não foi possível ler a tabela %1 do Vemba PDV: %2.")
-                   .arg(tabela, erro.message()) +
+                   .arg(tabela, erro.operatorText()) +
                nadaImportado;
     }
     QStringList faltando;
@@ -106,7 +106,7 @@ std::unique_ptr<db::Connection> ImportacaoRetaguarda::abre() {
     try {
         return abreBanco_(conexao);
     } catch (const db::DatabaseError& erro) {
-        mensagens_.error(erro.message());
+        mensagens_.error(erro.operatorText());
         return nullptr;
     }
 }

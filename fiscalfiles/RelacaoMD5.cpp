@@ -51,10 +51,22 @@ void RelacaoMD5::GeraRelacaoMD5(const QString& path) {
     // never finds the list unsigned or half written.
     replaceFile(path, texto(linhas(desenvolvedor(), numLaudo(), arquivos())),
                 [this](const QString& novo) { AssinaArquivoEAD(connection_, novo); });
+    // The digest stored at the last start tells whether the list changed since: the
+    // message asks for a click once after each change, the status line tells the rest.
+    const QString md5 = CifraMD5(CalculaMD5(path));
+    const QVariant codECF = codECFAtual_;
+    const QString anterior =
+        connection_
+            .scalar(QStringLiteral("Select CodMD5 From PDVConfigECF Where CodECF = :pCodECF"),
+                    {{QStringLiteral("pCodECF"), codECF}})
+            .toString();
+    if (anterior == md5) {
+        messages_.note(QStringLiteral("Gerada a relação de MD5 no local: ") + path);
+        return;
+    }
     messages_.information(QStringLiteral("Gerada a relação de MD5 no local: \r\n") + path);
-    connection_.execute(
-        QStringLiteral("Update PDVConfigECF Set CodMD5 = :pCodMD5 Where CodECF = :pCodECF"),
-        {{QStringLiteral("pCodMD5"), CifraMD5(CalculaMD5(path))}, {QStringLiteral("pCodECF"), codECFAtual_}});
+    connection_.execute(QStringLiteral("Update PDVConfigECF Set CodMD5 = :pCodMD5 Where CodECF = :pCodECF"),
+                        {{QStringLiteral("pCodMD5"), md5}, {QStringLiteral("pCodECF"), codECF}});
 }
 
 QStringList RelacaoMD5::linhas(const Desenvolvedor& desenvolvedor, const QString& numLaudo,

@@ -51,8 +51,10 @@ public:
                QList<ExecutavelListado> executaveis = executaveisDaRelacao());
 
     // Writes the list to the path, signs it, tells where it went and stores the
-    // scrambled MD5 of the signed file in PDVConfigECF.CodMD5. A missing executable
-    // still gets its line, with a blank digest. Database and file errors pass on.
+    // scrambled MD5 of the signed file in PDVConfigECF.CodMD5. Where it went is a
+    // message to click when that digest is not the one stored (the list changed), a
+    // note (the status line) when it is. A missing executable still gets its line,
+    // with a blank digest. Database and file errors pass on.
     void GeraRelacaoMD5(const QString& path);
 
     // The list's records without line breaks: N1, N2, one N3 per file, N9.

@@ -10,7 +10,11 @@ namespace mirovex {
 class Error : public std::runtime_error {
 public:
     explicit Error(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    // The whole message, as raised: what the log records.
     const QString& message() const { return message_; }
+    // What the operator reads (through OperatorMessage): the message itself, unless the
+    // kind of error knows better words (a database refusal's, in place of the server's).
+    virtual QString operatorText() const { return message_; }
 
 private:
     QString message_;

@@ -1,6 +1,6 @@
 #include "platform/MessageService.h"
 
-#include "platform/Error.h"
+#include "platform/OperatorMessage.h"
 
 namespace mirovex {
 
@@ -20,11 +20,17 @@ QString MessageService::caption(MessageKind kind) {
     return {};
 }
 
+void MessageService::note(const QString& text) {
+    if (noteLine_)
+        noteLine_(text);
+    else
+        information(text);
+}
+
 void MessageService::showError(const std::exception& error) {
-    if (isSilentAbort(error))
-        return;
-    const auto* own = dynamic_cast<const Error*>(&error);
-    this->error(own ? own->message() : QString::fromLocal8Bit(error.what()));
+    const QString text = OperatorMessage::of(error);
+    if (!text.isEmpty())
+        this->error(text);
 }
 
 } // namespace mirovex

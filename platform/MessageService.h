@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 
 namespace mirovex {
 
@@ -28,10 +29,20 @@ public:
     void information(const QString& text) { show(MessageKind::Information, text); }
     void warning(const QString& text) { show(MessageKind::Warning, text); }
     void error(const QString& text) { show(MessageKind::Error, text); }
-    // Shows an error's message, except the silent abort.
+    // Shows what the operator is told of the error (OperatorMessage), nothing for the
+    // silent abort.
     void showError(const std::exception& error);
 
+    // A short confirmation that asks for no click: shown in the status line the program
+    // gave (setNoteLine), else as information.
+    void note(const QString& text);
+    // Where notes go from now on; an empty function gives them back to information.
+    void setNoteLine(std::function<void(const QString&)> line) { noteLine_ = std::move(line); }
+
     static QString caption(MessageKind kind);
+
+private:
+    std::function<void(const QString&)> noteLine_;
 };
 
 } // namespace mirovex

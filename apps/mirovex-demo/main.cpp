@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/Environment.h"
+#include "platform/OperatorMessage.h"
 #include "platform/PrivateFile.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "platform/tef/ConfiguracaoTEF.h"
@@ -171,8 +172,8 @@ int main(int argc, char** argv) {
         if (parser.isSet(tillOption))
             return prepareTill(parser.value(folderOption));
         return run(parser.value(folderOption), products, parser.isSet(tefOption));
-    } catch (const Error& error) {
-        err() << "Erro: " << error.message() << '\n';
+    } catch (const std::exception& error) {
+        err() << "Erro: " << OperatorMessage::of(error) << '\n';
         return 1;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Console.h"
 #include "platform/Error.h"
+#include "platform/OperatorMessage.h"
 #include "platform/signing/EadSigner.h"
 
 #include <QCoreApplication>
@@ -117,8 +118,8 @@ int main(int argc, char** argv) {
         if (command.name == "sign")
             return sign(command);
         return verify(command);
-    } catch (const Error& error) {
-        err() << error.message() << "\n";
+    } catch (const std::exception& error) {
+        err() << OperatorMessage::of(error) << "\n";
         return Failure;
     }
 }

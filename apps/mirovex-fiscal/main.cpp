@@ -4,6 +4,7 @@
 #include "Argumentos.h"
 #include "Subcomando.h"
 #include "platform/Console.h"
+#include "platform/OperatorMessage.h"
 
 #include <QCoreApplication>
 
@@ -60,11 +61,8 @@ int main(int argc, char** argv) {
         } catch (const UsoInvalido& erro) {
             console::err() << erro.message() << "\n" << uso();
             return ErroDeUso;
-        } catch (const Error& erro) {
-            console::err() << "Erro: " << erro.message() << "\n";
-            return Falha;
         } catch (const std::exception& erro) {
-            console::err() << "Erro: " << QString::fromUtf8(erro.what()) << "\n";
+            console::err() << "Erro: " << OperatorMessage::of(erro) << "\n";
             return Falha;
         }
     }

@@ -6,7 +6,7 @@
 #include "database/Connection.h"
 #include "documents/GravacaoPreVenda.h"
 #include "platform/Console.h"
-#include "platform/Error.h"
+#include "platform/OperatorMessage.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -65,8 +65,7 @@ int main(int argc, char* argv[]) {
               << ", total " << gravada.total.format() << Qt::endl;
         return 0;
     } catch (const std::exception& erro) {
-        const auto* nosso = dynamic_cast<const Error*>(&erro);
-        err() << (nosso ? nosso->message() : QString::fromLocal8Bit(erro.what())) << Qt::endl;
+        err() << OperatorMessage::of(erro) << Qt::endl;
         return Recusa;
     }
 }

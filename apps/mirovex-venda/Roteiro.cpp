@@ -10,6 +10,7 @@
 #include "ecf/RotinasECF.h"
 #include "platform/Console.h"
 #include "platform/Error.h"
+#include "platform/OperatorMessage.h"
 #include "platform/fiscalprinter/LimitesImpressora.h"
 #include "shell/NumberRoutines.h"
 
@@ -137,11 +138,8 @@ bool Roteiro::executaLinha(const QString& linha, int numero) {
         // itself went on
         return !estacao_.mensagens().houveRecusa() && feito;
     } catch (const std::exception& erro) {
-        const auto* nosso = dynamic_cast<const Error*>(&erro);
-        const QString texto = nosso ? nosso->message() : QString::fromLocal8Bit(erro.what());
-        if (!isSilentAbort(erro))
-            return recusa(texto);
-        return false;
+        const QString texto = OperatorMessage::of(erro);
+        return !texto.isEmpty() && recusa(texto);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Roteiro.h"
 #include "platform/Console.h"
 #include "platform/Error.h"
+#include "platform/OperatorMessage.h"
 #include "platform/SinaisDeTermino.h"
 
 #include <QCommandLineParser>
@@ -91,9 +92,8 @@ int main(int argc, char* argv[]) {
         return concluido ? 0 : 1;
     } catch (const std::exception& erro) {
         // an abandoned step was already told
-        const auto* nosso = dynamic_cast<const Error*>(&erro);
-        if (!isSilentAbort(erro))
-            console::err() << (nosso ? nosso->message() : QString::fromLocal8Bit(erro.what())) << Qt::endl;
+        if (const QString texto = OperatorMessage::of(erro); !texto.isEmpty())
+            console::err() << texto << Qt::endl;
         return 1;
     }
 }

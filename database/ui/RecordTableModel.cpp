@@ -1,5 +1,7 @@
 #include "database/ui/RecordTableModel.h"
 
+#include "platform/OperatorMessage.h"
+
 #include <QItemSelectionModel>
 #include <QTableView>
 
@@ -145,7 +147,7 @@ bool RecordTableModel::setData(const QModelIndex& index, const QVariant& value, 
         return true;
     } catch (const Error& error) {
         table_.cancel();
-        Q_EMIT editFailed(error.message());
+        Q_EMIT editFailed(OperatorMessage::of(error));
         return false;
     }
 }
@@ -168,7 +170,7 @@ void RecordTableModel::moveTableTo(int row) {
         if (row != table_.position())
             table_.moveTo(row);
     } catch (const Error& error) {
-        Q_EMIT editFailed(error.message());
+        Q_EMIT editFailed(OperatorMessage::of(error));
     }
     syncing_ = false;
     selectCurrentRow();

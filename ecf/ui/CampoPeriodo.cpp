@@ -1,8 +1,8 @@
 #include "ecf/ui/CampoPeriodo.h"
 
 #include "ecf/ParametrosLeitura.h"
-#include "platform/Error.h"
 #include "platform/MessageService.h"
+#include "platform/OperatorMessage.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -36,11 +36,7 @@ bool CampoPeriodo::grava() {
         // The message waits until the focus change that called us is over: a message
         // box's own loop inside it leaves the dialog without the keyboard. A date
         // refused with its own message (the silent abort) needs the window back too.
-        QString texto;
-        if (!isSilentAbort(erro)) {
-            const auto* propria = dynamic_cast<const Error*>(&erro);
-            texto = propria ? propria->message() : QString::fromLocal8Bit(erro.what());
-        }
+        const QString texto = OperatorMessage::of(erro);
         QTimer::singleShot(0, campo_, [this, voltaAoCampo, texto] {
             if (!texto.isEmpty())
                 mensagens_.error(texto);

@@ -329,6 +329,7 @@ void TDBZLookUpEdit::configureList() {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     list_->setGridOptions(gridOptions_);
     list_->dbgrList->setFont(font());
+    list_->fitColumns(elasticCol_, colChars_);
     if (style_ == stDropDown) {
         list_->setDropDown(true);
         list_->showBars(false, false, QString());
@@ -339,11 +340,10 @@ void TDBZLookUpEdit::configureList() {
     list_->setDropDown(false);
     list_->showBars(windowOptions_.testFlag(lwoShowButtons), windowOptions_.testFlag(lwoShowLookUpEdit),
                     text());
-    int width = windowWidth_;
-    if (windowOptions_.testFlag(lwoAutoSize)) {
-        const int indicator = gridOptions_.testFlag(goIndicator) ? 12 : 0;
-        width = qMin(list_->columnsWidth() + indicator + 30, screen.width() - 10);
-    }
+    // as wide as its columns (as far as the screen goes); without lwoAutoSize never
+    // narrower than LookUpWindowWidth
+    const int columns = qMin(list_->columnsWidth(), screen.width() - 10);
+    const int width = windowOptions_.testFlag(lwoAutoSize) ? columns : qMax(windowWidth_, columns);
     list_->resize(qMax(width, list_->minimumWidth()), windowHeight_ + 80);
     list_->move(screen.center() - QPoint(list_->width() / 2, list_->height() / 2));
 }

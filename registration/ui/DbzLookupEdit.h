@@ -5,6 +5,7 @@
 #include "registration/LookUpOptions.h"
 #include "registration/ui/DbzLookupEditForm.h"
 
+#include <QHash>
 #include <QLineEdit>
 #include <QMetaType>
 #include <QPointer>
@@ -87,6 +88,14 @@ public:
     void setDisplayFormats(const QStringList& value) { displayFormats_ = value; }
     QStringList ColTitles() const { return colTitles_; }
     void setColTitles(const QStringList& value) { colTitles_ = value; }
+    // The width in characters of the named result columns in the list, in place of
+    // their size (ColunasDaGrade).
+    QHash<QString, int> ColChars() const { return colChars_; }
+    void setColChars(const QHash<QString, int>& value) { colChars_ = value; }
+    // The result column that takes what the list window leaves; empty: the widest text
+    // column.
+    QString ElasticCol() const { return elasticCol_; }
+    void setElasticCol(const QString& value) { elasticCol_ = value; }
     QString MessageNotFound() const { return messageNotFound_; }
     void setMessageNotFound(const QString& value) { messageNotFound_ = value; }
     // Further named parameters bound with StrParam, for statements an OnSendQuery handler
@@ -165,6 +174,8 @@ private:
     QString windowCaption_;
     QStringList displayFormats_;
     QStringList colTitles_;
+    QHash<QString, int> colChars_;
+    QString elasticCol_;
     QString messageNotFound_;
 
     std::unique_ptr<db::RecordTable> dataSet_;

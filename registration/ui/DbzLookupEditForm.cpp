@@ -1,6 +1,7 @@
 #include "registration/ui/DbzLookupEditForm.h"
 
 #include "database/ui/RecordTableModel.h"
+#include "shell/ui/GridColumns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -91,9 +92,32 @@ TfrmDbzLookupEditForm::TfrmDbzLookupEditForm(QWidget* owner) : QDialog(owner) {
 }
 
 void TfrmDbzLookupEditForm::setDataSet(db::RecordTable& dataSet) {
+    delete columns_;
+    columns_ = nullptr;
     delete model_;
     model_ = new db::RecordTableModel(dataSet, this);
     model_->attachTo(dbgrList);
+}
+
+void TfrmDbzLookupEditForm::fitColumns(const QString& elastic, const QHash<QString, int>& characters) {
+    if (!model_)
+        return;
+    // the text column of the most characters holds the names
+    const db::RecordTable& table = model_->table();
+    QString names;
+    int widest = 0;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        const db::FieldDef& field = table.field(model_->fieldAt(column));
+        const int width = characters.value(field.name, field.size);
+        if (field.type == QMetaType::QString && width > widest) {
+            names = field.name;
+            widest = width;
+        }
+    }
+    if (!elastic.isEmpty())
+        names = elastic;
+    delete columns_;
+    columns_ = new ColunasDaGrade(dbgrList, *model_, names, characters);
 }
 
 void TfrmDbzLookupEditForm::showBars(bool buttons, bool edit, const QString& text) {
@@ -130,11 +154,7 @@ void TfrmDbzLookupEditForm::setGridOptions(TGridOptions options) {
 }
 
 int TfrmDbzLookupEditForm::columnsWidth() const {
-    dbgrList->resizeColumnsToContents();
-    int width = 0;
-    for (int column = 0; column < dbgrList->horizontalHeader()->count(); ++column)
-        width += dbgrList->columnWidth(column);
-    return width;
+    return columns_ ? columns_->larguraNecessaria() : 0;
 }
 
 void TfrmDbzLookupEditForm::fitOnScreen() {

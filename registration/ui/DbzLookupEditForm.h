@@ -3,10 +3,15 @@
 #include "registration/LookUpOptions.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QLineEdit;
 class QPushButton;
 class QTableView;
+
+namespace mirovex {
+class ColunasDaGrade;
+}
 
 namespace mirovex::db {
 class RecordTable;
@@ -34,7 +39,12 @@ public:
     void setDropDown(bool dropDown);
     void setSearchMode(TLookUpMode mode) { mode_ = mode; }
     void setGridOptions(TGridOptions options);
-    // The width the grid's columns need, for the auto-size option.
+    // Sizes the columns to what they hold (ColunasDaGrade), again at each new result:
+    // `characters` gives the width of the named columns in place of their size; the
+    // `elastic` column (when empty, the widest text column: the names) takes what the
+    // window leaves.
+    void fitColumns(const QString& elastic, const QHash<QString, int>& characters);
+    // The width the window needs to show every column whole, once fitted.
     int columnsWidth() const;
 
     QTableView* dbgrList;
@@ -58,6 +68,7 @@ private:
     void fitOnScreen();
 
     db::RecordTableModel* model_ = nullptr;
+    ColunasDaGrade* columns_ = nullptr;
     TLookUpMode mode_ = mdSearchOnEnterKey;
 };
 

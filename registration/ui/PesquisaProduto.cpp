@@ -35,6 +35,10 @@ namespace {
 
 const QString productCodeFormat = QStringLiteral("00000000000000");
 const QString valueFormat = QStringLiteral("#0.00");
+// The characters the product's texts are given in a list: an EAN's 13 digits, a
+// description and a brand as long as they usually are.
+const QHash<QString, int> textColumnChars{
+    {QStringLiteral("DESCDESCPRO"), 40}, {QStringLiteral("CODPROFABR"), 13}, {QStringLiteral("DESFABR"), 18}};
 
 QLineEdit* codeEdit(const QString& name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
@@ -195,14 +199,12 @@ void TfrmPesquisaProduto::buildControls() {
     dbgProdutos->setWordWrap(false);
     // the description and the codes keep what they need; the brand takes what the window
     // leaves on a small screen (the current product's brand shows whole in its box above)
-    colunas_ = new ColunasDaGrade(dbgProdutos, model_, QStringLiteral("DESFABR"),
-                                  {{QStringLiteral("DESCDESCPRO"), 40},
-                                   {QStringLiteral("CODPROFABR"), 13},
-                                   {QStringLiteral("DESFABR"), 18},
-                                   {QStringLiteral("CODUN"), 3},
-                                   {QStringLiteral("IAT"), 1},
-                                   {QStringLiteral("PRODPROPRIA"), 1},
-                                   {QStringLiteral("SITTRIBUT"), 5}});
+    QHash<QString, int> caracteres = textColumnChars;
+    caracteres.insert(QHash<QString, int>{{QStringLiteral("CODUN"), 3},
+                                          {QStringLiteral("IAT"), 1},
+                                          {QStringLiteral("PRODPROPRIA"), 1},
+                                          {QStringLiteral("SITTRIBUT"), 5}});
+    colunas_ = new ColunasDaGrade(dbgProdutos, model_, QStringLiteral("DESFABR"), caracteres);
     dbgProdutos->setEnabled(false);
     connect(dbgProdutos, &QTableView::doubleClicked, this, [this] { pickProduct(); });
     connect(dbgProdutos->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -284,8 +286,10 @@ void TfrmPesquisaProduto::buildLookups() {
                                  QStringLiteral("Produtos"),
                                  500,
                                  150,
-                                 {QStringLiteral("Código"), QStringLiteral("Desc. Fabricante"),
-                                  QStringLiteral("Descr. Produto"), QStringLiteral("Cod. Produto")},
+                                 // one over each column of the statement below
+                                 {QStringLiteral("Código"), QStringLiteral("Descr. Produto"),
+                                  QStringLiteral("Desc. Fabricante"), QStringLiteral("Preço"),
+                                  QStringLiteral("Estoque"), QStringLiteral("Cod. Produto")},
                                  {}});
     setUpLookup(dbleDescDescPro, {QStringLiteral("DescProd"),
                                   QStringLiteral("CodDescPro"),
@@ -307,6 +311,10 @@ void TfrmPesquisaProduto::buildLookups() {
                               QStringLiteral("Fabricante não encontrado!")});
 
     dbleCodProFabr->setDisplayFormats({{}, {}, {}, valueFormat, valueFormat, productCodeFormat});
+    // as the result grid measures them, the brand taking what is left, so that the six
+    // columns fit on a small screen
+    dbleCodProFabr->setColChars(textColumnChars);
+    dbleCodProFabr->setElasticCol(QStringLiteral("DESFABR"));
     dbleCodProFabr->OnSendQuery = [](TDBZLookUpEdit* sender, const QString&, QStringList& query, QVariant&) {
         query = QStringList{
             QStringLiteral("SELECT P.CODPROFABR, D.DESCDESCPRO, F.DESFABR, P.PREVENDA, ESTOQUE, CODPRO"

@@ -123,8 +123,10 @@ int ColunasDaGrade::larguraNecessaria() const {
     for (int coluna = 0; coluna < modelo_.columnCount(); ++coluna)
         soma += modelo_.fieldAt(coluna) == campoElastico_ ? larguraElastica_ : grade_->columnWidth(coluna);
     const int barra = grade_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade_);
+    // measured before the grid shows too: the indicator column as it will be
+    const QHeaderView* indicador = grade_->verticalHeader();
     return soma + 2 * grade_->frameWidth() + barra +
-           (grade_->verticalHeader()->isVisible() ? grade_->verticalHeader()->width() : 0);
+           (indicador->isHidden() ? 0 : indicador->sizeHint().width());
 }
 
 void ColunasDaGrade::ajustaElastica() {

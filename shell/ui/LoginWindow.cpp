@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/MessageService.h"
+#include "platform/OperatorMessage.h"
 #include "shell/AppContext.h"
 #include "shell/LoginSuporte.h"
 #include "shell/PasswordHash.h"
@@ -123,8 +124,8 @@ bool TfrmLogin::VerificaUsuario() {
     std::optional<UsuarioLogin> encontrado;
     try {
         encontrado = LoginUsuarios(*context_.connection).busca(usuarioDigitado());
-    } catch (const Error& error) {
-        messages.warning(error.message());
+    } catch (const std::exception& error) {
+        messages.warning(OperatorMessage::of(error));
         encerraPrograma_();
         reject();
         return false;

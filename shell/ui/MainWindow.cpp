@@ -5,6 +5,7 @@
 #include "platform/Environment.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
+#include "platform/OperatorMessage.h"
 #include "platform/ui/KeyboardReturn.h"
 #include "shell/Session.h"
 #include "shell/ui/BarraDeStatus.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
@@ -89,6 +91,15 @@ TfrmMenu::TfrmMenu(AppContext& context, QWidget* parent)
     // its texts from the start, so that the bar keeps its height when they change
     if (context_.session)
         barraDeStatus_->atualiza(*context_.session, {});
+    // the short confirmations of the program go to its status line, while it exists
+    if (MessageService* messages = context_.services.messages)
+        messages->setNoteLine(
+            [messages, barra = QPointer<BarraDeStatus>(barraDeStatus_)](const QString& text) {
+                if (barra)
+                    barra->showMessage(text);
+                else
+                    messages->information(text);
+            });
     new PosicionaDialogos(this);
     new KeyboardReturnForWindows(this);
 }
@@ -215,9 +226,8 @@ void TfrmMenu::encerraImpressora() {
     try {
         if (hooks_.deactivatePrinter)
             hooks_.deactivatePrinter();
-    } catch (const Abort&) {
-    } catch (const Error& error) {
-        falha = error.message();
+    } catch (const std::exception& error) {
+        falha = OperatorMessage::of(error);
     }
     FechaAguarde();
     if (!falha.isEmpty())

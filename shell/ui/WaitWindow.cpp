@@ -27,6 +27,9 @@ void repaintNow(QWidget* window) {
 WaitWindow::WaitWindow(const QString& message, int maximum)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), text_(new QLabel(message)) {
     setObjectName(QStringLiteral("frmAguarde"));
+    // the window the operator works in stays the active one (and the parent of the messages)
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     setFixedSize(500, 100);
     auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("pnlAguarde"));
@@ -59,6 +62,19 @@ void WaitWindow::setMessage(const QString& message) {
     text_->setText(message);
 }
 
+bool WaitWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowBlocked && !aside_ && isVisible()) {
+        aside_ = true;
+        hide();
+        QApplication::restoreOverrideCursor();
+    } else if (event->type() == QEvent::WindowUnblocked && aside_) {
+        aside_ = false;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        show();
+    }
+    return QWidget::event(event);
+}
+
 void MostraAguarde(const QString& mensagem, int maximo) {
     FechaAguarde();
     openWindow = new WaitWindow(mensagem, maximo);
@@ -85,8 +101,11 @@ void AvancaAguarde(int passos) {
 void FechaAguarde() {
     if (!openWindow)
         return;
+    // stepped aside, it has given the hourglass back already
+    const bool aside = openWindow->isAside();
     delete openWindow.data();
-    QApplication::restoreOverrideCursor();
+    if (!aside)
+        QApplication::restoreOverrideCursor();
 }
 
 WaitWindow* AguardeAberto() {

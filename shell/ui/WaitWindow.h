@@ -9,7 +9,9 @@ namespace mirovex {
 
 // The window shown during long operations: a borderless 500 x 100 window centred on
 // the screen with the message in blue, 18 pt, and, when a maximum is given, a
-// progress bar along its bottom. One at a time, through the routines below.
+// progress bar along its bottom. One at a time, through the routines below. It never
+// takes the focus, and while a message or dialog waits for the operator it steps
+// aside (hidden, the hourglass given back) and comes back when that closes.
 class WaitWindow : public QWidget {
     Q_OBJECT
 
@@ -20,10 +22,16 @@ public:
     void setMessage(const QString& message);
     // Null when no maximum was given.
     QProgressBar* progressBar() const { return progress_; }
+    // A modal message or dialog is open over it.
+    bool isAside() const { return aside_; }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     QLabel* text_;
     QProgressBar* progress_ = nullptr;
+    bool aside_ = false;
 };
 
 // Opens the wait window (replacing one already open) with the hourglass cursor and

@@ -1,4 +1,5 @@
 #include "database/Connection.h"
+#include "ecf/EmissaoReducaoZ.h"
 #include "support/OpenSslEad.h"
 #include "support/ProgramasConstruidos.h"
 #include "support/TestFiles.h"
@@ -260,6 +261,11 @@ TEST_F(MirovexVendaDiasTest, DavsAndPreSalesBecomeCouponsFromTheScript) {
                                {{"c", preVenda.integer("CodCupom")}})
                       .toString(),
                   "C");
+        // the Z tells how many it converted
+        const int convertidas =
+            conexao->scalar("Select Count(*) From PDVPreVenda Where Status = 'C'").toInt();
+        EXPECT_TRUE(execucao.texto.contains(EmissaoReducaoZ::mensagemPreVendasConvertidas(convertidas)))
+            << execucao.texto.toStdString();
     }
     const Execucao denovo = roteiro("dav 2\n");
     EXPECT_EQ(denovo.saida, 1);

@@ -277,9 +277,12 @@ TEST_F(CupomDeDocumentoTest, PendingPreSalesAreIssuedAndCancelledInOrderWithThei
         const int cooAntes = impressora->NumCupom();
         const qsizetype fitaAntes = bobina().size();
 
-        PreVendasPendentes(contexto, *rotinas, [this](const QString& campo) {
-            return configuracao.value(campo.toUpper());
-        }).ConvertePreVendasPendentes(1);
+        EXPECT_EQ(
+            PreVendasPendentes(contexto, *rotinas,
+                               [this](const QString& campo) { return configuracao.value(campo.toUpper()); })
+                .ConvertePreVendasPendentes(1),
+            3)
+            << "the three of the day before yesterday";
 
         EXPECT_EQ(impressora->Estado(), estLivre);
         const db::ResultSet preVendas = c.select(QStringLiteral(

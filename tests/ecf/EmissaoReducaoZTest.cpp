@@ -182,9 +182,15 @@ TEST_F(EmissaoReducaoZTest, TheMenuAsksTwiceBeforeClosing) {
 
 TEST_F(EmissaoReducaoZTest, PendingPreSalesAreConvertedBeforeTheZOfAFreePrinterAndAfterAnEarlierDays) {
     struct Conversor : ConversorPreVendas {
-        void ConvertePreVendasPendentes(int dias) override { chamadas.append(dias); }
+        int ConvertePreVendasPendentes(int dias) override {
+            chamadas.append(dias);
+            return convertidas.value(chamadas.size() - 1);
+        }
         QList<int> chamadas;
+        QList<int> convertidas{0, 2};
     } conversor;
+    QStringList notas;
+    estacao.system.messages.setNoteLine([&](const QString& nota) { notas.append(nota); });
     EmissaoReducaoZ comConversor(estacao.context, *estacao.rotinas, &conversor);
     comConversor.relogioServidor = reducao.relogioServidor;
     vende({"01"});
@@ -194,12 +200,23 @@ TEST_F(EmissaoReducaoZTest, PendingPreSalesAreConvertedBeforeTheZOfAFreePrinterA
     EXPECT_TRUE(comConversor.EmiteReducaoZ());
     EXPECT_EQ(conversor.chamadas, QList<int>({2}));
     EXPECT_EQ(estacao.impressora->Estado(), estLivre) << "an earlier day's Z leaves today open";
+    EXPECT_TRUE(notas.isEmpty()) << "nothing converted, nothing to tell";
 
     vende({"01"});
     estacao.system.clock.set(QDateTime(QDate(2026, 12, 16), QTime(20, 0)));
     EXPECT_TRUE(comConversor.EmiteReducaoZ());
     EXPECT_EQ(conversor.chamadas, QList<int>({2, 1}));
     EXPECT_EQ(cabecalhos(), 2) << "the earlier day's closing and today's share a printer date";
+    EXPECT_EQ(notas, QStringList({"Redução Z: 2 pré-vendas pendentes convertidas em cupom fiscal."}));
+    EXPECT_FALSE(estacao.system.messages.contains(notas.first())) << "a note, not a box to click";
+    estacao.system.messages.setNoteLine({});
+}
+
+TEST(EmissaoReducaoZNota, NamesHowManyPreSalesTheZConverted) {
+    EXPECT_EQ(EmissaoReducaoZ::mensagemPreVendasConvertidas(1),
+              "Redução Z: 1 pré-venda pendente convertida em cupom fiscal.");
+    EXPECT_EQ(EmissaoReducaoZ::mensagemPreVendasConvertidas(12),
+              "Redução Z: 12 pré-vendas pendentes convertidas em cupom fiscal.");
 }
 
 TEST_F(EmissaoReducaoZTest, APendingZsFileAndTheNextDaysOwnAreBothKept) {

@@ -134,6 +134,37 @@ TEST_F(RelacaoMD5Test, LibrariesFollowTheExecutablesAndASecondRunReplacesTheList
     EXPECT_EQ(codMD5(1), "ANTERIOR");
 }
 
+// The list's digest stored at each start tells whether the list changed since.
+TEST_F(RelacaoMD5Test, TheMessageAsksForAClickOnceAfterEachChangeTheStatusLineTellsTheRest) {
+    writeFile(inFolder("MirovexPDV"), "pdv");
+    writeFile(inFolder("libalfa.so"), "a");
+    const QString path = inFolder("RelacaoMD5.txt");
+    QStringList notes;
+    messages.setNoteLine([&](const QString& note) { notes.append(note); });
+    const QString box = "Gerada a relação de MD5 no local: \r\n" + path;
+    const QString note = "Gerada a relação de MD5 no local: " + path;
+    const struct {
+        const char* start;
+        const char* library; // the library's new contents, or none
+        bool clicked;
+    } starts[] = {
+        {"first start", nullptr, true},       {"nothing changed", nullptr, false},
+        {"again nothing", nullptr, false},    {"a library replaced", "b", true},
+        {"after the change", nullptr, false},
+    };
+    for (const auto& start : starts) {
+        if (start.library)
+            writeFile(inFolder("libalfa.so"), start.library);
+        messages.clear();
+        notes.clear();
+        RelacaoMD5(database.connection(), messages, folder.path(), 1).GeraRelacaoMD5(path);
+        EXPECT_EQ(messages.texts(), start.clicked ? QStringList{box} : QStringList{}) << start.start;
+        EXPECT_EQ(notes, start.clicked ? QStringList{} : QStringList{note}) << start.start;
+        EXPECT_EQ(DecifraMD5(codMD5(1)), signing::md5FromFile(path)) << start.start;
+    }
+    messages.setNoteLine({});
+}
+
 TEST_F(RelacaoMD5Test, MissingKeysStopBeforeTheMessageAndTheRegistrationAndLeaveThePreviousList) {
     const QString path = inFolder("RelacaoMD5.txt");
     RelacaoMD5(database.connection(), messages, folder.path(), 2).GeraRelacaoMD5(path);

@@ -242,8 +242,8 @@ TEST(ErroCadastroTest, DatabaseRefusalsInTheOperatorsWords) {
          registration::MensagemCampoObrigatorio},
         {"violation of PRIMARY or UNIQUE KEY constraint \"PK_GRUPOS\"", db::fbcode::uniqueKey,
          registration::MensagemRegistroRepetido},
-        // the text alone decides nothing
-        {"foreign key, exception", 0, registration::MensagemGravacaoRecusada},
+        // the text alone decides nothing: a refusal of other codes is a refused writing
+        {"foreign key, exception", 335544569, registration::MensagemGravacaoRecusada},
     };
     for (const auto& caso : outros) {
         const QList<qint64> codigos = caso.codigo ? QList<qint64>{caso.codigo} : QList<qint64>{};

@@ -388,8 +388,8 @@ TEST_F(DbzLookupEditTest, ShowsDatabaseFailuresOrHandsThemToOnError) {
     missing.setZConection(&db.connection());
     ASSERT_EQ(system.messages.shown().size(), 1);
     EXPECT_EQ(system.messages.shown().first().kind, MessageKind::Error);
-    EXPECT_TRUE(system.messages.last().contains("NAOEXISTE", Qt::CaseInsensitive))
-        << system.messages.last().toStdString();
+    // in the operator's words: the server's text (naming the table) is for the log
+    EXPECT_EQ(system.messages.last(), db::MensagemBancoRecusou);
 
     system.messages.clear();
     missing.setText(QStringLiteral("abc"));
@@ -444,6 +444,8 @@ TEST_F(DbzLookupEditTest, SizesTheListWindowAndTheDropDown) {
     edit->setLookUpWindowWidth(150);
     edit->setLookUpWindowHeight(120);
     edit->setLookUpWindowCaption(QStringLiteral("Fabricantes"));
+    // columns narrower than the window given
+    edit->setColChars({{QStringLiteral("DESFABR"), 4}});
     QSize windowSize;
     bool barsShown = false;
     {
@@ -462,11 +464,31 @@ TEST_F(DbzLookupEditTest, SizesTheListWindowAndTheDropDown) {
     EXPECT_EQ(windowSize, QSize(225, 200));
     EXPECT_TRUE(barsShown);
 
-    // auto-sized: as wide as the columns, the indicator and a margin
+    // columns wider than the window given widen it: the names show whole
+    edit->setColChars({});
+    int wideWidth = 0;
+    int columnsWidth = 0;
+    int namesWidth = 0;
+    {
+        ModalDriver driver([&](QWidget* modal) {
+            TfrmDbzLookupEditForm* list = asList(modal);
+            wideWidth = list->width();
+            columnsWidth = list->columnsWidth();
+            namesWidth = list->dbgrList->columnWidth(0);
+            list->reject();
+        });
+        typeAndEnter(QStringLiteral("ACME"));
+        ASSERT_TRUE(driver.ran());
+    }
+    EXPECT_GT(columnsWidth, 225);
+    EXPECT_EQ(wideWidth, columnsWidth);
+    EXPECT_GT(namesWidth, edit->fontMetrics().horizontalAdvance(QStringLiteral("ACME FERRAMENTAS")));
+
+    // auto-sized: as wide as the columns, indicator and borders included, even when
+    // narrower than the width given
+    edit->setLookUpWindowWidth(900);
     edit->setLookUpWindowOptions(lwoShowButtons | lwoAutoSize);
     edit->setGridOptions(goIndicator | goRowSelect);
-    edit->setListFields({QStringLiteral("DesFabr"), QStringLiteral("DesFabr"), QStringLiteral("DesFabr"),
-                         QStringLiteral("CodFabr")});
     int autoWidth = 0;
     int expectedWidth = 0;
     {
@@ -474,13 +496,14 @@ TEST_F(DbzLookupEditTest, SizesTheListWindowAndTheDropDown) {
             TfrmDbzLookupEditForm* list = asList(modal);
             EXPECT_FALSE(list->pnEdit->isVisible());
             autoWidth = list->width();
-            expectedWidth = list->columnsWidth() + 12 + 30;
+            expectedWidth = list->columnsWidth();
             list->reject();
         });
         typeAndEnter(QStringLiteral("ACME"));
         ASSERT_TRUE(driver.ran());
     }
-    EXPECT_GT(expectedWidth, 225);
+    EXPECT_GT(expectedWidth, columnsWidth) << "the indicator column";
+    EXPECT_LT(expectedWidth, 900);
     EXPECT_EQ(autoWidth, expectedWidth);
     edit->setLookUpWindowOptions(lwoShowButtons | lwoShowLookUpEdit);
 

@@ -1,4 +1,5 @@
 #include "registration/ui/PesquisaProduto.h"
+#include "database/ui/RecordTableModel.h"
 
 #include "registration/ModalDriver.h"
 #include "registration/ProductTables.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -501,4 +503,67 @@ INSERT INTO Produtos (CodPro, CodProFabr, CodDescPro, CodFabr, CodUn, PreVenda, 
     }
     // the current product's manufacturer code in its box, all 13 digits
     EXPECT_EQ(form->dbleCodProFabr->text(), QStringLiteral("7891234567895"));
+}
+
+// Each list of the window's lookups, opened on the empty window: a title over each
+// column saying what it holds, and every value whole, a long description too.
+TEST_F(PesquisaProdutoTest, TheLookupListsTitleEachColumnAndShowTheirValuesWhole) {
+    db.connection().executeScript(QStringLiteral(R"(
+INSERT INTO DescProd VALUES (13, 'ARROZ AGULHINHA TIPO 1 LONGO FINO 5KG XW');
+INSERT INTO Produtos (CodPro, CodProFabr, CodDescPro, CodFabr, CodUn, PreVenda, Estoque)
+    VALUES (8, 'AB-7891234567', 13, 1, 'UN', 12345.67, 98765.43);
+)"));
+    auto form = openForm();
+    using Titles = QList<std::pair<QString, QString>>; // column, title
+    const struct {
+        TDBZLookUpEdit* lookup;
+        const char* typed;
+        Titles titles;
+    } lists[] = {
+        {form->dbleCodProFabr,
+         "AB",
+         {{"CODPROFABR", "Código"},
+          {"DESCDESCPRO", "Descr. Produto"},
+          {"DESFABR", "Desc. Fabricante"},
+          {"PREVENDA", "Preço"},
+          {"ESTOQUE", "Estoque"},
+          {"CODPRO", "Cod. Produto"}}},
+        {form->dbleDescDescPro, "A", {{"CODDESCPRO", "Cod. Produto"}, {"DESCDESCPRO", "Desc. Produto"}}},
+        {form->dbleDesFabr, "", {{"CODFABR", "Código "}, {"DESFABR", "Descrição"}}},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.lookup->objectName().toStdString());
+        Titles titles;
+        QStringList cut;
+        int rows = 0;
+        ModalDriver driver([&](QWidget* modal) {
+            auto* window = qobject_cast<TfrmDbzLookupEditForm*>(modal);
+            ASSERT_NE(window, nullptr);
+            const QTableView* grid = window->dbgrList;
+            const auto* model = qobject_cast<const db::RecordTableModel*>(grid->model());
+            ASSERT_NE(model, nullptr);
+            EXPECT_TRUE(grid->horizontalHeader()->isVisible());
+            // on the test's 800-pixel screen too, the window within it
+            EXPECT_LE(window->frameGeometry().width(), window->screen()->availableGeometry().width());
+            rows = model->rowCount();
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QString title = model->headerData(column, Qt::Horizontal).toString();
+                titles.append({model->fieldAt(column), title});
+                if (!titleShowsWhole(grid, column, title))
+                    cut.append(title);
+                for (int row = 0; row < rows; ++row) {
+                    const QString text = model->index(row, column).data().toString();
+                    if (!cellShowsWhole(grid, column, text))
+                        cut.append(text);
+                }
+            }
+            window->reject();
+        });
+        typeInto(list.lookup, QString::fromLatin1(list.typed));
+        press(*form, Qt::Key_Return);
+        ASSERT_TRUE(driver.ran());
+        EXPECT_GT(rows, 1);
+        EXPECT_EQ(titles, list.titles);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+    }
 }

@@ -279,8 +279,8 @@ TEST_F(LoginWindowTest, ADatabaseFailureIsShownAndEndsTheProgram) {
     click(login, "btnConfirmar");
     ASSERT_EQ(system.messages.shown().size(), 1);
     EXPECT_EQ(system.messages.shown().first().kind, MessageKind::Warning);
-    EXPECT_TRUE(system.messages.last().contains(QStringLiteral("USUARIOS"), Qt::CaseInsensitive))
-        << system.messages.last().toStdString();
+    // in the operator's words: the server's text (naming the table) is for the log
+    EXPECT_EQ(system.messages.last(), db::MensagemBancoRecusou);
     EXPECT_EQ(programEnded, 1);
     EXPECT_EQ(login.result(), QDialog::Rejected);
     EXPECT_TRUE(session.UsuarioLogado.isEmpty());

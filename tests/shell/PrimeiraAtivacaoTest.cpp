@@ -4,6 +4,8 @@
 #include "support/EstacaoDeTeste.h"
 
 #include <QAction>
+#include <QDir>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 using namespace mirovex;
@@ -100,6 +102,26 @@ TEST_F(PrimeiraAtivacaoTest, TheClocksMayDifferByFifteenMinutesOnTheSameDay) {
             << mensagens().join('|').toStdString();
     }
     EXPECT_EQ(logins, 4);
+}
+
+TEST_F(PrimeiraAtivacaoTest, TheMD5ListIsAMessageToClickOnceAfterItChangedThenAStatusLineNote) {
+    const auto caixas = [this] {
+        return estacao.system.messages.texts().filter(
+            QStringLiteral("Gerada a relação de MD5 no local: \r\n"));
+    };
+    executa();
+    EXPECT_EQ(caixas().size(), 1);
+    EXPECT_TRUE(menu.statusBar()->currentMessage().isEmpty());
+    for (int inicio = 2; inicio <= 3; ++inicio) {
+        estacao.session.MarcaECFAtual.clear();
+        estacao.system.messages.clear();
+        executa();
+        EXPECT_TRUE(caixas().isEmpty()) << inicio;
+        EXPECT_EQ(menu.statusBar()->currentMessage(),
+                  "Gerada a relação de MD5 no local: " + QDir(estacao.pasta()).filePath("RelacaoMD5.txt"))
+            << inicio;
+    }
+    EXPECT_EQ(logins, 3);
 }
 
 TEST_F(PrimeiraAtivacaoTest, WithoutAPrinterRowEveryActivationSaysSoAndStillAsksTheLogin) {

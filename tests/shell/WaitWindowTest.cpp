@@ -1,9 +1,12 @@
 #include "shell/ui/WaitWindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace mirovex;
@@ -75,4 +78,40 @@ TEST_F(WaitWindowTest, OneWindowAtATimeAndClosingTwiceIsHarmless) {
     AtualizaAguarde(QStringLiteral("nada aberto"));
     AvancaAguarde();
     EXPECT_EQ(AguardeAberto(), nullptr);
+}
+
+// A message over the wait window does not sit on it: the window steps aside with its
+// hourglass while the operator reads and comes back afterwards.
+TEST_F(WaitWindowTest, StepsAsideWhileAMessageWaitsForTheOperator) {
+    MostraAguarde(QStringLiteral("Abrindo impressora fiscal! Aguarde..."));
+    QPointer<WaitWindow> wait = AguardeAberto();
+    const struct {
+        const char* caso;
+        bool closesMeanwhile; // the wait ends while the message is open
+    } casos[] = {{"message read, the wait goes on", false}, {"the wait ended meanwhile", true}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        bool shownMeanwhile = true;
+        bool hourglassMeanwhile = true;
+        QDialog message;
+        QTimer::singleShot(0, &message, [&] {
+            shownMeanwhile = wait && wait->isVisible();
+            hourglassMeanwhile = QApplication::overrideCursor() != nullptr;
+            if (caso.closesMeanwhile)
+                FechaAguarde();
+            message.accept();
+        });
+        message.exec();
+        EXPECT_FALSE(shownMeanwhile);
+        EXPECT_FALSE(hourglassMeanwhile);
+        if (caso.closesMeanwhile) {
+            EXPECT_EQ(wait, nullptr);
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        } else {
+            ASSERT_NE(wait, nullptr);
+            EXPECT_TRUE(wait->isVisible());
+            ASSERT_NE(QApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+    }
 }
