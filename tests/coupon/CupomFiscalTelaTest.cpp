@@ -249,7 +249,9 @@ TEST_F(Tela, ARefusedHeaderLosesTheHeadingOfTheDatabaseException) {
 
     abreTela();
     abreCupom();
-    EXPECT_EQ(sistema.messages.texts(), QStringList({"Deseja abrir um novo cupom?", recusa.mid(12)}));
+    // the exception's own message alone, without its name and the trigger's position
+    EXPECT_EQ(sistema.messages.texts(),
+              QStringList({"Deseja abrir um novo cupom?", QStringLiteral("Cupom recusado pela retaguarda")}));
     EXPECT_EQ(umValor(QStringLiteral("SELECT COUNT(*) FROM PDVCupomFiscal")).toInt(), 0);
 }
 
