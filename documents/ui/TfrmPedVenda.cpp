@@ -41,10 +41,6 @@ TfrmPedVenda* janelaAberta = nullptr;
 const QString CamposDoProduto = QStringLiteral(
     "CodPro,CodProFabr,DescDescPro,DesFabr,PreVenda,Precus,CodUn,CodSitTrib,PercIcms,TotParcRedZ");
 
-double quatroCasas(double valor) {
-    return std::round(valor * 10000) / 10000;
-}
-
 QLabel* legenda(const QString& texto, QWidget* pai) {
     return new QLabel(texto, pai);
 }
@@ -590,8 +586,9 @@ void TfrmPedVenda::btnSalvarItemClick() {
         }
     }
     if (controlaEstoque_ && itens.isEditing()) {
-        const double saldo = StockLedger(context_).SaldoEstoque(int(itens.integer(QStringLiteral("CODPRO"))));
-        if (quatroCasas(saldo) < quatroCasas(itens.number(QStringLiteral("QTD"))) &&
+        if (!StockLedger(context_).EstoqueSuficiente(
+                int(itens.integer(QStringLiteral("CODPRO"))),
+                money::Quantity::fromDouble(itens.number(QStringLiteral("QTD")))) &&
             !context_.services.messages->ask(QStringLiteral("Não há estoque suficiente para o produto ") +
                                              itens.text(QStringLiteral("CODPROFABR"))))
             return;

@@ -4,6 +4,7 @@
 #include "ecf/EcfXml.h"
 #include "platform/Money.h"
 #include "shell/Scrambling.h"
+#include "support/MoneyLiterals.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 namespace mirovex {
+
+using namespace mirovex::testing::literals;
 namespace {
 
 using Caixa = RegrasPagamento::Caixa;
@@ -88,7 +91,7 @@ protected:
 };
 
 TEST_F(FechamentoCupomTest, DinheiroEChequeComTroco) {
-    const double grandeTotalAntes = tela.impressora->GrandeTotal();
+    const money::Amount grandeTotalAntes = tela.impressora->GrandeTotal();
     vendeDoisItens();
     const int coo = tela.impressora->NumCupom();
     const int ccf = tela.impressora->NumCCF();

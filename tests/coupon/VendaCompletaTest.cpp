@@ -4,11 +4,14 @@
 
 #include "coupon/ui/PagamentoCupom.h"
 #include "platform/Money.h"
+#include "support/MoneyLiterals.h"
 
 #include <QLabel>
 #include <QTableView>
 
 namespace mirovex::testing {
+
+using namespace mirovex::testing::literals;
 namespace {
 
 // Demo store products: 1 "ARROZ AGULHINHA TIPO 1 5KG" 24,90; 14 "REFRIGERANTE COLA 2L"
@@ -33,7 +36,7 @@ protected:
 };
 
 TEST_F(VendaCompleta, DaAberturaAoFechamentoComDinheiroEChequeComTroco) {
-    const double grandeTotalAntes = impressora->GrandeTotal();
+    const money::Amount grandeTotalAntes = impressora->GrandeTotal();
 
     sistema.messages.answer(true);
     tecla(Qt::Key_F4);

@@ -1,6 +1,8 @@
 #include "VirtualPrinterFixture.h"
+#include "support/MoneyLiterals.h"
 
 using namespace mirovex;
+using namespace mirovex::testing::literals;
 using namespace mirovex::testing;
 
 namespace {
@@ -8,7 +10,7 @@ namespace {
 // The last Z as the program checks it: for each line naming VENDABRUTA, CRZ or
 // CRO, the text after the first "=" (the last such line wins).
 struct UltimaReducao {
-    double vendaBruta = -1;
+    QString vendaBruta;
     int crz = -1;
     int cro = -1;
 };
@@ -19,7 +21,7 @@ UltimaReducao leUltimaReducao(const QString& dados) {
         const QString chave = linha.toUpper();
         const QString valor = linha.mid(linha.indexOf(u'=') + 1).trimmed();
         if (chave.contains("VENDABRUTA"))
-            lida.vendaBruta = QString(valor).replace(u',', u'.').toDouble();
+            lida.vendaBruta = valor;
         if (chave.contains("CRZ"))
             lida.crz = valor.toInt();
         if (chave.contains("CRO"))
@@ -40,19 +42,19 @@ TEST_F(VirtualPrinterTest, ReductionZClosesTheDayAndBlocksThePrinterUntilMidnigh
     EXPECT_EQ(dados.CRO, 1);
     EXPECT_EQ(dados.DataMovimento, QDate(2026, 12, 15));
     EXPECT_EQ(dados.DataHoraEmissao, momento(15, 22));
-    EXPECT_DOUBLE_EQ(dados.VendaBruta, 35.50);
-    const double grandeTotal = impressora->GrandeTotal();
+    EXPECT_EQ(dados.VendaBruta, 35.50_rs);
+    const money::Amount grandeTotal = impressora->GrandeTotal();
 
     impressora->ReducaoZ();
 
     EXPECT_EQ(impressora->NumCupom(), 3) << "the Z takes COO + 1";
     EXPECT_EQ(impressora->NumCRZ(), 1) << "and CRZ + 1";
-    EXPECT_DOUBLE_EQ(impressora->GrandeTotal(), grandeTotal);
+    EXPECT_EQ(impressora->GrandeTotal(), grandeTotal);
     EXPECT_FALSE(impressora->DataMovimento().isValid());
-    EXPECT_DOUBLE_EQ(impressora->DadosReducaoZ().VendaBruta, 0);
+    EXPECT_EQ(impressora->DadosReducaoZ().VendaBruta, 0_rs);
     const QString ultima = impressora->DadosUltimaReducaoZ();
     const UltimaReducao lida = leUltimaReducao(ultima);
-    EXPECT_DOUBLE_EQ(lida.vendaBruta, 35.50);
+    EXPECT_EQ(lida.vendaBruta, "35,50");
     EXPECT_EQ(lida.crz, 1);
     EXPECT_EQ(lida.cro, 1);
     EXPECT_TRUE(ultima.contains("\nCOO = 3\n"));
@@ -81,7 +83,7 @@ TEST_F(VirtualPrinterTest, ADayWithMovementLeftOpenRequiresTheZTheNextDay) {
     EXPECT_EQ(impressora->Estado(), estRequerZ);
     EXPECT_EQ(impressora->DataMovimento(), QDate(2026, 12, 15));
     EXPECT_TRUE(recusa([&] { impressora->AbreCupom(); }).contains("Redução Z pendente"));
-    EXPECT_TRUE(recusa([&] { impressora->Suprimento(10); }).contains("Redução Z pendente"));
+    EXPECT_TRUE(recusa([&] { impressora->Suprimento(10_rs); }).contains("Redução Z pendente"));
 
     impressora->ReducaoZ();
     EXPECT_TRUE(impressora->DadosUltimaReducaoZ().contains("DataMovimento = 15/12/2026"));
@@ -99,11 +101,11 @@ TEST_F(VirtualPrinterTest, OnlyADayWithMovementAsksForTheZ) {
     // A coupon open at midnight is finished; then the Z of its day is due.
     relogio.set(momento(16, 23, 59));
     impressora->AbreCupom();
-    impressora->VendeItem("1", "ITEM", "FF", 1, 3);
+    impressora->VendeItem("1", "ITEM", "FF", 1_qtd, 3_rs);
     relogio.set(momento(17, 0, 1));
     EXPECT_EQ(impressora->Estado(), estVenda);
     impressora->SubtotalizaCupom();
-    impressora->EfetuaPagamento("01", 3);
+    impressora->EfetuaPagamento("01", 3_rs);
     impressora->FechaCupom();
     EXPECT_EQ(impressora->Estado(), estRequerZ);
 }
@@ -159,7 +161,7 @@ TEST_F(VirtualPrinterTest, XReadingPrintsTheDayWithoutClosingIt) {
     impressora->LeituraX();
     EXPECT_EQ(impressora->NumCupom(), 2);
     EXPECT_EQ(impressora->NumCRZ(), 0);
-    EXPECT_DOUBLE_EQ(impressora->DadosReducaoZ().VendaBruta, 12.00);
+    EXPECT_EQ(impressora->DadosReducaoZ().VendaBruta, 12.00_rs);
     EXPECT_TRUE(bobina().contains("LEITURA X"));
     EXPECT_EQ(impressora->Estado(), estLivre);
 }
@@ -179,11 +181,11 @@ TEST_F(VirtualPrinterTest, APrinterAskingForTheXReadingRefusesEverythingElseFirs
 
 TEST_F(VirtualPrinterTest, CorrectingTheStateLeavesOpenDocumentsAndRunsThePendingZWhenAsked) {
     impressora->AbreCupom();
-    impressora->VendeItem("1", "ITEM", "FF", 1, 3);
+    impressora->VendeItem("1", "ITEM", "FF", 1_qtd, 3_rs);
     relogio.set(momento(16, 9));
     impressora->CorrigeEstadoErro(false);
     EXPECT_EQ(impressora->Estado(), estRequerZ) << "the coupon is cancelled, the Z left";
-    EXPECT_DOUBLE_EQ(impressora->DadosReducaoZ().CancelamentoICMS, 3.00);
+    EXPECT_EQ(impressora->DadosReducaoZ().CancelamentoICMS, 3.00_rs);
     impressora->CorrigeEstadoErro();
     EXPECT_EQ(impressora->Estado(), estLivre);
     EXPECT_EQ(impressora->NumCRZ(), 1);

@@ -1,29 +1,31 @@
 #include "VirtualPrinterFixture.h"
+#include "support/MoneyLiterals.h"
 
 #include <QDir>
 
 using namespace mirovex;
+using namespace mirovex::testing::literals;
 using namespace mirovex::testing;
 
 TEST_F(VirtualPrinterTest, ARestartInTheMiddleOfACouponKeepsItOpenWithItsItems) {
     impressora->AbreCupom("12345678909");
-    impressora->VendeItem("1", "ARROZ", "18,00", 1, 10.00);
-    impressora->VendeItem("2", "FEIJAO", "FF", 2, 4.00);
+    impressora->VendeItem("1", "ARROZ", "18,00", 1_qtd, 10.00_rs);
+    impressora->VendeItem("2", "FEIJAO", "FF", 2_qtd, 4.00_rs);
     impressora.reset();
 
     impressora = novaImpressora();
     EXPECT_EQ(impressora->Estado(), estVenda);
     EXPECT_EQ(impressora->NumCupom(), 1);
-    EXPECT_DOUBLE_EQ(impressora->Subtotal(), 18.00);
-    EXPECT_DOUBLE_EQ(impressora->GrandeTotal(), 18.00);
+    EXPECT_EQ(impressora->Subtotal(), 18.00_rs);
+    EXPECT_EQ(impressora->GrandeTotal(), 18.00_rs);
     impressora->CancelaItemVendido(2);
     EXPECT_TRUE(recusa([&] { impressora->CancelaItemVendido(2); }).contains("já cancelado"));
-    impressora->VendeItem("3", "OLEO", "FF", 1, 6.00);
+    impressora->VendeItem("3", "OLEO", "FF", 1_qtd, 6.00_rs);
     impressora->SubtotalizaCupom();
-    impressora->EfetuaPagamento("01", 20.00);
+    impressora->EfetuaPagamento("01", 20.00_rs);
     impressora->FechaCupom();
 
-    EXPECT_DOUBLE_EQ(impressora->DadosReducaoZ().VendaLiquida, 16.00);
+    EXPECT_EQ(impressora->DadosReducaoZ().VendaLiquida, 16.00_rs);
     const QString texto = bobina();
     EXPECT_TRUE(texto.contains("002 2 FEIJAO"));
     EXPECT_TRUE(texto.contains("CANCELAMENTO ITEM 002"));
@@ -48,7 +50,7 @@ TEST_F(VirtualPrinterTest, TheDayAndTheProgrammingSurviveARestart) {
     impressora = novaImpressora();
     EXPECT_EQ(impressora->NumCupom(), 2);
     EXPECT_EQ(impressora->NumCRZ(), 1);
-    EXPECT_DOUBLE_EQ(impressora->GrandeTotal(), 9.90);
+    EXPECT_EQ(impressora->GrandeTotal(), 9.90_rs);
     EXPECT_TRUE(impressora->HorarioVerao());
     EXPECT_EQ(impressora->DataHora(), momento(15, 11));
     EXPECT_EQ(impressora->Estado(), estBloqueada);
