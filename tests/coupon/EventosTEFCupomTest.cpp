@@ -152,7 +152,7 @@ TEST_F(EventosTEFCupomTest, PulaLinhaCortaEEspera) {
 TEST_F(EventosTEFCupomTest, PagamentoVinculadoEVias) {
     cupomEmPagamento();
     EXPECT_TRUE(eventos().ComandaECFPagamento(indice("CARTAO"), Amount::fromUnits(249000)));
-    EXPECT_NEAR(impressora().TotalPago(), 24.90, 0.001);
+    EXPECT_EQ(impressora().TotalPago(), 24.90_rs);
     EXPECT_FALSE(eventos().ComandaECFPagamento(QStringLiteral("99"), Amount::fromUnits(10000)));
     impressora().FechaCupom();
     const int coo = impressora().NumCupom();

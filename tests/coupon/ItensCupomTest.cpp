@@ -82,9 +82,9 @@ TEST_F(Itens, SavedItemsAreStoredSoldOnThePrinterAndTakenFromTheLedger) {
     const auto& vendido = impressora->vendidos.at(1);
     EXPECT_EQ(vendido.codigo, "0000000000015");
     EXPECT_EQ(vendido.aliquota, "FF");
-    EXPECT_DOUBLE_EQ(vendido.qtd, 3);
-    EXPECT_DOUBLE_EQ(vendido.valorUnitario, 2.29);
-    EXPECT_DOUBLE_EQ(vendido.valorDesconto, 0.87);
+    EXPECT_EQ(vendido.qtd, 3_qtd);
+    EXPECT_EQ(vendido.valorUnitario, 2.29_rs);
+    EXPECT_EQ(vendido.valorDesconto, 0.87_rs);
     EXPECT_EQ(vendido.unidade, "UN");
     EXPECT_EQ(vendido.tipoDesconto, "$");
     EXPECT_EQ(vendido.descontoAcrescimo, "D");
@@ -146,7 +146,7 @@ TEST_F(Itens, ThePrinterGetsTwentyNineCharactersAndTheQuantityAsTheRowKeepsIt) {
 
     ASSERT_EQ(impressora->vendidos.size(), 1);
     EXPECT_EQ(impressora->vendidos.at(0).descricao, descricao.left(29));
-    EXPECT_DOUBLE_EQ(impressora->vendidos.at(0).qtd, 1.255);
+    EXPECT_EQ(impressora->vendidos.at(0).qtd, 1.255_qtd);
     const db::Record linha = linhasDoCupom().first();
     EXPECT_DOUBLE_EQ(linha.number(QStringLiteral("Qtd")), 1.255);
     EXPECT_DOUBLE_EQ(linha.number(QStringLiteral("TotalItem")), 11.91);

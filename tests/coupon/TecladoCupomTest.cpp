@@ -48,7 +48,7 @@ TEST_F(TecladoCupom, WhatIsTypedIntoABoxTheScreenFilledReplacesIt) {
     EXPECT_EQ(tela->edtQtd->text(), QStringLiteral("2"));
     tecla(Qt::Key_F6);
     ASSERT_EQ(impressora->vendidos.size(), 1);
-    EXPECT_DOUBLE_EQ(impressora->vendidos.at(0).qtd, 2);
+    EXPECT_EQ(impressora->vendidos.at(0).qtd, money::Quantity::whole(2));
 
     // the item's boxes entered again, by the program, after the focus was elsewhere
     for (QLineEdit* TfrmCupomFiscal::*controle :

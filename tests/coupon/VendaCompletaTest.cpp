@@ -154,7 +154,7 @@ TEST_F(VendaCompleta, DaAberturaAoFechamentoComDinheiroEChequeComTroco) {
 
     // The grand total holds every item registered: the coupon's total and the cancelled
     // item, which a fiscal printer counts in its gross sales.
-    EXPECT_NEAR(impressora->GrandeTotal() - grandeTotalAntes, 43.88 + 2.29, 0.001);
+    EXPECT_EQ(impressora->GrandeTotal() - grandeTotalAntes, 43.88_rs + 2.29_rs);
     EXPECT_EQ(impressora->Estado(), estLivre);
 
     // The screen is idle again.

@@ -36,7 +36,7 @@ public:
             throw FiscalPrinterError(QStringLiteral("Erro na abertura do cupom"));
         VirtualFiscalPrinter::AbreCupom(cpfCnpj, nome, endereco);
     }
-    double GrandeTotal() override {
+    money::Amount GrandeTotal() override {
         if (std::exchange(falhaGrandeTotal, false))
             throw FiscalPrinterError(QStringLiteral("Sem resposta da impressora"));
         return VirtualFiscalPrinter::GrandeTotal();

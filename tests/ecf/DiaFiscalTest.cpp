@@ -100,10 +100,10 @@ TEST_F(DiaFiscalTest, SalesACancelledCouponAnXReadingAndTheZGiveAFileMatchingThe
     QStringList guardados;
     for (const db::Record& r :
          c.select("Select TotParcRedZ, Valor From PDVReducaoZItens Order By TotParcRedZ"))
-        guardados.append(r.text("TotParcRedZ") + "=" + QString::number(r.number("Valor")));
+        guardados.append(r.text("TotParcRedZ") + "=" + r.amount("Valor").format(4));
     QStringList naMemoria;
     for (const LinhaReducaoZ::Totalizador& t : memoria.totalizadores)
-        naMemoria.append(t.codigo + "=" + QString::number(t.valor));
+        naMemoria.append(t.codigo + "=" + t.valor.format(4));
     naMemoria.sort();
     EXPECT_EQ(guardados, naMemoria);
     EXPECT_EQ(c.scalar("Select Count(*) From PDVRegistroR06 Where Tipo = 'NC'").toInt(), 2);

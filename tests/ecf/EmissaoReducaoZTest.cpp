@@ -37,7 +37,7 @@ protected:
         for (const QString& aliquota : aliquotas)
             p.VendeItem("1", "ITEM", aliquota, 1_qtd, 10_rs);
         p.SubtotalizaCupom();
-        p.EfetuaPagamento("01", 10 * aliquotas.size());
+        p.EfetuaPagamento("01", money::Amount::whole(10 * aliquotas.size()));
         p.FechaCupom();
     }
 

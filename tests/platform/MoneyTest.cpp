@@ -68,10 +68,12 @@ TEST(Money, ParsesBrazilianNumberTextsOneWay) {
         const auto quantity = money::Quantity::parse(text);
         EXPECT_EQ(amount.has_value(), c.amount.has_value()) << c.text;
         EXPECT_EQ(quantity.has_value(), c.quantity.has_value()) << c.text;
-        if (amount && c.amount)
+        if (amount && c.amount) {
             EXPECT_EQ(amount->units(), *c.amount) << c.text;
-        if (quantity && c.quantity)
+        }
+        if (quantity && c.quantity) {
             EXPECT_EQ(quantity->units(), *c.quantity) << c.text;
+        }
     }
 }
 

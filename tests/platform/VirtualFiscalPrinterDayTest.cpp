@@ -33,8 +33,8 @@ UltimaReducao leUltimaReducao(const QString& dados) {
 } // namespace
 
 TEST_F(VirtualPrinterTest, ReductionZClosesTheDayAndBlocksThePrinterUntilMidnight) {
-    vendaSimples(25.50);
-    vendaSimples(10.00);
+    vendaSimples(25.50_rs);
+    vendaSimples(10.00_rs);
     relogio.set(momento(15, 22));
     const DadosReducaoZClass dados = impressora->DadosReducaoZ();
     EXPECT_EQ(dados.COO, 2);
@@ -72,13 +72,13 @@ TEST_F(VirtualPrinterTest, ReductionZClosesTheDayAndBlocksThePrinterUntilMidnigh
 
     relogio.set(momento(16, 0, 0, 1));
     EXPECT_EQ(impressora->Estado(), estLivre);
-    vendaSimples(5.00);
+    vendaSimples(5.00_rs);
     EXPECT_EQ(impressora->NumCCF(), 3);
     EXPECT_EQ(impressora->DataMovimento(), QDate(2026, 12, 16));
 }
 
 TEST_F(VirtualPrinterTest, ADayWithMovementLeftOpenRequiresTheZTheNextDay) {
-    vendaSimples(10.00);
+    vendaSimples(10.00_rs);
     relogio.set(momento(16, 8));
     EXPECT_EQ(impressora->Estado(), estRequerZ);
     EXPECT_EQ(impressora->DataMovimento(), QDate(2026, 12, 15));
@@ -88,7 +88,7 @@ TEST_F(VirtualPrinterTest, ADayWithMovementLeftOpenRequiresTheZTheNextDay) {
     impressora->ReducaoZ();
     EXPECT_TRUE(impressora->DadosUltimaReducaoZ().contains("DataMovimento = 15/12/2026"));
     EXPECT_EQ(impressora->Estado(), estLivre) << "closing an earlier day leaves today open";
-    vendaSimples(7.00);
+    vendaSimples(7.00_rs);
     EXPECT_EQ(impressora->DataMovimento(), QDate(2026, 12, 16));
 }
 
@@ -120,7 +120,7 @@ TEST_F(VirtualPrinterTest, ReductionZMovesTheClockAtMostFiveMinutes) {
     int n = 0;
     for (const Caso& caso : casos) {
         auto ecf = novaImpressora(QString("caso%1").arg(++n));
-        vendaSimples(1.00, *ecf);
+        vendaSimples(1.00_rs, *ecf);
         const QString mensagem = recusa([&] { ecf->ReducaoZ(relogio.now().addSecs(caso.segundos)); });
         if (caso.aceito) {
             EXPECT_EQ(mensagem, "") << caso.segundos;
@@ -138,7 +138,7 @@ TEST_F(VirtualPrinterTest, DaylightSavingTimeMovesTheClockAnHourAndLeavesOnlyWit
     impressora->MudaHorarioVerao();
     EXPECT_TRUE(impressora->HorarioVerao());
     EXPECT_EQ(impressora->DataHora(), momento(15, 11));
-    vendaSimples(5.00);
+    vendaSimples(5.00_rs);
     EXPECT_TRUE(recusa([&] { impressora->MudaHorarioVerao(); }).contains("sem movimento"));
 
     impressora->ReducaoZ();
@@ -148,7 +148,7 @@ TEST_F(VirtualPrinterTest, DaylightSavingTimeMovesTheClockAnHourAndLeavesOnlyWit
 }
 
 TEST_F(VirtualPrinterTest, DocumentsCannotBeDatedBeforeTheLastOne) {
-    vendaSimples(5.00);
+    vendaSimples(5.00_rs);
     relogio.set(momento(15, 9, 59));
     EXPECT_TRUE(recusa([&] { impressora->AbreCupom(); }).contains("anteriores às do último documento"));
     relogio.set(momento(15, 10, 1));
@@ -157,7 +157,7 @@ TEST_F(VirtualPrinterTest, DocumentsCannotBeDatedBeforeTheLastOne) {
 }
 
 TEST_F(VirtualPrinterTest, XReadingPrintsTheDayWithoutClosingIt) {
-    vendaSimples(12.00);
+    vendaSimples(12.00_rs);
     impressora->LeituraX();
     EXPECT_EQ(impressora->NumCupom(), 2);
     EXPECT_EQ(impressora->NumCRZ(), 0);

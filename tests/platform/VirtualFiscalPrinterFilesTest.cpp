@@ -40,11 +40,11 @@ protected:
         impressora->LinhaCupomVinculado("VIA DO CLIENTE");
         impressora->FechaRelatorio();
         impressora->LeituraX();     // COO 4
-        vendaSimples(3.00);         // COO 5
+        vendaSimples(3.00_rs);      // COO 5
         impressora->CancelaCupom(); // COO 6
         impressora->ReducaoZ();     // COO 7
         relogio.set(momento(16, 9));
-        vendaSimples(1.00); // COO 8
+        vendaSimples(1.00_rs); // COO 8
     }
 
     QString arquivo = pasta.filePath("saida.txt");

@@ -41,7 +41,7 @@ TEST_F(VirtualPrinterTest, ARestartInTheMiddleOfACouponKeepsItOpenWithItsItems) 
 }
 
 TEST_F(VirtualPrinterTest, TheDayAndTheProgrammingSurviveARestart) {
-    vendaSimples(9.90);
+    vendaSimples(9.90_rs);
     impressora->MudaHorarioVerao();
     impressora->ProgramaRelatorioGerencial("VENDAS DO DIA");
     impressora->ReducaoZ();
@@ -66,7 +66,7 @@ TEST_F(VirtualPrinterTest, ASecondInstanceIsRefusedWhileTheFirstHoldsThePort) {
     EXPECT_FALSE(segunda.EmLinha());
     EXPECT_TRUE(recusa([&] { segunda.NumCupom(); }).contains("não está ativa"));
 
-    vendaSimples(3.00);
+    vendaSimples(3.00_rs);
     impressora->Desativar();
     segunda.Ativar();
     EXPECT_EQ(segunda.NumCupom(), 1) << "the same device";
@@ -77,7 +77,7 @@ TEST_F(VirtualPrinterTest, ASecondInstanceIsRefusedWhileTheFirstHoldsThePort) {
 }
 
 TEST_F(VirtualPrinterTest, TheMemoryIsReplacedWholeAndNothingIsLeftBeside) {
-    vendaSimples(1.00);
+    vendaSimples(1.00_rs);
     impressora->LeituraX();
     const QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(arquivos,
@@ -105,6 +105,6 @@ TEST_F(VirtualPrinterTest, ConfigurationChangesOnlyWhileInactiveAndNamesTheBrand
     outra.cnpj = "11444777000161";
     nova.intervencaoTecnica(outra);
     EXPECT_EQ(nova.NumCRO(), 2);
-    vendaSimples(1.00, nova);
+    vendaSimples(1.00_rs, nova);
     EXPECT_TRUE(recusa([&] { nova.intervencaoTecnica(outra); }).contains("sem movimento"));
 }

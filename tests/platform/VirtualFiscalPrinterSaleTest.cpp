@@ -217,7 +217,7 @@ TEST_F(VirtualPrinterTest, CommandsOutOfSequenceAreRefusedAndChangeNothing) {
 }
 
 TEST_F(VirtualPrinterTest, LastCouponIsCancelledByADocumentOfItsOwnOnlyWhileItIsTheLastDocument) {
-    vendaSimples(50.00);
+    vendaSimples(50.00_rs);
     const money::Amount grandeTotal = impressora->GrandeTotal();
     impressora->CancelaCupom();
     EXPECT_EQ(impressora->NumCupom(), 2) << "the cancellation is a document";
@@ -230,7 +230,7 @@ TEST_F(VirtualPrinterTest, LastCouponIsCancelledByADocumentOfItsOwnOnlyWhileItIs
     EXPECT_TRUE(bobina().contains("COO DO CUPOM CANCELADO:"));
     EXPECT_TRUE(recusa([&] { impressora->CancelaCupom(); }).contains("não é um cupom fiscal"));
 
-    vendaSimples(10.00);
+    vendaSimples(10.00_rs);
     impressora->LeituraX();
     EXPECT_TRUE(recusa([&] { impressora->CancelaCupom(); }).contains("não é um cupom fiscal"));
 }

@@ -43,14 +43,14 @@ protected:
     }
 
     // A coupon of one item under 18 % paid in cash.
-    void vendaSimples(double valor, VirtualFiscalPrinter& ecf) {
+    void vendaSimples(money::Amount valor, VirtualFiscalPrinter& ecf) {
         ecf.AbreCupom();
         ecf.VendeItem("1", "PRODUTO", "18,00", 1_qtd, valor);
         ecf.SubtotalizaCupom();
         ecf.EfetuaPagamento("01", valor);
         ecf.FechaCupom();
     }
-    void vendaSimples(double valor) { vendaSimples(valor, *impressora); }
+    void vendaSimples(money::Amount valor) { vendaSimples(valor, *impressora); }
 
     QDateTime momento(int dia, int hora, int minuto = 0, int segundo = 0) const {
         return QDateTime(QDate(2026, 12, dia), QTime(hora, minuto, segundo));
