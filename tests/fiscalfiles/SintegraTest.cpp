@@ -194,7 +194,7 @@ TEST(SintegraCampos, SubstitutionBaseUsesTheMvaAsAPercentage) {
               Amount::whole(140));
     EXPECT_EQ(
         fiscalfiles::sintegra::baseSubstituicao(*Amount::parse("10,01"), *money::Fixed<4>::parse("33,3333")),
-        *Amount::parse("13,3466")); // 10,01 × 1,333333 = 13,34666…
+        *Amount::parse("13,3467")); // 10,01 × 1,333333 = 13,346663…
     EXPECT_TRUE(fiscalfiles::sintegra::baseSubstituicao(Amount::whole(100), {}).isZero());
 }
 
