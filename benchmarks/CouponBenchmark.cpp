@@ -72,20 +72,20 @@ public:
         return valor;
     }
 
-    void VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota, double qtd,
-                   double valorUnitario, double valorDesconto, const QString& unidade,
-                   const QString& tipoDescontoAcrescimo, const QString& descontoAcrescimo,
-                   int codDepartamento) override {
+    void VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota,
+                   money::Quantity qtd, money::Amount valorUnitario, money::Amount valorDesconto,
+                   const QString& unidade, const QString& tipoDescontoAcrescimo,
+                   const QString& descontoAcrescimo, int codDepartamento) override {
         mede([&] {
             VirtualFiscalPrinter::VendeItem(codigo, descricao, aliquota, qtd, valorUnitario, valorDesconto,
                                             unidade, tipoDescontoAcrescimo, descontoAcrescimo,
                                             codDepartamento);
         });
     }
-    void SubtotalizaCupom(double descontoAcrescimo, const QString& mensagemRodape) override {
+    void SubtotalizaCupom(money::Amount descontoAcrescimo, const QString& mensagemRodape) override {
         mede([&] { VirtualFiscalPrinter::SubtotalizaCupom(descontoAcrescimo, mensagemRodape); });
     }
-    void EfetuaPagamento(const QString& codFormaPagto, double valor, const QString& observacao,
+    void EfetuaPagamento(const QString& codFormaPagto, money::Amount valor, const QString& observacao,
                          bool imprimeVinculado) override {
         mede([&] {
             VirtualFiscalPrinter::EfetuaPagamento(codFormaPagto, valor, observacao, imprimeVinculado);
@@ -101,10 +101,10 @@ public:
     bool EmLinha(int segundos) override {
         return medeValor([&] { return VirtualFiscalPrinter::EmLinha(segundos); });
     }
-    double GrandeTotal() override {
+    money::Amount GrandeTotal() override {
         return medeValor([&] { return VirtualFiscalPrinter::GrandeTotal(); });
     }
-    double Subtotal() override {
+    money::Amount Subtotal() override {
         return medeValor([&] { return VirtualFiscalPrinter::Subtotal(); });
     }
     int NumCupom() override {

@@ -159,7 +159,7 @@ bool CupomDeDocumento::confere(const DocumentoVenda& documento) {
         return true;
     StockLedger ledger(contexto_);
     for (const ItemCupom& item : documento.itens) {
-        if (quatroCasas(ledger.SaldoEstoque(item.codPro)) < item.qtd.units() * 10 &&
+        if (!ledger.EstoqueSuficiente(item.codPro, item.qtd) &&
             !mensagens_.ask(QStringLiteral("Não há estoque suficiente para o produto ") + item.codProFabr +
                             QStringLiteral("! Confirma?")))
             return false;

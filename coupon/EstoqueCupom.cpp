@@ -25,7 +25,7 @@ void EstoqueCupom::travaProdutos(db::Transaction& transacao, std::vector<int> co
 void EstoqueCupom::gravaLedger(db::Transaction& transacao, int codPro, const QString& historico,
                                money::Quantity qtdMov) {
     travaProdutos(transacao, {codPro});
-    StockLedger::GravaMovimentoEstoque(transacao, 2, codPro, historico, qtdMov.toDouble());
+    StockLedger::GravaMovimentoEstoque(transacao, 2, codPro, historico, qtdMov);
 }
 
 void EstoqueCupom::moveEstoque(db::Transaction& transacao, int codPro, money::Quantity qtdMov) {
@@ -60,7 +60,7 @@ void EstoqueCupom::MovimentaItem(db::Transaction& transacao, const QString& tipo
                                  const ItemEstoque& item) {
     const int sinal = controlaEstoque_ ? sinalDoTipo(tipo) : 0;
     travaProdutos(transacao, {item.codPro});
-    StockLedger::GravaMovimentoEstoque(transacao, 2, item.codPro, historicoLedger, qtdLedger.toDouble());
+    StockLedger::GravaMovimentoEstoque(transacao, 2, item.codPro, historicoLedger, qtdLedger);
     if (controlaEstoque_)
         escreveMovimentos(transacao, sinal, tipo + QStringLiteral(" CUPOM ") + QString::number(coo), false,
                           {item});
@@ -81,10 +81,11 @@ void EstoqueCupom::escreveMovimentos(db::Transaction& transacao, int sinal, cons
         naReserva ? QStringLiteral("Update Produtos Set Reserva = Reserva + :pQtd Where CodPro = :pCodPro")
                   : QStringLiteral("Update Produtos Set Estoque = Estoque + :pQtd Where CodPro = :pCodPro");
     for (const ItemEstoque& item : itens) {
-        const double qtd = (sinal < 0 ? -item.qtd : item.qtd).toDouble();
-        gravaMovimentoProduto(transacao, item.codPro, historico, naReserva ? qtd : 0, naReserva ? 0 : qtd);
-        transacao.execute(atualiza,
-                          {{QStringLiteral("pQtd"), qtd}, {QStringLiteral("pCodPro"), item.codPro}});
+        const money::Quantity qtd = sinal < 0 ? -item.qtd : item.qtd;
+        gravaMovimentoProduto(transacao, item.codPro, historico, naReserva ? qtd : money::Quantity(),
+                              naReserva ? money::Quantity() : qtd);
+        transacao.execute(
+            atualiza, {{QStringLiteral("pQtd"), qtd.toDouble()}, {QStringLiteral("pCodPro"), item.codPro}});
     }
 }
 
@@ -102,14 +103,14 @@ const QString EstoqueCupom::InsereMovimentoProduto = QStringLiteral(
 // The movement row takes the product's quantities as they stand and the next movement
 // number of the product, read by the statement that writes it.
 void EstoqueCupom::gravaMovimentoProduto(db::Transaction& transacao, int codPro, const QString& historico,
-                                         double movReserva, double movEstoque) {
+                                         money::Quantity movReserva, money::Quantity movEstoque) {
     transacao.execute(InsereMovimentoProduto, {{QStringLiteral("pCodPro"), codPro},
                                                {QStringLiteral("pData"), contexto_.services.clock->today()},
                                                {QStringLiteral("pHistorico"), historico},
-                                               {QStringLiteral("pQtdMov"), movEstoque},
+                                               {QStringLiteral("pQtdMov"), movEstoque.toDouble()},
                                                {QStringLiteral("pUsuario"), contexto_.session->UsuarioLogado},
                                                {QStringLiteral("pTerminal"), QString()},
-                                               {QStringLiteral("pReservaMov"), movReserva}});
+                                               {QStringLiteral("pReservaMov"), movReserva.toDouble()}});
 }
 
 } // namespace mirovex

@@ -60,7 +60,7 @@ private:
     void escreveMovimentos(db::Transaction& transacao, int sinal, const QString& historico, bool naReserva,
                            const std::vector<ItemEstoque>& itens);
     void gravaMovimentoProduto(db::Transaction& transacao, int codPro, const QString& historico,
-                               double movReserva, double movEstoque);
+                               money::Quantity movReserva, money::Quantity movEstoque);
 
     AppContext& contexto_;
     bool controlaEstoque_;

@@ -172,14 +172,14 @@ bool EventosTEFCupom::TEFComandaECFPagamento(const QString& indiceFPG, Amount va
     FiscalPrinter& impressora = rotinas_.Impressora();
     return comando([&] {
         if (impressora.Estado() == estNaoFiscal)
-            impressora.EfetuaPagamentoNaoFiscal(indiceFPG, valor.toDouble());
+            impressora.EfetuaPagamentoNaoFiscal(indiceFPG, valor);
         else
-            impressora.EfetuaPagamento(indiceFPG, valor.toDouble());
+            impressora.EfetuaPagamento(indiceFPG, valor);
     });
 }
 
 bool EventosTEFCupom::TEFComandaECFAbreVinculado(int coo, const QString& indiceFPG, Amount valor) {
-    return comando([&] { rotinas_.Impressora().AbreCupomVinculado(coo, indiceFPG, valor.toDouble()); });
+    return comando([&] { rotinas_.Impressora().AbreCupomVinculado(coo, indiceFPG, valor); });
 }
 
 bool EventosTEFCupom::TEFComandaECFImprimeVia(TipoRelatorio tipo, int via, const QStringList& linhas) {
@@ -200,8 +200,7 @@ QString EventosTEFCupom::TEFInfoECF(InformacaoECF informacao, const QString& res
         impressora.Ativar();
     switch (informacao) {
     case InformacaoECF::ineSubTotal:
-        return (Amount::fromDouble(impressora.Subtotal()) - Amount::fromDouble(impressora.TotalPago()))
-            .format(2);
+        return (impressora.Subtotal() - impressora.TotalPago()).format(2);
     case InformacaoECF::ineEstadoECF:
         switch (impressora.Estado()) {
         case estLivre:

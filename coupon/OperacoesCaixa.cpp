@@ -51,8 +51,8 @@ bool OperacoesCaixa::movimentaCaixa(Movimento movimento, const QString& valorDig
         mensagens.warning(valorInvalido);
         return false;
     }
-    const bool aceito = movimento == Movimento::Suprimento ? rotinas_.EfetuaSuprimento(valor->toDouble())
-                                                           : rotinas_.EfetuaSangria(valor->toDouble());
+    const bool aceito = movimento == Movimento::Suprimento ? rotinas_.EfetuaSuprimento(*valor)
+                                                           : rotinas_.EfetuaSangria(*valor);
     if (!aceito)
         return false;
     GravaRegistroR06(*contexto_.connection, rotinas_.Impressora(), *contexto_.services.clock,
@@ -82,12 +82,12 @@ bool OperacoesCaixa::programaHorarioVerao() {
 
 bool OperacoesCaixa::programaAliquota(const QString& texto) {
     MessageService& mensagens = *contexto_.services.messages;
-    const std::optional<Amount> aliquota = Amount::parse(texto.trimmed());
-    if (!aliquota || *aliquota <= Amount() || *aliquota >= Amount::whole(100)) {
+    const std::optional<money::Percent> aliquota = money::Percent::parse(texto);
+    if (!aliquota || *aliquota <= money::Percent() || *aliquota >= money::Percent::whole(100)) {
         mensagens.error(valorInvalido);
         return false;
     }
-    if (!rotinas_.ProgramaAliquotaICMS(aliquota->toDouble()))
+    if (!rotinas_.ProgramaAliquotaICMS(*aliquota))
         return false;
     mensagens.warning(QStringLiteral("Alíquota programada com sucesso!"));
     return true;

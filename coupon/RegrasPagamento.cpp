@@ -24,9 +24,7 @@ bool acima(Amount valor, Amount limite) {
 
 // A text with more decimals than an amount holds is read rounded.
 Amount RegrasPagamento::valor(const QString& texto) {
-    if (const std::optional<Amount> exato = Amount::parse(texto))
-        return *exato;
-    return Amount::fromDouble(TextoParaValor(texto).value_or(0));
+    return TextoParaValor(texto).value_or(Amount());
 }
 
 bool RegrasPagamento::semValor(const QString& texto) {

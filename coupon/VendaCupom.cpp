@@ -291,14 +291,15 @@ void VendaCupom::gravaLinha(db::Transaction& transacao, const ItemCupom& item) {
 
 // What follows the printer's sale: the ledger row, the stock movement and the grand
 // total, with the header's new values.
-void VendaCupom::gravaVenda(db::Transaction& transacao, const ItemCupom& item, const QVariant& grandeTotal) {
+void VendaCupom::gravaVenda(db::Transaction& transacao, const ItemCupom& item,
+                            std::optional<Amount> grandeTotal) {
     const int coo = cabecalho_.coo.toInt();
     gravaValores(transacao);
     estoque_.MovimentaItem(transacao, QStringLiteral("EMISSAO"), coo,
                            QStringLiteral("CUPOM FISCAL-COO ") + QString::number(coo), -item.qtd,
                            {item.codPro, item.qtd});
-    if (!grandeTotal.isNull())
-        rotinas_.GravaGrandeTotal(grandeTotal.toDouble(), transacao);
+    if (grandeTotal)
+        rotinas_.GravaGrandeTotal(*grandeTotal, transacao);
 }
 
 std::optional<ItemCupom> VendaCupom::itemDoProduto(int codPro) const {
@@ -354,7 +355,7 @@ bool VendaCupom::confereProduto(const ItemCupom& item) const {
 }
 
 money::Rounding VendaCupom::regraDaImpressora() const {
-    return rotinas_.Impressora().TruncaItens() ? money::Rounding::Truncate : money::Rounding::Round;
+    return rotinas_.Impressora().Arredondamento();
 }
 
 VendaCupom::Conferencia VendaCupom::confereItem(const ItemCupom& conferido) {
@@ -390,9 +391,7 @@ VendaCupom::Conferencia VendaCupom::confereItem(const ItemCupom& conferido) {
         return Conferencia::Total;
     }
     if (controlaEstoque()) {
-        // the ledger's balance has four decimals, the quantity three
-        const double saldo = StockLedger(contexto_).SaldoEstoque(item.codPro);
-        if (money::toUnits(saldo, 4) < item.qtd.units() * 10 &&
+        if (!StockLedger(contexto_).EstoqueSuficiente(item.codPro, item.qtd) &&
             !mensagens_.ask(QStringLiteral("Não há estoque suficiente para o produto! Confirma inclusão?") +
                             item.codProFabr))
             return Conferencia::Desistencia;
@@ -423,10 +422,9 @@ bool VendaCupom::vendeItem(ItemCupom item) {
     pontoDeFalha("item-antes");
     if (!comandoImpressora(QStringLiteral("Erro ao registrar item! Erro: \r"), [&] {
             impressora.VendeItem(QStringLiteral("%1").arg(item.codPro, 13, 10, QLatin1Char('0')),
-                                 item.descricao.left(29), aliquotaDoItem(item.sitTribut), item.qtd.toDouble(),
-                                 money::cents(item.preVenda).toDouble(),
-                                 money::cents(item.desconto).toDouble(), item.codUn, QStringLiteral("$"),
-                                 QStringLiteral("D"), -1);
+                                 item.descricao.left(29), aliquotaDoItem(item.sitTribut), item.qtd,
+                                 money::cents(item.preVenda), money::cents(item.desconto), item.codUn,
+                                 QStringLiteral("$"), QStringLiteral("D"), -1);
         })) {
         diario_.conclui();
         return false;
@@ -436,7 +434,7 @@ bool VendaCupom::vendeItem(ItemCupom item) {
     pontoDeFalha("item-depois");
     itens_.push_back(item);
     cabecalho_.valItens += item.totalItem;
-    QVariant grandeTotal;
+    std::optional<Amount> grandeTotal;
     try {
         grandeTotal = impressora.GrandeTotal();
     } catch (const FiscalPrinterError&) {
@@ -577,7 +575,7 @@ bool VendaCupom::ajusta(Amount& valor, Amount novo, Amount& outro) {
 }
 
 Amount VendaCupom::subtotal() {
-    return Amount::fromDouble(rotinas_.Impressora().Subtotal());
+    return rotinas_.Impressora().Subtotal();
 }
 
 // -- closing ---------------------------------------------------------------------------
@@ -694,11 +692,11 @@ bool VendaCupom::registraFechamentoNaImpressora() {
 
     rotinas_.VerificaImpressora(true);
     if (!comandoImpressora(QStringLiteral("Erro ao subtotalizar! Erro: \r"),
-                           [&] { impressora.SubtotalizaCupom(ajuste.toDouble()); }))
+                           [&] { impressora.SubtotalizaCupom(ajuste); }))
         return false;
     pontoDeFalha("subtotal-depois");
     // the coupon's total is the printer's
-    cabecalho_.valItens += Amount::fromDouble(impressora.Subtotal()) - cabecalho_.total();
+    cabecalho_.valItens += impressora.Subtotal() - cabecalho_.total();
 
     for (const FormaPagamento& forma : ordemNaImpressora) {
         const auto valor = pagamentos_.find(forma.meio);
@@ -711,7 +709,7 @@ bool VendaCupom::registraFechamentoNaImpressora() {
                 if (!programada)
                     throw FiscalPrinterError(
                         QStringLiteral("Forma de pagamento \"%1\" não programada no ECF!").arg(descricao));
-                impressora.EfetuaPagamento(programada->Indice, valor->second.toDouble());
+                impressora.EfetuaPagamento(programada->Indice, valor->second);
             });
         if (!registrado)
             return false;

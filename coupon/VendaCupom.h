@@ -166,7 +166,8 @@ private:
     void gravaValores(db::Transaction& transacao);
     bool registraCancelamentoItem(ItemCupom& vendido);
     void gravaLinha(db::Transaction& transacao, const ItemCupom& item);
-    void gravaVenda(db::Transaction& transacao, const ItemCupom& item, const QVariant& grandeTotal);
+    void gravaVenda(db::Transaction& transacao, const ItemCupom& item,
+                    std::optional<money::Amount> grandeTotal);
     void gravaCancelamentoItem(db::Transaction& transacao, const ItemCupom& item);
     void recalculaTotal();
     // The adjustment just given and the other one, which drops to zero when both are set.

@@ -66,7 +66,7 @@ QJsonObject VendaCupom::intencaoDoItem(const ItemCupom& item) {
     // what the printer's grand total becomes once it sells the item; a printer that does
     // not tell it leaves the item unable to explain a difference
     try {
-        intencao.insert(QStringLiteral("grandeTotalAntes"), rotinas_.Impressora().GrandeTotal());
+        intencao.insert(QStringLiteral("grandeTotalAntes"), rotinas_.Impressora().GrandeTotal().toDouble());
     } catch (const FiscalPrinterError&) {
     }
     return intencao;
@@ -217,20 +217,20 @@ void VendaCupom::reconciliaItem(const QJsonObject& dados) {
     if (impressora.NumUltimoItem() < item.item || !retoma(codCupom) || this->item(item.item))
         return;
     // the grand total is recorded only when the item explains it
-    const double grandeTotal = impressora.GrandeTotal();
+    const Amount grandeTotal = impressora.GrandeTotal();
     const bool explicado = dados.contains(QLatin1String("grandeTotalAntes")) &&
-                           money::format(grandeTotal) ==
-                               money::format(numero(dados, "grandeTotalAntes") + numero(dados, "bruto"));
+                           grandeTotal == Amount::fromDouble(numero(dados, "grandeTotalAntes")) +
+                                              Amount::fromDouble(numero(dados, "bruto"));
     if (explicado)
         diario_.anota(QStringLiteral("Grande total %1 recomposto pelo item %2 do COO %3.")
-                          .arg(money::format(grandeTotal))
+                          .arg(grandeTotal.format())
                           .arg(item.item)
                           .arg(coo));
     itens_.push_back(item);
     cabecalho_.valItens += item.totalItem;
     db::runWithRetry(*contexto_.connection, [&](db::Transaction& transacao) {
         gravaLinha(transacao, item);
-        gravaVenda(transacao, item, explicado ? QVariant(grandeTotal) : QVariant());
+        gravaVenda(transacao, item, explicado ? std::optional<Amount>(grandeTotal) : std::nullopt);
     });
 }
 

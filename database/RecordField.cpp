@@ -40,17 +40,15 @@ QDateTime parseDateTime(const QString& text) {
     return QDateTime::fromString(text, Qt::ISODateWithMs);
 }
 
-// A number written with the decimal comma of the program or the point of the database.
+// A number written as the operator types it ("1.234,56") or with the point of the database
+// ("1234.56"), read by the program's one parser to the four decimals of the money columns.
 QVariant numberFromText(const QString& text, QMetaType::Type type) {
-    QString plain = text.trimmed();
-    if (!plain.contains(QLatin1Char('.')))
-        plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
     if (type == QMetaType::Double || type == QMetaType::Float) {
-        const double number = plain.toDouble(&ok);
-        return ok ? QVariant(number) : QVariant();
+        const std::optional<money::Amount> number = money::Amount::parse(text);
+        return number ? QVariant(number->toDouble()) : QVariant();
     }
-    const qlonglong number = plain.toLongLong(&ok);
+    bool ok = false;
+    const qlonglong number = text.trimmed().toLongLong(&ok);
     return ok ? QVariant::fromValue(number) : QVariant();
 }
 

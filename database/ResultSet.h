@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -41,6 +43,12 @@ public:
     // Conveniences: a null value gives an empty text, 0 or an invalid date.
     QString text(const QString& column) const { return value(column).toString(); }
     double number(const QString& column) const { return value(column).toDouble(); }
+    // A float or NUMERIC column as the exact type: the one place a row's double becomes money.
+    template <int Decimals> money::Fixed<Decimals> fixed(const QString& column) const {
+        return money::Fixed<Decimals>::fromDouble(number(column));
+    }
+    money::Amount amount(const QString& column) const { return fixed<4>(column); }
+    money::Quantity quantity(const QString& column) const { return fixed<3>(column); }
     qlonglong integer(const QString& column) const { return value(column).toLongLong(); }
     bool isNull(const QString& column) const { return value(column).isNull(); }
 

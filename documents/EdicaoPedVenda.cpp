@@ -186,10 +186,7 @@ bool EdicaoPedVenda::confereItem() {
     }
     if (!controlaEstoque_)
         return true;
-    // the ledger keeps four decimals
-    const qint64 saldo =
-        money::toUnits(StockLedger(contexto_).SaldoEstoque(int(itens_.integer(QStringLiteral("CODPRO")))), 4);
-    return saldo >= item.qtd.units() * 10 ||
+    return StockLedger(contexto_).EstoqueSuficiente(int(itens_.integer(QStringLiteral("CODPRO"))), item.qtd) ||
            mensagens.ask(QStringLiteral("Não há estoque suficiente para o produto ") +
                          itens_.text(QStringLiteral("CODPROFABR")));
 }

@@ -39,9 +39,7 @@ LinhaPreVenda linhaDoProduto(db::Connection& conexao, const ItemPreVenda& item) 
     if (p.text(QStringLiteral("SitTribut")).trimmed().isEmpty())
         throw Error(QStringLiteral("Produto %1 com cadastro incompleto!").arg(item.codPro));
     linha.preCus = Amount::fromDouble(p.number(QStringLiteral("PreCus")));
-    const money::Rounding iat = p.text(QStringLiteral("IAT")) == QLatin1String("1")
-                                    ? money::Rounding::Truncate
-                                    : money::Rounding::Round;
+    const money::Rounding iat = money::roundingOfIat(p.text(QStringLiteral("IAT")));
     if (const std::optional<QString> alem = LimitesImpressora::confereItem(linha.qtd, linha.preVenda))
         throw Error(QStringLiteral("Produto %1: %2").arg(item.codPro).arg(*alem));
     linha.totalItem = money::itemTotal(linha.preVenda, linha.qtd, iat);

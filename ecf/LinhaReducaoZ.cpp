@@ -5,14 +5,14 @@
 
 #include <QMap>
 #include <QRegularExpression>
-#include <cmath>
 
 namespace mirovex {
 
 namespace {
 
-void acrescenta(QList<LinhaReducaoZ::Totalizador>& lista, const QString& codigo, double valor) {
-    if (std::abs(valor) >= 0.005)
+// Only totals other than zero in cents.
+void acrescenta(QList<LinhaReducaoZ::Totalizador>& lista, const QString& codigo, money::Amount valor) {
+    if (!money::cents(valor).isZero())
         lista.append({codigo, valor});
 }
 
@@ -33,16 +33,16 @@ QMap<QString, QString> secoes(const QString& texto) {
     return valores;
 }
 
-double valorDe(const QString& texto) {
-    return TextoParaValor(texto).value_or(0);
+money::Amount valorDe(const QString& texto) {
+    return TextoParaValor(texto).value_or(money::Amount());
 }
 
 } // namespace
 
-QString CodigoTotalizadorAliquota(int posicao, double aliquota) {
+QString CodigoTotalizadorAliquota(int posicao, money::Percent aliquota) {
     return QStringLiteral("%1T%2")
         .arg(posicao, 2, 10, QLatin1Char('0'))
-        .arg(qRound(aliquota), 2, 10, QLatin1Char('0'));
+        .arg(aliquota.rounded(0).units() / money::Percent::scale, 2, 10, QLatin1Char('0'));
 }
 
 LinhaReducaoZ LinhaReducaoZ::daProxima(const DadosReducaoZClass& dados, const QDateTime& hora,
@@ -107,7 +107,8 @@ LinhaReducaoZ LinhaReducaoZ::daUltima(const QString& dadosUltimaReducaoZ) {
         const QRegularExpressionMatch m = chaveAliquota.match(it.key());
         if (m.hasMatch())
             acrescenta(z.totalizadores,
-                       CodigoTotalizadorAliquota(m.captured(1).toInt() - 1, m.captured(2).toInt() / 100.0),
+                       CodigoTotalizadorAliquota(m.captured(1).toInt() - 1,
+                                                 money::Percent::fromUnits(m.captured(2).toInt())),
                        valorDe(it.value()));
     }
     return z;
@@ -138,18 +139,18 @@ int LinhaReducaoZ::grava(db::Transaction& transacao, int codECF) const {
          {QStringLiteral("pData"), data},
          {QStringLiteral("pHora"), hora},
          {QStringLiteral("pCOO"), coo},
-         {QStringLiteral("pGrandeTotal"), grandeTotal},
+         {QStringLiteral("pGrandeTotal"), grandeTotal.toDouble()},
          {QStringLiteral("pCRO"), cro},
          {QStringLiteral("pCRZ"), crz},
          {QStringLiteral("pDataMovimento"), dataMovimento},
-         {QStringLiteral("pVlrTotal"), vendaBruta},
+         {QStringLiteral("pVlrTotal"), vendaBruta.toDouble()},
          {QStringLiteral("pSerie"), serie}});
     for (const Totalizador& total : totalizadores)
         transacao.execute(QStringLiteral("Insert Into PDVReducaoZItens (CodReducao, TotParcRedZ, Valor) "
                                          "Values (:CodReducao, :TotParcRedZ, :Valor)"),
                           {{QStringLiteral("CodReducao"), codReducao},
                            {QStringLiteral("TotParcRedZ"), total.codigo},
-                           {QStringLiteral("Valor"), total.valor}});
+                           {QStringLiteral("Valor"), total.valor.toDouble()}});
     return codReducao;
 }
 

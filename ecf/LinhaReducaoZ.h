@@ -18,7 +18,7 @@ class Transaction;
 struct LinhaReducaoZ {
     struct Totalizador {
         QString codigo; // "II", "NN", "FF", "Can-T", "DT", "AT" or position, "T" and rate ("00T17")
-        double valor = 0;
+        money::Amount valor;
     };
 
     QDate data; // the printer's date
@@ -26,8 +26,8 @@ struct LinhaReducaoZ {
     int coo = 0; // the Z document's own COO
     int cro = 0;
     int crz = 0; // the Z's own counter
-    double grandeTotal = 0;
-    double vendaBruta = 0;
+    money::Amount grandeTotal;
+    money::Amount vendaBruta;
     QDate dataMovimento;
     QString serie;
     QList<Totalizador> totalizadores; // only totals other than zero
@@ -48,6 +48,6 @@ struct LinhaReducaoZ {
 
 // The totalizer code of an ICMS rate: its position from 0 as two digits, "T" and the
 // rate as two digits (17 % at position 0 gives "00T17").
-QString CodigoTotalizadorAliquota(int posicao, double aliquota);
+QString CodigoTotalizadorAliquota(int posicao, money::Percent aliquota);
 
 } // namespace mirovex

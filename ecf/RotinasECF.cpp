@@ -29,14 +29,6 @@ QString valorDaLinha(const QString& linha) {
     return igual < 0 ? QString() : linha.mid(igual + 1).trimmed();
 }
 
-double numeroDaLinha(const QString& texto) {
-    QString normalizado = texto;
-    if (!normalizado.contains(QLatin1Char(',')))
-        return normalizado.toDouble();
-    normalizado.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    return normalizado.toDouble();
-}
-
 } // namespace
 
 TfrmRotinasECF::TfrmRotinasECF(AppContext& context, FiscalPrinter& impressora, QObject* parent)
@@ -147,13 +139,13 @@ bool TfrmRotinasECF::FechaCupomFiscal(const QString& mensagem) {
         true);
 }
 
-bool TfrmRotinasECF::EfetuaSangria(double valor) {
+bool TfrmRotinasECF::EfetuaSangria(money::Amount valor) {
     return executa(QStringLiteral("Erro ao realizar sangria! Erro: \r"), [&] {
         impressora_.Sangria(valor, {}, QStringLiteral("SANGRIA"), QStringLiteral("DINHEIRO"));
     });
 }
 
-bool TfrmRotinasECF::EfetuaSuprimento(double valor) {
+bool TfrmRotinasECF::EfetuaSuprimento(money::Amount valor) {
     return executa(QStringLiteral("Erro ao realizar suprimento! Erro: \r"), [&] {
         impressora_.Suprimento(valor, {}, QStringLiteral("SUPRIMENTO"), QStringLiteral("DINHEIRO"));
     });
@@ -164,7 +156,7 @@ bool TfrmRotinasECF::ProgramaFormaPagto(const QString& descricao, bool vinculado
                    [&] { impressora_.ProgramaFormaPagamento(descricao, vinculado); });
 }
 
-bool TfrmRotinasECF::ProgramaAliquotaICMS(double aliquota) {
+bool TfrmRotinasECF::ProgramaAliquotaICMS(money::Percent aliquota) {
     return executa(QStringLiteral("Erro ao programar aliquota! Erro: \r"),
                    [&] { impressora_.ProgramaAliquota(aliquota, u'T'); });
 }
@@ -223,10 +215,10 @@ bool TfrmRotinasECF::ArquivoMFDPorCOO(int inicio, int fim, const QString& arquiv
     return semMensagem([&] { impressora_.ArquivoMFD_DLL(inicio, fim, arquivo, docTodos, tamMFD); });
 }
 
-void TfrmRotinasECF::GravaGrandeTotal(double valor) {
+void TfrmRotinasECF::GravaGrandeTotal(money::Amount valor) {
     // a total the row already holds needs no transaction (closing a coupon records the
     // total its last item reached)
-    if (Cifra(money::format(valor)) == grandeTotalGravado_) {
+    if (Cifra(valor.format()) == grandeTotalGravado_) {
         gravaGrandeTotalNoArquivo(grandeTotalGravado_);
         return;
     }
@@ -235,8 +227,8 @@ void TfrmRotinasECF::GravaGrandeTotal(double valor) {
     transacao.commit();
 }
 
-void TfrmRotinasECF::GravaGrandeTotal(double valor, db::Transaction& transacao) {
-    const QString texto = Cifra(money::format(valor));
+void TfrmRotinasECF::GravaGrandeTotal(money::Amount valor, db::Transaction& transacao) {
+    const QString texto = Cifra(valor.format());
     // Closing a coupon records the total its items already reached: a value this
     // program already committed, or the file already holds, is not written again.
     if (texto != grandeTotalGravado_) {
@@ -267,10 +259,10 @@ bool TfrmRotinasECF::ConfereSerieECF() {
 }
 
 bool TfrmRotinasECF::ConfereGrandeTotal() {
-    const double totalImpressora = impressora_.GrandeTotal();
+    const money::Amount totalImpressora = impressora_.GrandeTotal();
     const EcfXmlRow linha = ecfXml_.read();
-    const double totalGravado = TextoParaValor(Decifra(linha.GRANDETOTAL)).value_or(0);
-    if (money::format(totalImpressora) == money::format(totalGravado)) {
+    const money::Amount totalGravado = TextoParaValor(Decifra(linha.GRANDETOTAL)).value_or(money::Amount());
+    if (totalImpressora.format() == totalGravado.format()) {
         serieLida_ = impressora_.NumSerie();
         return true;
     }
@@ -286,7 +278,7 @@ bool TfrmRotinasECF::ConfereGrandeTotal() {
 }
 
 bool TfrmRotinasECF::ConfereUltimaReducao() {
-    double vendaBruta = 0;
+    money::Amount vendaBruta;
     int crz = 0;
     int cro = 0;
     const QStringList linhas =
@@ -294,7 +286,7 @@ bool TfrmRotinasECF::ConfereUltimaReducao() {
     for (const QString& linha : linhas) {
         const QString maiuscula = linha.toUpper();
         if (maiuscula.contains(QLatin1String("VENDABRUTA")))
-            vendaBruta = numeroDaLinha(valorDaLinha(linha));
+            vendaBruta = TextoParaValor(valorDaLinha(linha)).value_or(money::Amount());
         if (maiuscula.contains(QLatin1String("CRZ")))
             crz = valorDaLinha(linha).toInt();
         if (maiuscula.contains(QLatin1String("CRO")))
@@ -305,9 +297,9 @@ bool TfrmRotinasECF::ConfereUltimaReducao() {
             ->select(QStringLiteral("Select VlrTotal, CRO, CRZ from ReducaoZ Where CodReducao = "
                                     "(Select Max(CodReducao) from ReducaoZ)"))
             .first();
-    const bool confere =
-        money::format(ultima.number(QStringLiteral("VlrTotal"))) == money::format(vendaBruta) &&
-        ultima.integer(QStringLiteral("CRZ")) == crz && ultima.integer(QStringLiteral("CRO")) == cro;
+    const bool confere = ultima.amount(QStringLiteral("VlrTotal")).format() == vendaBruta.format() &&
+                         ultima.integer(QStringLiteral("CRZ")) == crz &&
+                         ultima.integer(QStringLiteral("CRO")) == cro;
     if (!confere && desabilitaMenuFiscal)
         desabilitaMenuFiscal();
     return confere;

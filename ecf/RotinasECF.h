@@ -49,10 +49,10 @@ public:
     bool CancelaCupomAberto();
     bool CancelaItemCupom(int item);
     bool FechaCupomFiscal(const QString& mensagem);
-    bool EfetuaSangria(double valor);
-    bool EfetuaSuprimento(double valor);
+    bool EfetuaSangria(money::Amount valor);
+    bool EfetuaSuprimento(money::Amount valor);
     bool ProgramaFormaPagto(const QString& descricao, bool vinculado);
-    bool ProgramaAliquotaICMS(double aliquota);
+    bool ProgramaAliquotaICMS(money::Percent aliquota);
     bool ProgramaHorarioVerao();
     // Sends the lines in blocks of four; false on any error, without a message.
     bool ImprimeGerencial(const QStringList& linhas, int indice);
@@ -63,8 +63,8 @@ public:
 
     // Records the grand total in ECF.xml and in this workstation's PDVConfigECF row
     // (in the given transaction, which the caller commits).
-    void GravaGrandeTotal(double valor);
-    void GravaGrandeTotal(double valor, db::Transaction& transacao);
+    void GravaGrandeTotal(money::Amount valor);
+    void GravaGrandeTotal(money::Amount valor, db::Transaction& transacao);
     bool ConfereSerieECF();
     bool ConfereGrandeTotal();
     bool ConfereUltimaReducao();

@@ -98,7 +98,7 @@ bool ConfiguracaoECF::capturaDadosECF(FiscalPrinter& impressora, const Configura
     const QDateTime instalacaoSB = impressora.DataHoraSB();
     ecf_.define(serie, impressora.NumSerie());
     ecf_.define(QStringLiteral("ModeloECF"), impressora.ModeloStr().trimmed());
-    ecf_.define(QStringLiteral("GrandeTotal"), money::format(impressora.GrandeTotal()));
+    ecf_.define(QStringLiteral("GrandeTotal"), impressora.GrandeTotal().format());
     ecf_.define(QStringLiteral("VersaoSB"), impressora.NumVersao());
     ecf_.define(QStringLiteral("DataSB"), QDateTime(instalacaoSB.date(), QTime(0, 0)));
     ecf_.define(QStringLiteral("HoraSB"), QDateTime(QDate(1899, 12, 30), instalacaoSB.time()));

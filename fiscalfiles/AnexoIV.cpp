@@ -47,14 +47,14 @@ void AnexoIV::escreve(const SaidaLinhas& saida, const std::function<void(const Q
           alfanumerico(config.text(QStringLiteral("InscMun")), 14) +
           alfanumerico(config.text(QStringLiteral("Empresa")), 50));
 
-    conexao_.forEachRow(
-        ConsultaPagamentosDoPeriodo(), ParametrosPagamentosDoPeriodo(periodo_),
-        [&](const db::Record& pagamento) {
-            const money::Amount valor = money::Amount::fromDouble(pagamento.number(QStringLiteral("Valor")));
-            saida(QStringLiteral("A2") + data(pagamento.value(QStringLiteral("Data"))) +
-                  alfanumerico(pagamento.text(QStringLiteral("DescFormaPag")), 25) + QStringLiteral("1") +
-                  valor.format(2).replace(u',', u'.').rightJustified(12, u'0'));
-        });
+    conexao_.forEachRow(ConsultaPagamentosDoPeriodo(), ParametrosPagamentosDoPeriodo(periodo_),
+                        [&](const db::Record& pagamento) {
+                            const money::Amount valor = pagamento.amount(QStringLiteral("Valor"));
+                            saida(QStringLiteral("A2") + data(pagamento.value(QStringLiteral("Data"))) +
+                                  alfanumerico(pagamento.text(QStringLiteral("DescFormaPag")), 25) +
+                                  QStringLiteral("1") +
+                                  valor.format(2).replace(u',', u'.').rightJustified(12, u'0'));
+                        });
 
     ArquivoTabelaProdutos produtos(conexao_);
     anuncia(QStringLiteral("Gerando arquivo de produtos! Aguarde..."), produtos.quantidade());

@@ -114,8 +114,7 @@ QHash<qint64, PosicaoEstoque> ArquivoEstoque::vendidos(const QDateTime& carimbo)
     if (!carimbo.isValid())
         return quantidades;
     conexao_.forEachRow(Vendidos, {{QStringLiteral("pDia"), carimbo.date()}}, [&](const db::Record& linha) {
-        quantidades.insert(linha.integer(QStringLiteral("CodPro")),
-                           PosicaoEstoque::fromDouble(linha.number(QStringLiteral("Qtd"))));
+        quantidades.insert(linha.integer(QStringLiteral("CodPro")), linha.fixed<4>(QStringLiteral("Qtd")));
     });
     return quantidades;
 }
@@ -124,7 +123,7 @@ void ArquivoEstoque::escrevePosicoes(RegistrosEstoque& registros, const QDateTim
                                      const SaidaLinhas& saida, const AvancaProgresso& avanca) {
     const QHash<qint64, PosicaoEstoque> vendido = vendidos(carimbo);
     conexao_.forEachRow(consultaProdutos(), parametrosProdutos(), [&](const db::Record& produto) {
-        const PosicaoEstoque estoque = PosicaoEstoque::fromDouble(produto.number(QStringLiteral("Estoque")));
+        const PosicaoEstoque estoque = produto.fixed<4>(QStringLiteral("Estoque"));
         saida(registros.E2(produto, estoque + vendido.value(produto.integer(QStringLiteral("CodPro")))));
         if (avanca)
             avanca();

@@ -18,8 +18,8 @@ QString brancos(int quantos) {
 
 } // namespace
 
-double sintegra::baseSubstituicao(double valor, double mva) {
-    return mva > 0.0 ? valor * (1.0 + mva / 100.0) : 0.0;
+money::Amount sintegra::baseSubstituicao(money::Amount valor, money::Fixed<4> mva) {
+    return mva > money::Fixed<4>() ? valor + money::percentOf(valor, mva, 4) : money::Amount();
 }
 
 ArquivoSintegra::ArquivoSintegra(const Informante& informante, const PeriodoFiscal& periodo,
@@ -61,7 +61,7 @@ void ArquivoSintegra::registro54(const ItemNota& i) {
             numerico(i.origem * 100 + i.tributacao, 3) + numerico(item54_, 3) + numerico(i.codPro, 14) +
             quantidade(i.quantidade, 11) + valor(i.total, 12) + QString(12, QLatin1Char('0')) +
             valor(i.total, 12) + valor(baseSubstituicao(i.total, i.mva), 12) +
-            valor(i.total * i.aliquotaIpi / 100.0, 12) + valor(i.aliquota, 4));
+            valor(money::percentOf(i.total, i.aliquotaIpi), 12) + valor(i.aliquota, 4));
     ++conta54_;
 }
 
@@ -94,7 +94,7 @@ void ArquivoSintegra::registro60M(const DiaEcf& dia) {
     diaAberto_ = true;
 }
 
-void ArquivoSintegra::registro60A(const TotalizadorParcial& t, double total) {
+void ArquivoSintegra::registro60A(const TotalizadorParcial& t, money::Amount total) {
     if (!diaAberto_)
         throw Error(QStringLiteral("Registro 60A sem o registro 60M do dia."));
     QString situacao;
@@ -109,7 +109,7 @@ void ArquivoSintegra::registro60A(const TotalizadorParcial& t, double total) {
         situacao = QStringLiteral("DESC");
     else
         return;
-    const qint64 centavos = money::toCents(total);
+    const qint64 centavos = money::cents(total).units() / 100;
     // totalizers of one situation (two registers of the same rate) add up in one 60A
     auto mesma = std::find_if(analiticos_.begin(), analiticos_.end(),
                               [&situacao](const auto& analitico) { return analitico.first == situacao; });
@@ -123,17 +123,17 @@ void ArquivoSintegra::registro60D(const Totalizado& p) {
     fechaDia();
     escreve60(QStringLiteral("60D") + data(dia_.dia) + alfa(dia_.serie, 20) + numerico(p.codPro, 14) +
               quantidade(p.quantidade, 13) + valor(p.total, 16) + valor(p.base, 16) +
-              situacaoTributaria(p.totalizador, p.aliquota) + valor(p.base * p.aliquota / 100.0, 13) +
-              brancos(19));
+              situacaoTributaria(p.totalizador, p.aliquota) +
+              valor(money::percentOf(p.base, p.aliquota), 13) + brancos(19));
 }
 
 void ArquivoSintegra::registro60I(const ItemCupom& i) {
     fechaDia();
-    const double base = i.quantidade * i.unitario;
+    const money::Amount base = money::product(i.quantidade, i.unitario, 4);
     escreve60(QStringLiteral("60I") + data(dia_.dia) + alfa(dia_.serie, 20) + QStringLiteral("2D") +
               numerico(i.coo, 6) + numerico(i.item, 3) + numerico(i.codPro, 14) +
               quantidade(i.quantidade, 13) + valor(i.unitario, 13) + valor(base, 12) +
-              situacaoTributaria(i.totalizador, i.aliquota) + valor(base * i.aliquota / 100.0, 12) +
+              situacaoTributaria(i.totalizador, i.aliquota) + valor(money::percentOf(base, i.aliquota), 12) +
               brancos(16));
 }
 

@@ -3,6 +3,7 @@
 #include "fiscalfiles/ArquivoAssinado.h"
 #include "fiscalfiles/PeriodoFiscal.h"
 #include "fiscalfiles/TotalizadorParcial.h"
+#include "platform/Money.h"
 
 #include <QDate>
 #include <QSet>
@@ -25,7 +26,8 @@ struct Nota {
     QDate emissao;
     qlonglong numero = 0;
     int cfop = 0;
-    double totalNota = 0, base = 0, icms = 0, aliquota = 0;
+    money::Amount totalNota, base, icms;
+    money::Percent aliquota;
     bool cancelada = false;
 };
 
@@ -34,7 +36,10 @@ struct ItemNota {
     qlonglong numero = 0;
     int cfop = 0, origem = 0, tributacao = 0;
     qlonglong codPro = 0;
-    double quantidade = 0, total = 0, aliquota = 0, aliquotaIpi = 0, mva = 0;
+    money::Quantity quantidade;
+    money::Amount total;
+    money::Percent aliquota, aliquotaIpi;
+    money::Fixed<4> mva; // percent
 };
 
 // A day of a fiscal printer with its Z reduction.
@@ -43,38 +48,43 @@ struct DiaEcf {
     QString serie;
     int codEcf = 0;
     qlonglong primeiroCoo = 0, ultimoCoo = 0, crz = 0, cro = 0;
-    double grandeTotal = 0;
+    money::Amount grandeTotal;
 };
 
 // Sales of a day (60A) or of a product (60D, 60R) under a totalizer. `base` is
 // quantity × unit price, `total` what was charged.
 struct Totalizado {
     QString totalizador;
-    double aliquota = 0;
+    money::Percent aliquota;
     qlonglong codPro = 0;
-    double quantidade = 0, total = 0, base = 0;
+    money::Quantity quantidade;
+    money::Amount total, base;
 };
 
 struct ItemCupom {
     qlonglong coo = 0, item = 0, codPro = 0;
     QString totalizador;
-    double aliquota = 0, quantidade = 0, unitario = 0, total = 0;
+    money::Percent aliquota;
+    money::Quantity quantidade;
+    money::Amount unitario, total;
 };
 
 struct NotasModelo2 {
     QDate emissao;
-    double total = 0, base = 0, icms = 0;
+    money::Amount total, base, icms;
 };
 
 struct Produto {
     qlonglong codPro = 0;
     QString ncm, descricao, unidade;
-    double aliquotaIpi = 0, aliquota = 0, reducaoBase = 0, mva = 0, preco = 0;
+    money::Percent aliquotaIpi, aliquota, reducaoBase;
+    money::Fixed<4> mva; // percent
+    money::Amount preco;
 };
 
 // The base of ICMS by substitution, in reais: the value raised by the MVA, held as
 // a percentage (40 means 40 %); no substitution without an MVA.
-double baseSubstituicao(double valor, double mva);
+money::Amount baseSubstituicao(money::Amount valor, money::Fixed<4> mva);
 
 } // namespace sintegra
 
@@ -94,7 +104,7 @@ public:
     void registro60M(const sintegra::DiaEcf& dia);
     // A totalizer of the day's Z: taxed by its rate, "F", "I", "N", "CANC" (Can-T),
     // "DESC" (DT); the others (surcharges) are not part of the record.
-    void registro60A(const TotalizadorParcial& totalizador, double valor);
+    void registro60A(const TotalizadorParcial& totalizador, money::Amount valor);
     void registro60D(const sintegra::Totalizado& produto);
     void registro60I(const sintegra::ItemCupom& item);
     // The month's summary of a product: the month and year of the period start.

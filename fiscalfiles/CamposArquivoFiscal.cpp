@@ -38,16 +38,16 @@ QString numerico(const QString& texto, int largura) {
     return zeros(soDigitos(texto), largura);
 }
 
-QString valor(double quantia, int largura) {
-    const qint64 centavos = money::toCents(quantia);
+QString valor(money::Amount quantia, int largura) {
+    const qint64 centavos = money::cents(quantia).units() / 100;
     const QString digitos = QString::number(qAbs(centavos));
     if (centavos < 0)
         return QStringLiteral("-") + digitos.rightJustified(largura - 1, u'0');
     return digitos.rightJustified(largura, u'0');
 }
 
-QString quantidade(double qtd) {
-    return valor(qtd, 7);
+QString quantidade(money::Quantity qtd) {
+    return valor(qtd.widened<4>(), 7);
 }
 
 QString data(const QVariant& dia) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -15,9 +17,9 @@ QString numerico(qint64 numero, int largura);
 // The digits of a stored document number (CNPJ, CPF), separators dropped, as above.
 QString numerico(const QString& texto, int largura);
 // The amount in cents (halves away from zero), filled on the left with zeros.
-QString valor(double quantia, int largura);
-// A quantity with two implied decimals, seven characters.
-QString quantidade(double qtd);
+QString valor(money::Amount quantia, int largura);
+// A quantity with two implied decimals (halves away from zero), seven characters.
+QString quantidade(money::Quantity qtd);
 // A DATE or TIMESTAMP value as yyyymmdd; eight blanks when there is none.
 QString data(const QVariant& dia);
 // A TIME or TIMESTAMP value as hhmmss; six blanks when there is none.

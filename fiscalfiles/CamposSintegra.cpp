@@ -26,21 +26,17 @@ QString alfaDireita(const QString& texto, int largura) {
     return texto.trimmed().rightJustified(largura, QLatin1Char(' '), true);
 }
 
-QString valor(double reais, int largura) {
-    return numerico(money::toCents(reais), largura);
-}
-
-QString quantidade(double quantidade, int largura) {
-    return numerico(money::toUnits(quantidade, 3), largura);
+QString quantidade(money::Quantity quantidade, int largura) {
+    return numerico(quantidade.units(), largura);
 }
 
 QString data(const QDate& dia) {
     return dia.isValid() ? dia.toString(QStringLiteral("yyyyMMdd")) : QString(8, QLatin1Char('0'));
 }
 
-QString situacaoTributaria(const QString& totalizador, double aliquota) {
-    if (aliquota > 0.001)
-        return numerico(money::toUnits(aliquota, 2), 4);
+QString situacaoTributaria(const QString& totalizador, money::Percent aliquota) {
+    if (aliquota > money::Percent())
+        return numerico(aliquota.units(), 4);
     const QString codigo = totalizador.trimmed().toUpper();
     if (codigo.startsWith(QLatin1Char('I')))
         return alfa(QStringLiteral("I"), 4);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QDate>
 #include <QString>
 
@@ -15,12 +17,15 @@ QString digitos(const QString& texto, int largura);
 QString alfa(const QString& texto, int largura);
 // Blanks on the left: the CNPJ of the 50 and 54 records.
 QString alfaDireita(const QString& texto, int largura);
-QString valor(double reais, int largura);
-QString quantidade(double quantidade, int largura);
+// An amount or a rate in hundredths ("18,00" % is 1800).
+template <int D> QString valor(money::Fixed<D> quantia, int largura) {
+    return numerico(quantia.rounded(2).units() / (money::Fixed<D>::scale / 100), largura);
+}
+QString quantidade(money::Quantity quantidade, int largura);
 QString data(const QDate& dia);
 // The tax situation field (4): the ICMS rate as four digits ("1800") for a taxed
 // item, "F" (substitution), "I" (exempt) or "N" (not subject) otherwise, from the
 // item's totalizer code.
-QString situacaoTributaria(const QString& totalizador, double aliquota);
+QString situacaoTributaria(const QString& totalizador, money::Percent aliquota);
 
 } // namespace mirovex::fiscalfiles::sintegra

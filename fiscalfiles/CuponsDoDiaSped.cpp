@@ -16,8 +16,8 @@ using E = EscritorSped;
 
 const QString Vazio;
 
-qint64 centavos(double valor) {
-    return money::toCents(valor);
+qint64 centavos(money::Amount valor) {
+    return money::cents(valor).units() / 100;
 }
 
 money::Amount emReais(qint64 centavos) {
@@ -35,7 +35,7 @@ qint64 icms(qint64 base, int aliquotaCentesimos) {
 struct ItemC470 {
     QString codPro, unidade, cst, cfop;
     int aliquota = 0; // hundredths of a percent; 0 without own ICMS
-    double quantidade = 0;
+    money::Quantity quantidade;
     qint64 valor = 0;
     QString totalizador; // the printer's, for sharing the coupon's adjustment
 };
@@ -78,14 +78,13 @@ private:
 // printer ("18.00", "FF", "II", "NN"): taxed ones by the day's totalizer of that rate.
 QString CuponsDoDia::totalizador(const QString& sitTribut, int aliquota) const {
     const QString codigo = sitTribut.trimmed().toUpper();
-    bool numero = false;
-    const double taxa = QString(codigo).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&numero);
+    const std::optional<money::Percent> taxa = money::Percent::parse(codigo);
     const TotalizadorParcial daReducao = TotalizadorParcial::daReducao(codigo);
     int centesimos = aliquota;
     if (daReducao.tributado())
         centesimos = daReducao.aliquotaCentesimos;
-    else if (numero)
-        centesimos = int(money::toUnits(taxa, 2));
+    else if (taxa)
+        centesimos = int(taxa->units());
     else if (!codigo.isEmpty())
         return codigo.left(1) + codigo.left(1);
     const auto doDia = porAliquota_.find(centesimos);
@@ -99,12 +98,12 @@ ItemC470 CuponsDoDia::item(const db::Record& i) const {
     if (item.cst.isEmpty())
         item.cst = QStringLiteral("060");
     item.cfop = item.cst.endsWith(QLatin1String("60")) ? QStringLiteral("5405") : QStringLiteral("5102");
-    const int aliquota = int(money::toUnits(i.number(QStringLiteral("PercICMS")), 2));
+    const int aliquota = int(i.fixed<2>(QStringLiteral("PercICMS")).units());
     item.aliquota = E::semDebitoProprio(item.cst) ? 0 : aliquota;
     item.codPro = i.text(QStringLiteral("CodPro"));
     item.unidade = i.text(QStringLiteral("CodUn"));
-    item.quantidade = i.number(QStringLiteral("Qtd"));
-    item.valor = centavos(i.number(QStringLiteral("TotalItem")));
+    item.quantidade = i.quantity(QStringLiteral("Qtd"));
+    item.valor = centavos(i.amount(QStringLiteral("TotalItem")));
     item.totalizador = totalizador(i.text(QStringLiteral("Totalizador")), aliquota);
     return item;
 }
@@ -123,8 +122,8 @@ void CuponsDoDia::fechaCupom() {
     QVector<ItemRateado> rateados;
     for (const ItemC470& item : std::as_const(itens_))
         rateados.append({item.totalizador, item.valor});
-    const qint64 ajuste = centavos(cupom_.number(QStringLiteral("Acrescimo"))) -
-                          centavos(cupom_.number(QStringLiteral("Desconto")));
+    const qint64 ajuste = centavos(cupom_.amount(QStringLiteral("Acrescimo"))) -
+                          centavos(cupom_.amount(QStringLiteral("Desconto")));
     const QVector<qint64> liquidos = ValoresLiquidos(rateados, ajuste);
     // the items of one product, situation, rate and unit go out together
     QVector<ItemC470> juntos;
@@ -160,7 +159,7 @@ void CuponsDoDia::fechaCupom() {
         escritor_.registro(QStringLiteral("C470"),
                            {item.codPro, E::decimal(item.quantidade, 3), Vazio, item.unidade,
                             E::decimal(emReais(item.valor)), item.cst, item.cfop,
-                            E::decimalOpcional(item.aliquota / 100.0), Vazio, Vazio});
+                            E::decimalOpcional(money::Percent::fromUnits(item.aliquota)), Vazio, Vazio});
     }
 }
 
@@ -173,8 +172,9 @@ money::Amount CuponsDoDia::fechaDia() {
         const qint64 imposto = icms(base, aliquota);
         debito += imposto;
         escritor_.registro(QStringLiteral("C490"),
-                           {cst, cfop, E::decimalOpcional(aliquota / 100.0), E::decimal(emReais(valor)),
-                            E::decimal(emReais(base)), E::decimal(emReais(imposto)), Vazio});
+                           {cst, cfop, E::decimalOpcional(money::Percent::fromUnits(aliquota)),
+                            E::decimal(emReais(valor)), E::decimal(emReais(base)),
+                            E::decimal(emReais(imposto)), Vazio});
     }
     return emReais(debito);
 }

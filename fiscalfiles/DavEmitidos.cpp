@@ -12,7 +12,7 @@ namespace {
 
 // A value in hundredths, as a numeric field.
 QString centesimos(const db::Record& linha, const char* coluna, int largura) {
-    const money::Amount valor = money::Amount::fromDouble(linha.number(QLatin1String(coluna)));
+    const money::Amount valor = linha.amount(QLatin1String(coluna));
     return numerico(valor.rounded(2).abs().units() / 100, largura);
 }
 
@@ -145,8 +145,7 @@ QStringList DavsDoPeriodo::relatorio() {
                        QStringLiteral("                  DAV EMITIDOS")};
     conexao_.forEachRow(Relatorio + filtro(true) + QStringLiteral(" Order By PV.CodPed"), parametros(),
                         [&](const db::Record& dav) {
-                            const money::Amount total =
-                                money::Amount::fromDouble(dav.number(QStringLiteral("TotalPed")));
+                            const money::Amount total = dav.amount(QStringLiteral("TotalPed"));
                             linhas << numerico(dav.integer(QStringLiteral("CodPed")), 10) + QLatin1Char(' ') +
                                           dataTexto(dav.value(QStringLiteral("Data"))) +
                                           QStringLiteral(" ORCAMENTO ") +

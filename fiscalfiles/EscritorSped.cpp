@@ -49,18 +49,6 @@ QString EscritorSped::data(const QDate& dia) {
     return dia.isValid() ? dia.toString(QStringLiteral("ddMMyyyy")) : QString();
 }
 
-QString EscritorSped::decimal(double valor, int casas) {
-    return money::format(valor, casas);
-}
-
-QString EscritorSped::decimal(money::Amount valor) {
-    return valor.format(2);
-}
-
-QString EscritorSped::decimalOpcional(double valor, int casas) {
-    return money::toUnits(valor, casas) == 0 ? QString() : decimal(valor, casas);
-}
-
 QString EscritorSped::digitos(const QString& texto) {
     QString numeros;
     for (const QChar c : texto)

@@ -44,10 +44,13 @@ public:
     // a person reads the number (1,005 gives 1,01).
     static QString texto(const QString& valor) { return valor.trimmed(); }
     static QString data(const QDate& dia);
-    static QString decimal(double valor, int casas = 2);
-    static QString decimal(money::Amount valor);
+    template <int D> static QString decimal(money::Fixed<D> valor, int casas = 2) {
+        return valor.format(casas);
+    }
     // An optional value: empty when zero.
-    static QString decimalOpcional(double valor, int casas = 2);
+    template <int D> static QString decimalOpcional(money::Fixed<D> valor, int casas = 2) {
+        return valor.rounded(casas).isZero() ? QString() : valor.format(casas);
+    }
     static QString digitos(const QString& texto);
 
 private:

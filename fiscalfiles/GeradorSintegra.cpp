@@ -48,25 +48,21 @@ private:
 Totalizado totalizado(const db::Record& r) {
     Totalizado t;
     t.totalizador = r.text(QStringLiteral("TotParcRedZ"));
-    t.aliquota = r.number(QStringLiteral("PercICMS"));
+    t.aliquota = r.fixed<2>(QStringLiteral("PercICMS"));
     t.codPro = r.integer(QStringLiteral("CodPro"));
-    t.quantidade = r.number(QStringLiteral("Qtd"));
-    t.total = r.number(QStringLiteral("Total"));
-    t.base = r.number(QStringLiteral("Base"));
+    t.quantidade = r.quantity(QStringLiteral("Qtd"));
+    t.total = r.amount(QStringLiteral("Total"));
+    t.base = r.amount(QStringLiteral("Base"));
     return t;
 }
 
-// The invoice total × the group's items ÷ the invoice's items, in cents half away
-// from zero; the whole total when the items add up to nothing.
-double parteDaNota(double totalNota, double itensGrupo, double itensNota) {
-    const qint64 total = money::toCents(totalNota);
-    const qint64 grupo = money::toCents(itensGrupo);
-    const qint64 itens = money::toCents(itensNota);
-    if (itens == 0)
-        return double(total) / 100.0;
-    const qint64 produto = total * grupo;
-    const qint64 parte = (qAbs(produto) * 2 + qAbs(itens)) / (2 * qAbs(itens));
-    return double((produto < 0) != (itens < 0) ? -parte : parte) / 100.0;
+// The invoice total × the group's items ÷ the invoice's items, each in cents, the share
+// in cents half away from zero; the whole total when the items add up to nothing.
+money::Amount parteDaNota(money::Amount totalNota, money::Amount itensGrupo, money::Amount itensNota) {
+    const money::Amount itens = money::cents(itensNota);
+    if (itens.isZero())
+        return money::cents(totalNota);
+    return money::proportion(money::cents(totalNota), money::cents(itensGrupo), itens);
 }
 
 Informante LeitorSintegra::informante() const {
@@ -99,11 +95,11 @@ void LeitorSintegra::notas(ArquivoSintegra& arquivo) {
         n.cfop = int(r.integer(QStringLiteral("CodFiscal")));
         // each CFOP and rate carries its share of the invoice's total
         n.totalNota =
-            parteDaNota(r.number(QStringLiteral("TotalNota")), r.number(QStringLiteral("TotalItens")),
-                        r.number(QStringLiteral("ItensNota")));
-        n.aliquota = r.number(QStringLiteral("PerICMS"));
-        n.base = n.aliquota > 0.0 ? r.number(QStringLiteral("TotalItens")) : 0.0;
-        n.icms = r.number(QStringLiteral("VlrICMS"));
+            parteDaNota(r.amount(QStringLiteral("TotalNota")), r.amount(QStringLiteral("TotalItens")),
+                        r.amount(QStringLiteral("ItensNota")));
+        n.aliquota = r.fixed<2>(QStringLiteral("PerICMS"));
+        n.base = n.aliquota > money::Percent() ? r.amount(QStringLiteral("TotalItens")) : money::Amount();
+        n.icms = r.amount(QStringLiteral("VlrICMS"));
         n.cancelada = r.integer(QStringLiteral("Status")) != -1;
         arquivo.registro50(n);
     });
@@ -119,11 +115,11 @@ void LeitorSintegra::itensNotas(ArquivoSintegra& arquivo) {
         i.origem = int(r.integer(QStringLiteral("Origem")));
         i.tributacao = int(r.integer(QStringLiteral("Tributacao")));
         i.codPro = r.integer(QStringLiteral("CodPro"));
-        i.quantidade = r.number(QStringLiteral("Qtd"));
-        i.total = r.number(QStringLiteral("TotalItem"));
-        i.aliquota = r.number(QStringLiteral("PerICMS"));
-        i.aliquotaIpi = r.number(QStringLiteral("PerIPI"));
-        i.mva = r.number(QStringLiteral("MVA"));
+        i.quantidade = r.quantity(QStringLiteral("Qtd"));
+        i.total = r.amount(QStringLiteral("TotalItem"));
+        i.aliquota = r.fixed<2>(QStringLiteral("PerICMS"));
+        i.aliquotaIpi = r.fixed<2>(QStringLiteral("PerIPI"));
+        i.mva = r.fixed<4>(QStringLiteral("MVA"));
         arquivo.registro54(i);
     });
 }
@@ -146,7 +142,7 @@ void LeitorSintegra::umDia(ArquivoSintegra& arquivo, const db::Record& r) {
     dia.ultimoCoo = r.integer(QStringLiteral("UltimoCOO"));
     dia.crz = r.integer(QStringLiteral("CRZ"));
     dia.cro = r.integer(QStringLiteral("CRO"));
-    dia.grandeTotal = r.number(QStringLiteral("GrandeTotal"));
+    dia.grandeTotal = r.amount(QStringLiteral("GrandeTotal"));
     arquivo.registro60M(dia);
 
     db::Params doDia = parametros_;
@@ -157,7 +153,7 @@ void LeitorSintegra::umDia(ArquivoSintegra& arquivo, const db::Record& r) {
         consultasSped::TotalizadoresDaReducao,
         {{QStringLiteral("pCodReducao"), r.value(QStringLiteral("CodReducao"))}}, [&](const db::Record& t) {
             arquivo.registro60A(TotalizadorParcial::daReducao(t.text(QStringLiteral("TotParcRedZ"))),
-                                t.number(QStringLiteral("Valor")));
+                                t.amount(QStringLiteral("Valor")));
         });
     avisa(QStringLiteral("Consultando dados para registro 60D"));
     conexao_.forEachRow(consultasSintegra::DoDiaPorProduto, doDia,
@@ -169,10 +165,10 @@ void LeitorSintegra::umDia(ArquivoSintegra& arquivo, const db::Record& r) {
         i.item = r.integer(QStringLiteral("Item"));
         i.codPro = r.integer(QStringLiteral("CodPro"));
         i.totalizador = r.text(QStringLiteral("TotParcRedZ"));
-        i.aliquota = r.number(QStringLiteral("PercICMS"));
-        i.quantidade = r.number(QStringLiteral("Qtd"));
-        i.unitario = r.number(QStringLiteral("PreVenda"));
-        i.total = r.number(QStringLiteral("TotalItem"));
+        i.aliquota = r.fixed<2>(QStringLiteral("PercICMS"));
+        i.quantidade = r.quantity(QStringLiteral("Qtd"));
+        i.unitario = r.amount(QStringLiteral("PreVenda"));
+        i.total = r.amount(QStringLiteral("TotalItem"));
         arquivo.registro60I(i);
     });
 }
@@ -188,9 +184,9 @@ void LeitorSintegra::notasModelo2(ArquivoSintegra& arquivo) {
     conexao_.forEachRow(consultasSintegra::NotasModelo2, parametros_, [&](const db::Record& r) {
         NotasModelo2 dia;
         dia.emissao = r.value(QStringLiteral("DataEmi")).toDate();
-        dia.total = r.number(QStringLiteral("TotalNota"));
-        dia.base = r.number(QStringLiteral("BaseICMS"));
-        dia.icms = r.number(QStringLiteral("VlrICMS"));
+        dia.total = r.amount(QStringLiteral("TotalNota"));
+        dia.base = r.amount(QStringLiteral("BaseICMS"));
+        dia.icms = r.amount(QStringLiteral("VlrICMS"));
         arquivo.registro61(dia, faixa.integer(QStringLiteral("Primeira")),
                            faixa.integer(QStringLiteral("Ultima")));
     });
@@ -204,11 +200,11 @@ void LeitorSintegra::produtos(ArquivoSintegra& arquivo) {
         p.ncm = r.text(QStringLiteral("CodFiscal"));
         p.descricao = r.text(QStringLiteral("DescDescPro"));
         p.unidade = r.text(QStringLiteral("CodUn"));
-        p.aliquota = r.number(QStringLiteral("PerICMS"));
-        p.aliquotaIpi = r.number(QStringLiteral("PerIPI"));
-        p.reducaoBase = r.number(QStringLiteral("BaseICMSRed"));
-        p.mva = r.number(QStringLiteral("MVA"));
-        p.preco = r.number(QStringLiteral("PreVenda"));
+        p.aliquota = r.fixed<2>(QStringLiteral("PerICMS"));
+        p.aliquotaIpi = r.fixed<2>(QStringLiteral("PerIPI"));
+        p.reducaoBase = r.fixed<2>(QStringLiteral("BaseICMSRed"));
+        p.mva = r.fixed<4>(QStringLiteral("MVA"));
+        p.preco = r.amount(QStringLiteral("PreVenda"));
         arquivo.registro75(p);
     });
 }

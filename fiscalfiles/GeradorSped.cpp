@@ -15,18 +15,11 @@ namespace {
 using E = EscritorSped;
 
 const QString Vazio;
+const QString Zero = QStringLiteral("0,00");
 
-money::Amount emCentavos(double valor) {
-    return money::cents(money::Amount::fromDouble(valor));
-}
-
-// The quantity (three decimals) times the unit price (four), in cents half away from
-// zero: 0,5 × 2,01 is 1,005 and gives 1,01.
-money::Amount valorEmEstoque(double quantidade, double preco) {
-    const qint64 produto =
-        money::Quantity::fromDouble(quantidade).units() * money::Amount::fromDouble(preco).units();
-    // cut to the amount's four decimals first: that never moves a value across a half cent
-    return money::cents(money::Amount::fromUnits(produto / 1000));
+// A rate column (PerICMS) to the hundredth.
+money::Percent aliquota(const db::Record& linha) {
+    return linha.fixed<2>(QStringLiteral("PerICMS"));
 }
 
 // The NCM always has eight digits: the column is a number and drops leading zeros.
@@ -77,7 +70,7 @@ private:
     void bloco1();
 
     // ICMS of the groups C190, C390 and C490, which make the period's debits.
-    void debita(double icms) { debitos_ += emCentavos(icms); }
+    void debita(money::Amount icms) { debitos_ += money::cents(icms); }
 
     db::Connection& conexao_;
     PeriodoFiscal periodo_;
@@ -135,7 +128,7 @@ void GeradorSped::produtos() {
                            {codigo, r.text(QStringLiteral("DescDescPro")), Vazio, codigo,
                             r.text(QStringLiteral("CodUn")), QStringLiteral("00"),
                             ncm(r.text(QStringLiteral("CodFiscal"))), Vazio, Vazio, Vazio,
-                            E::decimalOpcional(r.number(QStringLiteral("PerICMS")))});
+                            E::decimalOpcional(aliquota(r))});
     });
 }
 
@@ -150,7 +143,7 @@ void GeradorSped::blocoC() {
 
 void GeradorSped::notaEletronica(const db::Record& n) {
     const auto t = [&n](const char* coluna) { return n.text(QLatin1String(coluna)); };
-    const auto v = [&n](const char* coluna) { return E::decimal(n.number(QLatin1String(coluna))); };
+    const auto v = [&n](const char* coluna) { return E::decimal(n.amount(QLatin1String(coluna))); };
     const QString numero = t("NumNF");
     // a cancelled invoice names itself and nothing else
     if (n.integer(QStringLiteral("Status")) == 2) {
@@ -177,7 +170,7 @@ void GeradorSped::notaEletronica(const db::Record& n) {
                                                 v("TotalNota"),
                                                 QStringLiteral("1"),
                                                 v("Desconto"),
-                                                E::decimal(0),
+                                                Zero,
                                                 v("TotalItens"),
                                                 frete,
                                                 v("VlrFrete"),
@@ -192,25 +185,25 @@ void GeradorSped::notaEletronica(const db::Record& n) {
                                                 Vazio,
                                                 Vazio,
                                                 Vazio});
-    const double mercadorias = n.number(QStringLiteral("TotalItens"));
-    const double despesas = n.number(QStringLiteral("VlrFrete")) + n.number(QStringLiteral("VlrSeguro")) +
-                            n.number(QStringLiteral("OutrasDesp"));
+    const money::Amount mercadorias = n.amount(QStringLiteral("TotalItens"));
+    const money::Amount despesas = n.amount(QStringLiteral("VlrFrete")) +
+                                   n.amount(QStringLiteral("VlrSeguro")) +
+                                   n.amount(QStringLiteral("OutrasDesp"));
     conexao_.forEachRow(
         consultasSped::GruposDaNota, {{QStringLiteral("pNumNF"), n.value(QStringLiteral("NumNF"))}},
         [&](const db::Record& g) {
             const QString cst = g.text(QStringLiteral("CST"));
-            const bool tributado = !E::semDebitoProprio(cst) && g.number(QStringLiteral("PerICMS")) > 0.0;
-            const double operacao = g.number(QStringLiteral("VlOpr"));
-            const double parte = mercadorias != 0.0 ? operacao / mercadorias : 0.0;
-            const double icms = tributado ? g.number(QStringLiteral("VlIcms")) : 0.0;
+            const bool tributado = !E::semDebitoProprio(cst) && aliquota(g) > money::Percent();
+            const money::Amount operacao = g.amount(QStringLiteral("VlOpr"));
+            const money::Amount icms = tributado ? g.amount(QStringLiteral("VlIcms")) : money::Amount();
             debita(icms);
             escritor_.registro(QStringLiteral("C190"),
                                {cst, g.text(QStringLiteral("CodFiscal")),
-                                tributado ? E::decimalOpcional(g.number(QStringLiteral("PerICMS"))) : Vazio,
-                                E::decimal(operacao + parte * despesas),
-                                E::decimal(tributado ? g.number(QStringLiteral("VlBc")) : 0.0),
-                                E::decimal(icms), E::decimal(0), E::decimal(0), E::decimal(0),
-                                E::decimal(g.number(QStringLiteral("VlIpi"))), Vazio});
+                                tributado ? E::decimalOpcional(aliquota(g)) : Vazio,
+                                E::decimal(operacao + money::proportion(despesas, operacao, mercadorias, 4)),
+                                E::decimal(tributado ? g.amount(QStringLiteral("VlBc")) : money::Amount()),
+                                E::decimal(icms), Zero, Zero, Zero,
+                                E::decimal(g.amount(QStringLiteral("VlIpi"))), Vazio});
         });
 }
 
@@ -221,29 +214,29 @@ void GeradorSped::notasModelo2() {
                            {t("Serie"), t("SubSerie"), t("NumNF"),
                             E::data(n.value(QStringLiteral("DataEmi")).toDate()),
                             primeiroPreenchido({t("CNPJCli"), t("CPFCli")}),
-                            E::decimal(n.number(QStringLiteral("TotalItens"))),
-                            E::decimal(n.number(QStringLiteral("TotalNota"))),
-                            E::decimal(n.number(QStringLiteral("Desconto"))), Vazio, Vazio, Vazio});
+                            E::decimal(n.amount(QStringLiteral("TotalItens"))),
+                            E::decimal(n.amount(QStringLiteral("TotalNota"))),
+                            E::decimal(n.amount(QStringLiteral("Desconto"))), Vazio, Vazio, Vazio});
         const db::Params daNota{{QStringLiteral("pNumNF"), n.value(QStringLiteral("NumNF"))}};
         int item = 0;
         conexao_.forEachRow(consultasSped::ItensModelo2, daNota, [&](const db::Record& i) {
             escritor_.registro(
                 QStringLiteral("C370"),
                 {QStringLiteral("%1").arg(++item, 3, 10, QLatin1Char('0')), i.text(QStringLiteral("CodPro")),
-                 E::decimal(i.number(QStringLiteral("Qtd")), 3), i.text(QStringLiteral("CodUn")),
-                 E::decimal(i.number(QStringLiteral("TotalItem"))), E::decimal(0)});
+                 E::decimal(i.quantity(QStringLiteral("Qtd")), 3), i.text(QStringLiteral("CodUn")),
+                 E::decimal(i.amount(QStringLiteral("TotalItem"))), Zero});
         });
         conexao_.forEachRow(consultasSped::GruposModelo2, daNota, [&](const db::Record& g) {
             const QString cst = g.text(QStringLiteral("CST"));
             const bool tributado = !E::semDebitoProprio(cst);
-            const double total = g.number(QStringLiteral("TotalItem"));
-            const double icms = tributado ? g.number(QStringLiteral("TotalICMS")) : 0.0;
+            const money::Amount total = g.amount(QStringLiteral("TotalItem"));
+            const money::Amount icms = tributado ? g.amount(QStringLiteral("TotalICMS")) : money::Amount();
             debita(icms);
             escritor_.registro(QStringLiteral("C390"),
                                {cst, g.text(QStringLiteral("CodFiscal")),
-                                tributado ? E::decimalOpcional(g.number(QStringLiteral("PerICMS"))) : Vazio,
-                                E::decimal(total), E::decimal(tributado ? total : 0.0), E::decimal(icms),
-                                E::decimal(0), Vazio});
+                                tributado ? E::decimalOpcional(aliquota(g)) : Vazio, E::decimal(total),
+                                E::decimal(tributado ? total : money::Amount()), E::decimal(icms), Zero,
+                                Vazio});
         });
     });
 }
@@ -268,7 +261,7 @@ void GeradorSped::reducaoZ(const db::Record& z) {
         consultasSped::TotalizadoresDaReducao,
         {{QStringLiteral("pCodReducao"), z.value(QStringLiteral("CodReducao"))}}, [&](const db::Record& t) {
             totalizadores.append(TotalizadorParcial::daReducao(t.text(QStringLiteral("TotParcRedZ"))));
-            valores.append(emCentavos(t.number(QStringLiteral("Valor"))));
+            valores.append(money::cents(t.amount(QStringLiteral("Valor"))));
             if (totalizadores.last().entraNaVendaBruta())
                 vendaBruta += valores.last();
         });
@@ -276,7 +269,7 @@ void GeradorSped::reducaoZ(const db::Record& z) {
     escritor_.registro(QStringLiteral("C405"),
                        {E::data(dia), z.text(QStringLiteral("CRO")), z.text(QStringLiteral("CRZ")),
                         z.text(QStringLiteral("COO")),
-                        E::decimal(emCentavos(z.number(QStringLiteral("GrandeTotal")))),
+                        E::decimal(money::cents(z.amount(QStringLiteral("GrandeTotal")))),
                         E::decimal(vendaBruta)});
     for (qsizetype i = 0; i < totalizadores.size(); ++i)
         escritor_.registro(QStringLiteral("C420"),
@@ -288,10 +281,9 @@ void GeradorSped::reducaoZ(const db::Record& z) {
 void GeradorSped::blocoE() {
     escritor_.abreBloco(QLatin1Char('E'), true);
     escritor_.registro(QStringLiteral("E100"), {E::data(periodo_.inicio), E::data(periodo_.fim)});
-    const QString zero = E::decimal(0);
     const QString debitos = E::decimal(debitos_);
-    escritor_.registro(QStringLiteral("E110"), {debitos, zero, zero, zero, zero, zero, zero, zero, zero,
-                                                debitos, zero, debitos, zero, zero});
+    escritor_.registro(QStringLiteral("E110"), {debitos, Zero, Zero, Zero, Zero, Zero, Zero, Zero, Zero,
+                                                debitos, Zero, debitos, Zero, Zero});
     escritor_.registro(QStringLiteral("E116"),
                        {QStringLiteral("000"), debitos, E::data(periodo_.fim), QStringLiteral("0"), Vazio,
                         Vazio, Vazio, Vazio, periodo_.fim.toString(QStringLiteral("MMyyyy"))});
@@ -304,7 +296,7 @@ void GeradorSped::blocoH() {
     money::Amount valorInventario;
     conexao_.forEachRow(estoque, {}, [&](const db::Record& p) {
         valorInventario +=
-            valorEmEstoque(p.number(QStringLiteral("Estoque")), p.number(QStringLiteral("PreVenda")));
+            money::product(p.quantity(QStringLiteral("Estoque")), p.amount(QStringLiteral("PreVenda")));
     });
     escritor_.abreBloco(QLatin1Char('H'), true);
     QStringList inventario{E::data(periodo_.fim), E::decimal(valorInventario)};
@@ -312,12 +304,12 @@ void GeradorSped::blocoH() {
         inventario << QStringLiteral("01");
     escritor_.registro(QStringLiteral("H005"), inventario);
     conexao_.forEachRow(estoque, {}, [&](const db::Record& p) {
-        const double quantidade = p.number(QStringLiteral("Estoque"));
-        const double preco = p.number(QStringLiteral("PreVenda"));
+        const money::Quantity quantidade = p.quantity(QStringLiteral("Estoque"));
+        const money::Amount preco = p.amount(QStringLiteral("PreVenda"));
         escritor_.registro(QStringLiteral("H010"),
                            {p.text(QStringLiteral("CodPro")), p.text(QStringLiteral("CodUn")),
                             E::decimal(quantidade, 3), E::decimal(preco, 6),
-                            E::decimal(valorEmEstoque(quantidade, preco)), QStringLiteral("0"), Vazio, Vazio,
+                            E::decimal(money::product(quantidade, preco)), QStringLiteral("0"), Vazio, Vazio,
                             QStringLiteral("0")});
     });
     escritor_.fechaBloco();

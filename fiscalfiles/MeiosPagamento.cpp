@@ -103,13 +103,13 @@ QStringList LinhasMeiosPagamento(db::Connection& conexao, const PeriodoFiscal& p
     RelatorioMeiosPagamento relatorio(periodo);
     QStringList linhas = relatorio.cabecalho();
     bool algum = false;
-    conexao.forEachRow(
-        ConsultaPagamentosDoPeriodo(), ParametrosPagamentosDoPeriodo(periodo), [&](const db::Record& linha) {
-            algum = true;
-            linhas << relatorio.pagamento(linha.value(QStringLiteral("Data")).toDate(),
-                                          linha.text(QStringLiteral("DescFormaPag")),
-                                          money::Amount::fromDouble(linha.number(QStringLiteral("Valor"))));
-        });
+    conexao.forEachRow(ConsultaPagamentosDoPeriodo(), ParametrosPagamentosDoPeriodo(periodo),
+                       [&](const db::Record& linha) {
+                           algum = true;
+                           linhas << relatorio.pagamento(linha.value(QStringLiteral("Data")).toDate(),
+                                                         linha.text(QStringLiteral("DescFormaPag")),
+                                                         linha.amount(QStringLiteral("Valor")));
+                       });
     if (!algum)
         return {};
     return linhas << relatorio.fim();

@@ -20,8 +20,8 @@ QString texto(const db::Record& linha, const char* coluna) {
     return linha.text(QLatin1String(coluna));
 }
 
-double numero(const db::Record& linha, const char* coluna) {
-    return linha.number(QLatin1String(coluna));
+money::Amount quantia(const db::Record& linha, const char* coluna) {
+    return linha.amount(QLatin1String(coluna));
 }
 
 qint64 inteiro(const db::Record& linha, const char* coluna) {
@@ -69,18 +69,18 @@ QString MovimentoPorECF::R02(const db::Record& reducao) const {
     return cabecalho("R02") + numerico(inteiro(reducao, "CRZ"), 6) + numerico(inteiro(reducao, "COO"), 6) +
            numerico(inteiro(reducao, "CRO"), 6) + data(valorDe(reducao, "DataMovimento")) +
            data(valorDe(reducao, "Data")) + hora(valorDe(reducao, "Hora")) +
-           valor(numero(reducao, "VlrTotal"), 14) + alfanumerico(texto(impressora_, "DescontoISS"), 1);
+           valor(quantia(reducao, "VlrTotal"), 14) + alfanumerico(texto(impressora_, "DescontoISS"), 1);
 }
 
 QString MovimentoPorECF::R03(const db::Record& totalizador) const {
     return cabecalho("R03") + numerico(inteiro(totalizador, "CRZ"), 6) +
-           alfanumerico(texto(totalizador, "TotParcRedZ"), 7) + valor(numero(totalizador, "Valor"), 13);
+           alfanumerico(texto(totalizador, "TotParcRedZ"), 7) + valor(quantia(totalizador, "Valor"), 13);
 }
 
 QString MovimentoPorECF::R04NotaManual(const db::Record& nota) const {
-    const double total = numero(nota, "TotalNota");
-    const double desconto = numero(nota, "Desconto");
-    const double outras = numero(nota, "OutrasDesp");
+    const money::Amount total = quantia(nota, "TotalNota");
+    const money::Amount desconto = quantia(nota, "Desconto");
+    const money::Amount outras = quantia(nota, "OutrasDesp");
     return cabecalho("R04") + QStringLiteral("000000000000") + data(valorDe(nota, "DataEmi")) +
            valor(total, 14) + valor(desconto, 13) + QStringLiteral("V") + valor(outras, 13) +
            QStringLiteral("V") + valor(total - desconto - outras, 14) +
@@ -92,36 +92,37 @@ QString MovimentoPorECF::R04NotaManual(const db::Record& nota) const {
 QString MovimentoPorECF::R04Cupom(const db::Record& cupom) const {
     const QString documento = texto(cupom, "CPFCNPJ").trimmed();
     return cabecalho("R04") + numerico(inteiro(cupom, "CCF"), 6) + numerico(inteiro(cupom, "COO"), 6) +
-           data(valorDe(cupom, "Data")) + valor(numero(cupom, "ValItens"), 14) +
-           valor(numero(cupom, "Desconto"), 13) + QStringLiteral("V") +
-           valor(numero(cupom, "Acrescimo"), 13) + QStringLiteral("V") + valor(numero(cupom, "Total"), 14) +
+           data(valorDe(cupom, "Data")) + valor(quantia(cupom, "ValItens"), 14) +
+           valor(quantia(cupom, "Desconto"), 13) + QStringLiteral("V") +
+           valor(quantia(cupom, "Acrescimo"), 13) + QStringLiteral("V") + valor(quantia(cupom, "Total"), 14) +
            (texto(cupom, "Status") == QLatin1String("P") ? QStringLiteral("N") : QStringLiteral("S")) +
            zeros13 + QStringLiteral("D") + alfanumerico(texto(cupom, "NomeCli"), 40) +
            numerico(documento.isEmpty() ? texto(cupom, "CNPJCli") + texto(cupom, "CPFCli") : documento, 14);
 }
 
 QString MovimentoPorECF::R05ItemNotaManual(const db::Record& item) {
-    return R05(item, ++itensNotaManual_, 0, 0, 0, QStringLiteral("N"));
+    return R05(item, ++itensNotaManual_, 0, 0, {}, QStringLiteral("N"));
 }
 
 QString MovimentoPorECF::R05ItemCupom(const db::Record& item) {
-    return R05(item, ++itensCupom_, inteiro(item, "COO"), inteiro(item, "CCF"), numero(item, "Desconto"),
+    return R05(item, ++itensCupom_, inteiro(item, "COO"), inteiro(item, "CCF"), quantia(item, "Desconto"),
                texto(item, "Cancelado"));
 }
 
-QString MovimentoPorECF::R05(const db::Record& item, int contador, qint64 coo, qint64 ccf, double desconto,
-                             const QString& cancelado) const {
+QString MovimentoPorECF::R05(const db::Record& item, int contador, qint64 coo, qint64 ccf,
+                             money::Amount desconto, const QString& cancelado) const {
     const bool foiCancelado = cancelado == QLatin1String("S");
-    const double qtd = numero(item, "Qtd");
-    const double total = numero(item, "TotalItem");
+    const money::Quantity qtd = item.quantity(QStringLiteral("Qtd"));
+    const money::Amount total = quantia(item, "TotalItem");
     return cabecalho("R05") + numerico(coo, 6) + numerico(ccf, 6) + numerico(contador, 3) +
            numerico(inteiro(item, "CodPro"), 14) + alfanumerico(texto(item, "DescDescPro"), 100) +
-           quantidade(qtd) + alfanumerico(texto(item, "CodUn"), 3) + valor(numero(item, "PreVenda"), 8) +
+           quantidade(qtd) + alfanumerico(texto(item, "CodUn"), 3) + valor(quantia(item, "PreVenda"), 8) +
            valor(desconto, 8) + QStringLiteral("00000000") + valor(total, 14) +
            totalizador(texto(item, "SitTribut")) + alfanumerico(cancelado, 1) +
            (foiCancelado ? quantidade(qtd) : QStringLiteral("0000000")) +
-           (foiCancelado ? valor(total, 13) : zeros13) + zeros13 + indicador(item, "IAT", "A", "T") +
-           indicador(item, "ProdPropria", "P", "T") + QStringLiteral("22");
+           (foiCancelado ? valor(total, 13) : zeros13) + zeros13 +
+           money::iatOf(money::roundingOfIat(texto(item, "IAT"))) + indicador(item, "ProdPropria", "P", "T") +
+           QStringLiteral("22");
 }
 
 QString MovimentoPorECF::R06(const db::Record& documento) const {
@@ -133,7 +134,7 @@ QString MovimentoPorECF::R06(const db::Record& documento) const {
 
 QString MovimentoPorECF::R07(const db::Record& pagamento) const {
     const bool cancelado = texto(pagamento, "Status") == QLatin1String("C");
-    const double pago = numero(pagamento, "Valor");
+    const money::Amount pago = quantia(pagamento, "Valor");
     return cabecalho("R07") + numerico(inteiro(pagamento, "COO"), 6) +
            numerico(inteiro(pagamento, "CCF"), 6) + QStringLiteral("000000") +
            alfanumerico(texto(pagamento, "DescFormaPag"), 15) + valor(pago, 13) +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/ResultSet.h"
+#include "platform/Money.h"
 
 #include <QDate>
 #include <QString>
@@ -39,7 +40,7 @@ public:
 private:
     // Fields 1 to 5 of every record after R01: type, serial, MF, model, user "01".
     QString cabecalho(const char* tipo) const;
-    QString R05(const db::Record& item, int contador, qint64 coo, qint64 ccf, double desconto,
+    QString R05(const db::Record& item, int contador, qint64 coo, qint64 ccf, money::Amount desconto,
                 const QString& cancelado) const;
 
     QString serie_;

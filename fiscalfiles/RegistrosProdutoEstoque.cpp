@@ -49,7 +49,7 @@ QString RegistrosProdutos::P1() const {
 QString RegistrosProdutos::P2(const db::Record& produto) {
     ++produtos_;
     const bool propria = produto.text(QStringLiteral("ProdPropria")).trimmed() == QLatin1String("0");
-    const money::Amount preco = money::Amount::fromDouble(produto.number(QStringLiteral("PreVenda")));
+    const money::Amount preco = produto.amount(QStringLiteral("PreVenda"));
     return QStringLiteral("P2") + cnpj_ + numerico(produto.integer(QStringLiteral("CodPro")), 14) +
            alfanumerico(produto.text(QStringLiteral("DescDescPro")), 50) +
            alfanumerico(produto.text(QStringLiteral("DesUn")), 6) + QStringLiteral("A") +

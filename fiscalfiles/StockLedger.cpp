@@ -14,30 +14,35 @@ namespace {
 const QString InsereMovimento = QStringLiteral("Insert Into ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) "
                                                "Values (:pCodPro, :pTipo, :pQtdMov, :pHistorico)");
 
-db::Params movimento(int tipo, int codPro, const QString& historico, double qtdMov) {
+db::Params movimento(int tipo, int codPro, const QString& historico, money::Quantity qtdMov) {
     return {{QStringLiteral("pCodPro"), codPro},
             {QStringLiteral("pTipo"), tipo},
-            {QStringLiteral("pQtdMov"), qtdMov},
+            {QStringLiteral("pQtdMov"), qtdMov.toDouble()},
             {QStringLiteral("pHistorico"), historico}};
 }
 
 } // namespace
 
-void StockLedger::GravaMovimentoEstoque(int tipo, int codPro, const QString& historico, double qtdMov) {
+void StockLedger::GravaMovimentoEstoque(int tipo, int codPro, const QString& historico,
+                                        money::Quantity qtdMov) {
     context_.connection->execute(InsereMovimento, movimento(tipo, codPro, historico, qtdMov));
 }
 
 void StockLedger::GravaMovimentoEstoque(db::Transaction& transaction, int tipo, int codPro,
-                                        const QString& historico, double qtdMov) {
+                                        const QString& historico, money::Quantity qtdMov) {
     transaction.execute(InsereMovimento, movimento(tipo, codPro, historico, qtdMov));
 }
 
-double StockLedger::SaldoEstoque(int codPro) {
+money::Fixed<4> StockLedger::SaldoEstoque(int codPro) {
     const QVariant saldo = context_.connection->scalar(
         QStringLiteral("Select QtdAtual From ProdutosMov2 Where CodPro = :pCodProduto And CodMov = "
                        "(Select Max(CodMov) From ProdutosMov2 Where CodPro = :pCodProduto)"),
         {{QStringLiteral("pCodProduto"), codPro}});
-    return saldo.isNull() ? 0.0 : money::round(saldo.toDouble(), 4);
+    return money::Fixed<4>::fromDouble(saldo.toDouble());
+}
+
+bool StockLedger::EstoqueSuficiente(int codPro, money::Quantity qtd) {
+    return SaldoEstoque(codPro) >= qtd.widened<4>();
 }
 
 // A stamp still empty counts as earlier than today.

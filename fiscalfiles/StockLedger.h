@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QString>
 
 namespace mirovex {
@@ -20,12 +22,15 @@ public:
 
     // Inserts a ledger row: kind, product, history (up to 50 characters) and the
     // signed quantity.
-    void GravaMovimentoEstoque(int tipo, int codPro, const QString& historico, double qtdMov);
+    void GravaMovimentoEstoque(int tipo, int codPro, const QString& historico, money::Quantity qtdMov);
     // The same, inside the caller's transaction.
     static void GravaMovimentoEstoque(db::Transaction& transaction, int tipo, int codPro,
-                                      const QString& historico, double qtdMov);
-    // QtdAtual of the product's latest ledger row, to four decimals; 0 without rows.
-    double SaldoEstoque(int codPro);
+                                      const QString& historico, money::Quantity qtdMov);
+    // QtdAtual of the product's latest ledger row, kept to four decimals as the ledger's
+    // money-precision column holds it (2,5 stays 2,5); 0 without rows.
+    money::Fixed<4> SaldoEstoque(int codPro);
+    // The balance covers the quantity (compared to four decimals).
+    bool EstoqueSuficiente(int codPro, money::Quantity qtd);
     // Moves the stamp to now, with this workstation's printer, on the first call of a day;
     // two workstations doing it together retry. The second form writes in the caller's
     // transaction.

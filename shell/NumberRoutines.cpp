@@ -1,8 +1,5 @@
 #include "shell/NumberRoutines.h"
 
-#include <QRegularExpression>
-#include <cmath>
-
 namespace mirovex {
 
 bool SoNumeros(const QString& texto) {
@@ -30,19 +27,8 @@ bool InteiroValido(const QString& texto) {
     return ok && value <= 2147483647ULL;
 }
 
-std::optional<double> TextoParaValor(const QString& texto) {
-    // The largest amount a money value holds: 922337203685477,5807.
-    constexpr double largestMoney = 922337203685477.5807;
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*([+-]?(?:\\d+,?\\d*|,\\d+)(?:[eE][+-]?\\d+)?)\\s*$"));
-    const QRegularExpressionMatch match = number.match(texto);
-    if (!match.hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = match.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok || !std::isfinite(value) || std::fabs(value) > largestMoney)
-        return std::nullopt;
-    return value;
+std::optional<money::Amount> TextoParaValor(const QString& texto) {
+    return money::Amount::parseRounded(texto);
 }
 
 bool ValorValido(const QString& texto) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QString>
 #include <optional>
 
@@ -16,11 +18,10 @@ QString ApenasDigitos(const QString& texto);
 // An empty text holds no number and is false.
 bool InteiroValido(const QString& texto);
 
-// The money value of a typed text: optional blanks around, an optional sign, digits
-// with at most one decimal comma and an optional exponent ("1234,50", "-0,5", "1E3").
-// Thousands separators are not accepted. Empty when the text is not such a value or
-// lies outside the range money can hold.
-std::optional<double> TextoParaValor(const QString& texto);
+// The money value of a typed text, read as every number text of the program is
+// (money::parseUnits: "1.234,56", "1234,56", "-0,5"), decimals beyond the fourth rounded
+// as money keeps four; empty when it is not one.
+std::optional<money::Amount> TextoParaValor(const QString& texto);
 
 // True when the text converts to a money value.
 bool ValorValido(const QString& texto);

@@ -58,9 +58,8 @@ void TfrmEstoque::carregaMovimento(AppContext& context, int codPro) {
         const db::Record& mov = qrMov.at(row);
         const QStringList cells{
             mov.value(QStringLiteral("Data")).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
-            money::format(mov.number(QStringLiteral("QtdAnt"))),
-            money::format(mov.number(QStringLiteral("QtdMov"))),
-            money::format(mov.number(QStringLiteral("QtdAtual"))), mov.text(QStringLiteral("Historico"))};
+            mov.fixed<4>(QStringLiteral("QtdAnt")).format(), mov.fixed<4>(QStringLiteral("QtdMov")).format(),
+            mov.fixed<4>(QStringLiteral("QtdAtual")).format(), mov.text(QStringLiteral("Historico"))};
         for (int column = 0; column < cells.size(); ++column) {
             auto* item = new QTableWidgetItem(cells.at(column));
             if (column >= 1 && column <= 3)
@@ -68,7 +67,7 @@ void TfrmEstoque::carregaMovimento(AppContext& context, int codPro) {
             dbgMov->setItem(row, column, item);
         }
     }
-    lblEstoqueAtual->setText(money::format(StockLedger(context).SaldoEstoque(codPro)));
+    lblEstoqueAtual->setText(StockLedger(context).SaldoEstoque(codPro).format());
 }
 
 } // namespace mirovex

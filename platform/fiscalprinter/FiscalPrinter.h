@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Money.h"
 #include "platform/fiscalprinter/FiscalPrinterTypes.h"
 
 #include <optional>
@@ -8,7 +9,8 @@ namespace mirovex {
 
 // The fiscal printer (ECF) as the program drives it. Every command the printer
 // refuses raises FiscalPrinterError with the printer's message; nothing returns
-// an error code. Values are read from the printer at each call.
+// an error code. Values are read from the printer at each call; amounts are exact
+// (the printer works in cents), quantities have three decimals.
 class FiscalPrinter {
 public:
     virtual ~FiscalPrinter() = default;
@@ -26,7 +28,7 @@ public:
     virtual mirovex::Estado Estado() = 0;
     virtual QDateTime DataHora() = 0;
     virtual QDate DataMovimento() = 0; // invalid while the day has no movement
-    virtual double GrandeTotal() = 0;
+    virtual money::Amount GrandeTotal() = 0;
     virtual QString NumSerie() = 0;
     virtual int NumCupom() = 0; // COO
     virtual int NumCCF() = 0;
@@ -35,13 +37,13 @@ public:
     virtual int NumCDC() = 0;
     virtual int NumCRZ() = 0;
     virtual int NumCRO() = 0;
-    virtual double Subtotal() = 0;  // total of the open coupon or non-fiscal voucher
-    virtual double TotalPago() = 0; // paid so far on it
+    virtual money::Amount Subtotal() = 0;  // total of the open coupon or non-fiscal voucher
+    virtual money::Amount TotalPago() = 0; // paid so far on it
     // The number of the open coupon's last item (cancelled ones count); 0 when none is open.
     virtual int NumUltimoItem() = 0;
-    // How the printer makes an item's total of quantity × price: truncated to cents
-    // (true) or rounded (false). Every value the sale stores follows this rule.
-    virtual bool TruncaItens() = 0;
+    // How the printer makes an item's total of quantity × price (its IAT): truncated to
+    // cents or rounded (money::itemTotal). Every value the sale stores follows this rule.
+    virtual money::Rounding Arredondamento() = 0;
     virtual QString NumVersao() = 0;
     virtual QDateTime DataHoraSB() = 0; // installation of the firmware version
     virtual QString ModeloStr() = 0;
@@ -59,42 +61,44 @@ public:
     virtual std::optional<RelatorioGerencialECF> AchaRGDescricao(const QString& descricao) = 0;
     virtual FormaPagamentoECF ProgramaFormaPagamento(const QString& descricao,
                                                      bool permiteVinculado = true) = 0;
-    virtual AliquotaECF ProgramaAliquota(double aliquota, QChar tipo = u'T') = 0;
+    virtual AliquotaECF ProgramaAliquota(money::Percent aliquota, QChar tipo = u'T') = 0;
     virtual RelatorioGerencialECF ProgramaRelatorioGerencial(const QString& descricao) = 0;
 
     // Fiscal coupon.
     virtual void AbreCupom(const QString& cpfCnpj = {}, const QString& nome = {},
                            const QString& endereco = {}) = 0;
     // aliquota: "FF", "II", "NN", a register ("01", "01T", "T01", "S02", "02S") or a rate ("18,00",
-    // "18,00T", "5,00S"). tipoDescontoAcrescimo "%" or "$"; descontoAcrescimo "D" or "A".
+    // "18,00T", "5,00S"). The price is taken in cents. valorDesconto is a value when
+    // tipoDescontoAcrescimo is "$" and a percentage when it is "%"; descontoAcrescimo "D" or "A".
     virtual void VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota,
-                           double qtd, double valorUnitario, double valorDesconto = 0,
+                           money::Quantity qtd, money::Amount valorUnitario, money::Amount valorDesconto = {},
                            const QString& unidade = QStringLiteral("UN"),
                            const QString& tipoDescontoAcrescimo = QStringLiteral("%"),
                            const QString& descontoAcrescimo = QStringLiteral("D"),
                            int codDepartamento = -1) = 0;
     virtual void CancelaItemVendido(int numItem) = 0;
     // descontoAcrescimo below zero is a discount, above zero a surcharge.
-    virtual void SubtotalizaCupom(double descontoAcrescimo = 0, const QString& mensagemRodape = {}) = 0;
-    virtual void EfetuaPagamento(const QString& codFormaPagto, double valor, const QString& observacao = {},
-                                 bool imprimeVinculado = false) = 0;
+    virtual void SubtotalizaCupom(money::Amount descontoAcrescimo = {},
+                                  const QString& mensagemRodape = {}) = 0;
+    virtual void EfetuaPagamento(const QString& codFormaPagto, money::Amount valor,
+                                 const QString& observacao = {}, bool imprimeVinculado = false) = 0;
     // Lines of the observation are separated by line breaks or "|".
     virtual void FechaCupom(const QString& observacao = {}) = 0;
     // Cancels the open coupon, or the last coupon when it was the last document.
     virtual void CancelaCupom() = 0;
 
     // Non-fiscal vouchers.
-    virtual void Sangria(double valor, const QString& observacao = {},
+    virtual void Sangria(money::Amount valor, const QString& observacao = {},
                          const QString& descricaoCNF = QStringLiteral("SANGRIA"),
                          const QString& descricaoFPG = QStringLiteral("DINHEIRO")) = 0;
-    virtual void Suprimento(double valor, const QString& observacao = {},
+    virtual void Suprimento(money::Amount valor, const QString& observacao = {},
                             const QString& descricaoCNF = QStringLiteral("SUPRIMENTO"),
                             const QString& descricaoFPG = QStringLiteral("DINHEIRO")) = 0;
     virtual void AbreNaoFiscal(const QString& cpfCnpj = {}, const QString& nome = {},
                                const QString& endereco = {}) = 0;
-    virtual void RegistraItemNaoFiscal(const QString& descricaoCNF, double valor,
+    virtual void RegistraItemNaoFiscal(const QString& descricaoCNF, money::Amount valor,
                                        const QString& observacao = {}) = 0;
-    virtual void EfetuaPagamentoNaoFiscal(const QString& codFormaPagto, double valor,
+    virtual void EfetuaPagamentoNaoFiscal(const QString& codFormaPagto, money::Amount valor,
                                           const QString& observacao = {}, bool imprimeVinculado = false) = 0;
     virtual void FechaNaoFiscal(const QString& observacao = {}) = 0;
     virtual void CancelaNaoFiscal() = 0;
@@ -102,7 +106,7 @@ public:
     // Management reports and credit/debit vouchers. Index 0 opens the first report.
     virtual void AbreRelatorioGerencial(int indice = 0) = 0;
     virtual void LinhaRelatorioGerencial(const QString& linhas) = 0;
-    virtual void AbreCupomVinculado(int coo, const QString& codFormaPagto, double valor) = 0;
+    virtual void AbreCupomVinculado(int coo, const QString& codFormaPagto, money::Amount valor) = 0;
     virtual void LinhaCupomVinculado(const QString& linhas) = 0;
     // Closes the open report or voucher; does nothing when none is open.
     virtual void FechaRelatorio() = 0;

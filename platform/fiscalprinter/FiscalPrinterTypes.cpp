@@ -18,7 +18,7 @@ QString marcaDoModelo(ModeloECF modelo) {
 }
 
 QString AliquotaECF::Codigo() const {
-    return Indice + Tipo + QString::number(money::toUnits(Aliquota, 2)).rightJustified(4, u'0');
+    return Indice + Tipo + QString::number(Aliquota.units()).rightJustified(4, u'0');
 }
 
 } // namespace mirovex

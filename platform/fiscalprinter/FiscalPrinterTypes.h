@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "platform/Money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -53,11 +54,11 @@ QString marcaDoModelo(ModeloECF modelo);
 
 // A tax rate programmed in the printer.
 struct AliquotaECF {
-    int Posicao = 0;     // place in the printer's table, from 0
-    QString Indice;      // the printer's register, "01" for the first
-    QChar Tipo = u'T';   // 'T' ICMS, 'S' ISSQN
-    double Aliquota = 0; // percent
-    double Total = 0;    // sold today under this rate
+    int Posicao = 0;   // place in the printer's table, from 0
+    QString Indice;    // the printer's register, "01" for the first
+    QChar Tipo = u'T'; // 'T' ICMS, 'S' ISSQN
+    money::Percent Aliquota;
+    money::Amount Total; // sold today under this rate
 
     // The register, the kind and the rate in hundredths: "01T1800".
     QString Codigo() const;
@@ -67,7 +68,7 @@ struct FormaPagamentoECF {
     QString Indice; // "01"
     QString Descricao;
     bool PermiteVinculado = false; // a credit/debit voucher may follow a payment in this form
-    double Total = 0;              // received today
+    money::Amount Total;           // received today
 };
 
 struct RelatorioGerencialECF {
@@ -79,7 +80,7 @@ struct RelatorioGerencialECF {
 // A day's total outside the taxed rates.
 struct TotalizadorNaoTributado {
     QString Codigo; // "FF" tax substitution, "II" exempt, "NN" not subject
-    double Total = 0;
+    money::Amount Total;
 };
 
 // What the printer would record if the Z reduction ran now. The counters are
@@ -90,20 +91,20 @@ struct DadosReducaoZClass {
     int CRZ = 0;
     int CCF = 0;
     int GNF = 0;
-    double VendaBruta = 0;
-    double VendaLiquida = 0;
-    double GrandeTotal = 0;
+    money::Amount VendaBruta;
+    money::Amount VendaLiquida;
+    money::Amount GrandeTotal;
     QDateTime DataHoraEmissao; // the printer's clock
     QDate DataMovimento;       // invalid when the day has no movement
 
     // "FF", "II" and "NN", in this order.
     QList<TotalizadorNaoTributado> TotalizadoresNaoTributados;
-    double CancelamentoICMS = 0; // "Can-T"
-    double DescontoICMS = 0;
-    double AcrescimoICMS = 0;
-    double CancelamentoISSQN = 0;
-    double DescontoISSQN = 0;
-    double AcrescimoISSQN = 0;
+    money::Amount CancelamentoICMS; // "Can-T"
+    money::Amount DescontoICMS;
+    money::Amount AcrescimoICMS;
+    money::Amount CancelamentoISSQN;
+    money::Amount DescontoISSQN;
+    money::Amount AcrescimoISSQN;
 
     // Every programmed rate, ICMS and ISSQN, in the printer's order, with the day's totals.
     QList<AliquotaECF> Aliquotas;

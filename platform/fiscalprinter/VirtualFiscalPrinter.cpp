@@ -252,8 +252,8 @@ QDateTime VirtualFiscalPrinter::DataHora() {
 QDate VirtualFiscalPrinter::DataMovimento() {
     return memoria().dataMovimento;
 }
-double VirtualFiscalPrinter::GrandeTotal() {
-    return double(memoria().grandeTotal) / 100.0;
+money::Amount VirtualFiscalPrinter::GrandeTotal() {
+    return reais(memoria().grandeTotal);
 }
 QString VirtualFiscalPrinter::NumSerie() {
     return memoria().identidade.numSerie;
@@ -292,14 +292,14 @@ bool VirtualFiscalPrinter::HorarioVerao() {
     return memoria().horarioVerao;
 }
 
-double VirtualFiscalPrinter::Subtotal() {
+money::Amount VirtualFiscalPrinter::Subtotal() {
     const auto& aberto = memoria().aberto;
-    return aberto ? double(aberto->subtotal()) / 100.0 : 0.0;
+    return reais(aberto ? aberto->subtotal() : 0);
 }
 
-double VirtualFiscalPrinter::TotalPago() {
+money::Amount VirtualFiscalPrinter::TotalPago() {
     const auto& aberto = memoria().aberto;
-    return aberto ? double(aberto->totalPago()) / 100.0 : 0.0;
+    return reais(aberto ? aberto->totalPago() : 0);
 }
 
 int VirtualFiscalPrinter::NumUltimoItem() {
@@ -307,8 +307,8 @@ int VirtualFiscalPrinter::NumUltimoItem() {
     return aberto && aberto->tipo == docCupomFiscal ? int(aberto->itens.size()) : 0;
 }
 
-bool VirtualFiscalPrinter::TruncaItens() {
-    return memoria().identidade.truncaItens;
+money::Rounding VirtualFiscalPrinter::Arredondamento() {
+    return memoria().identidade.arredondamento();
 }
 
 // ---- programmed tables ----
@@ -317,8 +317,8 @@ QList<AliquotaECF> VirtualFiscalPrinter::Aliquotas() {
     const EstadoImpressora& estado = memoria();
     QList<AliquotaECF> lista;
     for (const AliquotaProgramada& a : estado.aliquotas)
-        lista.append({int(lista.size()), a.indice, a.tipo, double(a.centesimos) / 100.0,
-                      double(estado.dia.parciais.value(a.indice)) / 100.0});
+        lista.append({int(lista.size()), a.indice, a.tipo, money::Percent::fromUnits(a.centesimos),
+                      reais(estado.dia.parciais.value(a.indice))});
     return lista;
 }
 
@@ -326,8 +326,8 @@ QList<FormaPagamentoECF> VirtualFiscalPrinter::FormasPagamento() {
     const EstadoImpressora& estado = memoria();
     QList<FormaPagamentoECF> lista;
     for (const FormaProgramada& f : estado.formas)
-        lista.append({f.indice, f.descricao, f.permiteVinculado,
-                      double(estado.dia.pagamentos.value(f.indice)) / 100.0});
+        lista.append(
+            {f.indice, f.descricao, f.permiteVinculado, reais(estado.dia.pagamentos.value(f.indice))});
     return lista;
 }
 
@@ -359,12 +359,12 @@ FormaPagamentoECF VirtualFiscalPrinter::ProgramaFormaPagamento(const QString& de
         exigeNenhumDocumentoAberto();
         FormaProgramada& nova = novoNaTabela(estado_.formas, descricao, QStringLiteral("forma de pagamento"));
         nova.permiteVinculado = permiteVinculado;
-        programada = {nova.indice, nova.descricao, nova.permiteVinculado, 0};
+        programada = {nova.indice, nova.descricao, nova.permiteVinculado, {}};
     });
     return programada;
 }
 
-AliquotaECF VirtualFiscalPrinter::ProgramaAliquota(double aliquota, QChar tipo) {
+AliquotaECF VirtualFiscalPrinter::ProgramaAliquota(money::Percent aliquota, QChar tipo) {
     AliquotaECF programada;
     comando(Impressao::NaoImprime, [&] {
         exigeNenhumDocumentoAberto();
@@ -372,7 +372,7 @@ AliquotaECF VirtualFiscalPrinter::ProgramaAliquota(double aliquota, QChar tipo) 
             throw FiscalPrinterError(
                 QStringLiteral("Alíquota só pode ser programada sem movimento no dia (após a Redução Z)"));
         const QChar letra = tipo.toUpper();
-        const int centesimos = int(money::toUnits(aliquota, 2));
+        const int centesimos = int(aliquota.units());
         if ((letra != u'T' && letra != u'S') || centesimos <= 0 || centesimos >= 10000)
             throw FiscalPrinterError(QStringLiteral("Alíquota inválida"));
         for (const AliquotaProgramada& a : estado_.aliquotas)
@@ -382,7 +382,7 @@ AliquotaECF VirtualFiscalPrinter::ProgramaAliquota(double aliquota, QChar tipo) 
         if (estado_.aliquotas.size() >= 16)
             throw FiscalPrinterError(QStringLiteral("Tabela de alíquotas cheia"));
         const AliquotaProgramada nova{texto::numero(estado_.aliquotas.size() + 1, 2), letra, centesimos};
-        programada = {int(estado_.aliquotas.size()), nova.indice, letra, double(centesimos) / 100.0, 0};
+        programada = {int(estado_.aliquotas.size()), nova.indice, letra, aliquota, {}};
         estado_.aliquotas.append(nova);
     });
     return programada;

@@ -65,7 +65,7 @@ public:
     mirovex::Estado Estado() override;
     QDateTime DataHora() override;
     QDate DataMovimento() override;
-    double GrandeTotal() override;
+    money::Amount GrandeTotal() override;
     QString NumSerie() override;
     int NumCupom() override;
     int NumCCF() override;
@@ -74,10 +74,10 @@ public:
     int NumCDC() override;
     int NumCRZ() override;
     int NumCRO() override;
-    double Subtotal() override;
-    double TotalPago() override;
+    money::Amount Subtotal() override;
+    money::Amount TotalPago() override;
     int NumUltimoItem() override;
-    bool TruncaItens() override;
+    money::Rounding Arredondamento() override;
     QString NumVersao() override;
     QDateTime DataHoraSB() override;
     QString ModeloStr() override;
@@ -91,41 +91,41 @@ public:
     std::optional<FormaPagamentoECF> AchaFPGDescricao(const QString& descricao) override;
     std::optional<RelatorioGerencialECF> AchaRGDescricao(const QString& descricao) override;
     FormaPagamentoECF ProgramaFormaPagamento(const QString& descricao, bool permiteVinculado = true) override;
-    AliquotaECF ProgramaAliquota(double aliquota, QChar tipo = u'T') override;
+    AliquotaECF ProgramaAliquota(money::Percent aliquota, QChar tipo = u'T') override;
     RelatorioGerencialECF ProgramaRelatorioGerencial(const QString& descricao) override;
 
     void AbreCupom(const QString& cpfCnpj = {}, const QString& nome = {},
                    const QString& endereco = {}) override;
-    void VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota, double qtd,
-                   double valorUnitario, double valorDesconto = 0,
+    void VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota,
+                   money::Quantity qtd, money::Amount valorUnitario, money::Amount valorDesconto = {},
                    const QString& unidade = QStringLiteral("UN"),
                    const QString& tipoDescontoAcrescimo = QStringLiteral("%"),
                    const QString& descontoAcrescimo = QStringLiteral("D"), int codDepartamento = -1) override;
     void CancelaItemVendido(int numItem) override;
-    void SubtotalizaCupom(double descontoAcrescimo = 0, const QString& mensagemRodape = {}) override;
-    void EfetuaPagamento(const QString& codFormaPagto, double valor, const QString& observacao = {},
+    void SubtotalizaCupom(money::Amount descontoAcrescimo = {}, const QString& mensagemRodape = {}) override;
+    void EfetuaPagamento(const QString& codFormaPagto, money::Amount valor, const QString& observacao = {},
                          bool imprimeVinculado = false) override;
     void FechaCupom(const QString& observacao = {}) override;
     void CancelaCupom() override;
 
-    void Sangria(double valor, const QString& observacao = {},
+    void Sangria(money::Amount valor, const QString& observacao = {},
                  const QString& descricaoCNF = QStringLiteral("SANGRIA"),
                  const QString& descricaoFPG = QStringLiteral("DINHEIRO")) override;
-    void Suprimento(double valor, const QString& observacao = {},
+    void Suprimento(money::Amount valor, const QString& observacao = {},
                     const QString& descricaoCNF = QStringLiteral("SUPRIMENTO"),
                     const QString& descricaoFPG = QStringLiteral("DINHEIRO")) override;
     void AbreNaoFiscal(const QString& cpfCnpj = {}, const QString& nome = {},
                        const QString& endereco = {}) override;
-    void RegistraItemNaoFiscal(const QString& descricaoCNF, double valor,
+    void RegistraItemNaoFiscal(const QString& descricaoCNF, money::Amount valor,
                                const QString& observacao = {}) override;
-    void EfetuaPagamentoNaoFiscal(const QString& codFormaPagto, double valor, const QString& observacao = {},
-                                  bool imprimeVinculado = false) override;
+    void EfetuaPagamentoNaoFiscal(const QString& codFormaPagto, money::Amount valor,
+                                  const QString& observacao = {}, bool imprimeVinculado = false) override;
     void FechaNaoFiscal(const QString& observacao = {}) override;
     void CancelaNaoFiscal() override;
 
     void AbreRelatorioGerencial(int indice = 0) override;
     void LinhaRelatorioGerencial(const QString& linhas) override;
-    void AbreCupomVinculado(int coo, const QString& codFormaPagto, double valor) override;
+    void AbreCupomVinculado(int coo, const QString& codFormaPagto, money::Amount valor) override;
     void LinhaCupomVinculado(const QString& linhas) override;
     void FechaRelatorio() override;
 
@@ -187,13 +187,13 @@ private:
     void cancelaDocumentoAberto();
     // The cancellation document of the last coupon or non-fiscal voucher.
     void cancelaUltimoDocumento(TipoDocumento tipo);
-    void registraPagamento(Documento& documento, const QString& codFormaPagto, double valor,
+    void registraPagamento(Documento& documento, const QString& codFormaPagto, money::Amount valor,
                            const QString& observacao, bool imprimeVinculado);
     void fechaDocumentoPago(const QString& observacao);
-    void registraItemNaoFiscal(Documento& documento, const QString& descricaoCNF, double valor,
+    void registraItemNaoFiscal(Documento& documento, const QString& descricaoCNF, money::Amount valor,
                                const QString& observacao);
     // A complete non-fiscal voucher of one entry paid in one form; sinal -1 takes the money out.
-    void emiteNaoFiscal(double valor, const QString& observacao, const QString& descricaoCNF,
+    void emiteNaoFiscal(money::Amount valor, const QString& observacao, const QString& descricaoCNF,
                         const QString& descricaoFPG, int sinal);
     void emiteLeituraX();
     void emiteReducaoZ(const QDateTime& novaDataHora);

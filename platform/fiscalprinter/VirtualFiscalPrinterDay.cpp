@@ -19,10 +19,6 @@ namespace {
 constexpr qint64 maximoAjusteRelogio = 5 * 60;
 constexpr qint64 umaHora = 60 * 60;
 
-double reais(Centavos centavos) {
-    return double(centavos) / 100.0;
-}
-
 // The printer's files are ASCII text with CR LF line ends.
 void gravaArquivo(const QString& caminho, const QStringList& linhas) {
     QSaveFile arquivo(caminho);

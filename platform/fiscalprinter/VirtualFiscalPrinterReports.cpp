@@ -32,7 +32,7 @@ void VirtualFiscalPrinter::LinhaRelatorioGerencial(const QString& linhas) {
     });
 }
 
-void VirtualFiscalPrinter::AbreCupomVinculado(int coo, const QString& codFormaPagto, double valor) {
+void VirtualFiscalPrinter::AbreCupomVinculado(int coo, const QString& codFormaPagto, money::Amount valor) {
     comando(Impressao::Imprime, [&] {
         exigeLivre();
         if (!estado_.ultimoCupom || estado_.ultimoCupom->coo != coo)
@@ -46,7 +46,7 @@ void VirtualFiscalPrinter::AbreCupomVinculado(int coo, const QString& codFormaPa
                 throw FiscalPrinterError(
                     QStringLiteral("A forma de pagamento %1 não permite comprovante de crédito ou débito")
                         .arg(programada.descricao));
-        Centavos restante = money::toCents(valor);
+        Centavos restante = centavosDe(valor);
         if (restante <= 0)
             throw FiscalPrinterError(QStringLiteral("Valor do comprovante de crédito ou débito inválido"));
         Documento documento;

@@ -15,22 +15,18 @@ namespace {
 const QString semCupom = QStringLiteral("Não há cupom fiscal aberto");
 const QString semNaoFiscal = QStringLiteral("Não há comprovante não fiscal aberto");
 
-// Quantity (thousandths) × unit price (cents), rounded or truncated to cents.
-Centavos totalDoItem(qint64 quantidade, Centavos unitario, bool trunca) {
-    const qint64 centMilesimos = quantidade * unitario;
-    return trunca ? centMilesimos / 1000 : money::toUnits(double(centMilesimos) / 100000.0, 2);
-}
-
 // The item's discount or surcharge in cents, given as a value ("$") or a percentage ("%").
-Centavos ajusteDoItem(Centavos bruto, double valor, const QString& tipo) {
-    if (valor < 0)
+Centavos ajusteDoItem(Centavos bruto, money::Amount valor, const QString& tipo) {
+    if (valor < money::Amount())
         throw FiscalPrinterError(QStringLiteral("Valor de desconto ou acréscimo inválido"));
     if (tipo == QLatin1String("$"))
-        return money::toCents(valor);
+        return centavosDe(valor);
     if (tipo == QLatin1String("%")) {
-        if (valor >= 100)
+        if (valor >= money::Amount::whole(100))
             throw FiscalPrinterError(QStringLiteral("Percentual de desconto ou acréscimo inválido"));
-        return money::toUnits(double(bruto) * valor / 100.0, 0);
+        // cents × percentage in ten-thousandths = 10^-6 of a cent, rounded to the cent
+        const qint64 milionesimos = bruto * valor.units();
+        return (milionesimos + 500000) / 1000000;
     }
     throw FiscalPrinterError(QStringLiteral("Tipo de desconto ou acréscimo inválido: %1").arg(tipo));
 }
@@ -95,9 +91,10 @@ void VirtualFiscalPrinter::AbreCupom(const QString& cpfCnpj, const QString& nome
 }
 
 void VirtualFiscalPrinter::VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota,
-                                     double qtd, double valorUnitario, double valorDesconto,
-                                     const QString& unidade, const QString& tipoDescontoAcrescimo,
-                                     const QString& descontoAcrescimo, int /*codDepartamento*/) {
+                                     money::Quantity qtd, money::Amount valorUnitario,
+                                     money::Amount valorDesconto, const QString& unidade,
+                                     const QString& tipoDescontoAcrescimo, const QString& descontoAcrescimo,
+                                     int /*codDepartamento*/) {
     comando(Impressao::Imprime, [&] {
         Documento& cupom = documentoAberto(docCupomFiscal, semCupom);
         if (cupom.subtotalizado)
@@ -111,16 +108,17 @@ void VirtualFiscalPrinter::VendeItem(const QString& codigo, const QString& descr
         item.unidade = unidade.trimmed().left(3);
         if (item.codigo.isEmpty() || item.descricao.isEmpty())
             throw FiscalPrinterError(QStringLiteral("Código e descrição do item devem ser informados"));
-        item.quantidade = money::toUnits(qtd, 3);
+        item.quantidade = qtd.units();
         if (item.quantidade <= 0 || item.quantidade > 9999999)
             throw FiscalPrinterError(QStringLiteral("Quantidade inválida"));
-        item.unitario = money::toCents(valorUnitario);
+        item.unitario = centavosDe(valorUnitario);
         if (item.unitario <= 0 || item.unitario > 99999999)
             throw FiscalPrinterError(QStringLiteral("Valor unitário inválido"));
         const Tributacao tributacao = resolveTributacao(estado_.aliquotas, aliquota);
         item.totalizador = tributacao.totalizador;
         item.tributo = tributacao.tributo;
-        item.bruto = totalDoItem(item.quantidade, item.unitario, estado_.identidade.truncaItens);
+        item.bruto =
+            centavosDe(money::itemTotal(reais(item.unitario), qtd, estado_.identidade.arredondamento()));
         const Centavos ajuste = ajusteDoItem(item.bruto, valorDesconto, tipoDescontoAcrescimo.trimmed());
         const QString indicador = descontoAcrescimo.trimmed().toUpper();
         if (indicador == QLatin1String("D")) {
@@ -154,7 +152,7 @@ void VirtualFiscalPrinter::CancelaItemVendido(int numItem) {
     });
 }
 
-void VirtualFiscalPrinter::SubtotalizaCupom(double descontoAcrescimo, const QString& mensagemRodape) {
+void VirtualFiscalPrinter::SubtotalizaCupom(money::Amount descontoAcrescimo, const QString& mensagemRodape) {
     comando(Impressao::Imprime, [&] {
         Documento& cupom = documentoAberto(docCupomFiscal, semCupom);
         if (cupom.subtotalizado)
@@ -162,7 +160,7 @@ void VirtualFiscalPrinter::SubtotalizaCupom(double descontoAcrescimo, const QStr
         const Centavos total = cupom.totalItens();
         if (total <= 0)
             throw FiscalPrinterError(QStringLiteral("Cupom fiscal sem itens vendidos"));
-        const Centavos ajuste = money::toCents(descontoAcrescimo);
+        const Centavos ajuste = centavosDe(descontoAcrescimo);
         if (ajuste <= -total)
             throw FiscalPrinterError(QStringLiteral("Desconto maior ou igual ao total do cupom"));
         cupom.ajuste = ajuste;
@@ -182,10 +180,11 @@ void VirtualFiscalPrinter::SubtotalizaCupom(double descontoAcrescimo, const QStr
     });
 }
 
-void VirtualFiscalPrinter::registraPagamento(Documento& documento, const QString& codFormaPagto, double valor,
-                                             const QString& observacao, bool imprimeVinculado) {
+void VirtualFiscalPrinter::registraPagamento(Documento& documento, const QString& codFormaPagto,
+                                             money::Amount valor, const QString& observacao,
+                                             bool imprimeVinculado) {
     const QString forma = formaPorCodigo(codFormaPagto);
-    const Centavos centavos = money::toCents(valor);
+    const Centavos centavos = centavosDe(valor);
     if (centavos <= 0)
         throw FiscalPrinterError(QStringLiteral("Valor de pagamento inválido"));
     if (documento.totalPago() >= documento.subtotal())
@@ -196,7 +195,7 @@ void VirtualFiscalPrinter::registraPagamento(Documento& documento, const QString
     imprime(Impressos(estado_).pagamento(pagamento));
 }
 
-void VirtualFiscalPrinter::EfetuaPagamento(const QString& codFormaPagto, double valor,
+void VirtualFiscalPrinter::EfetuaPagamento(const QString& codFormaPagto, money::Amount valor,
                                            const QString& observacao, bool imprimeVinculado) {
     comando(Impressao::Imprime, [&] {
         Documento& cupom = documentoAberto(docCupomFiscal, semCupom);
@@ -283,11 +282,11 @@ QString VirtualFiscalPrinter::formaPorDescricao(const QString& descricao) const 
 }
 
 void VirtualFiscalPrinter::registraItemNaoFiscal(Documento& documento, const QString& descricaoCNF,
-                                                 double valor, const QString& observacao) {
+                                                 money::Amount valor, const QString& observacao) {
     Item item;
     item.numero = int(documento.itens.size()) + 1;
     item.descricao = item.totalizador = naoFiscalPorDescricao(descricaoCNF);
-    item.bruto = item.unitario = money::toCents(valor);
+    item.bruto = item.unitario = centavosDe(valor);
     item.quantidade = 1000;
     if (item.bruto <= 0)
         throw FiscalPrinterError(QStringLiteral("Valor do comprovante não fiscal inválido"));
@@ -297,7 +296,7 @@ void VirtualFiscalPrinter::registraItemNaoFiscal(Documento& documento, const QSt
     imprime(texto::quebra(observacao));
 }
 
-void VirtualFiscalPrinter::emiteNaoFiscal(double valor, const QString& observacao,
+void VirtualFiscalPrinter::emiteNaoFiscal(money::Amount valor, const QString& observacao,
                                           const QString& descricaoCNF, const QString& descricaoFPG,
                                           int sinal) {
     comando(Impressao::Imprime, [&] {
@@ -316,14 +315,14 @@ void VirtualFiscalPrinter::emiteNaoFiscal(double valor, const QString& observaca
     });
 }
 
-void VirtualFiscalPrinter::Sangria(double valor, const QString& observacao, const QString& descricaoCNF,
-                                   const QString& descricaoFPG) {
+void VirtualFiscalPrinter::Sangria(money::Amount valor, const QString& observacao,
+                                   const QString& descricaoCNF, const QString& descricaoFPG) {
     // Money taken out of the drawer: the payment form's total goes down.
     emiteNaoFiscal(valor, observacao, descricaoCNF, descricaoFPG, -1);
 }
 
-void VirtualFiscalPrinter::Suprimento(double valor, const QString& observacao, const QString& descricaoCNF,
-                                      const QString& descricaoFPG) {
+void VirtualFiscalPrinter::Suprimento(money::Amount valor, const QString& observacao,
+                                      const QString& descricaoCNF, const QString& descricaoFPG) {
     emiteNaoFiscal(valor, observacao, descricaoCNF, descricaoFPG, +1);
 }
 
@@ -335,7 +334,7 @@ void VirtualFiscalPrinter::AbreNaoFiscal(const QString& cpfCnpj, const QString& 
     });
 }
 
-void VirtualFiscalPrinter::RegistraItemNaoFiscal(const QString& descricaoCNF, double valor,
+void VirtualFiscalPrinter::RegistraItemNaoFiscal(const QString& descricaoCNF, money::Amount valor,
                                                  const QString& observacao) {
     comando(Impressao::Imprime, [&] {
         Documento& documento = documentoAberto(docComprovanteNaoFiscal, semNaoFiscal);
@@ -346,7 +345,7 @@ void VirtualFiscalPrinter::RegistraItemNaoFiscal(const QString& descricaoCNF, do
     });
 }
 
-void VirtualFiscalPrinter::EfetuaPagamentoNaoFiscal(const QString& codFormaPagto, double valor,
+void VirtualFiscalPrinter::EfetuaPagamentoNaoFiscal(const QString& codFormaPagto, money::Amount valor,
                                                     const QString& observacao, bool imprimeVinculado) {
     comando(Impressao::Imprime, [&] {
         Documento& documento = documentoAberto(docComprovanteNaoFiscal, semNaoFiscal);

@@ -124,7 +124,7 @@ void ArquivoCotepe::cupom(const Documento& cupom, bool cancelado, Registros& reg
                          N(cupom.totalItens(), 14) + N(qMin<Centavos>(cupom.ajuste, 0), 13) + u'V' +
                          N(qMax<Centavos>(cupom.ajuste, 0), 13) + u'V' + N(cupom.subtotal(), 14) +
                          simNao(cancelado) + N(0, 13) + ordem + X(cupom.nome, 40) + N(cupom.consumidor, 14));
-    const QString arredondamento = estado_.identidade.truncaItens ? QStringLiteral("T") : QStringLiteral("A");
+    const QChar arredondamento = money::iatOf(estado_.identidade.arredondamento());
     for (const Item& item : cupom.itens) {
         registros[15].append(
             usuario("E15") + N(cupom.coo, 6) + N(cupom.ccf, 6) + N(item.numero, 3) + X(item.codigo, 14) +

@@ -15,6 +15,14 @@ namespace mirovex::virtualprinter {
 
 using Centavos = qint64;
 
+// An amount in the printer's cents (rounded as the printer takes it: 1,005 → 1,01) and back.
+inline Centavos centavosDe(money::Amount valor) {
+    return money::cents(valor).units() / 100;
+}
+inline money::Amount reais(Centavos centavos) {
+    return money::Amount::fromUnits(centavos * 100);
+}
+
 // Who the printer is and whom it belongs to.
 struct Identidade {
     QString numSerie;
@@ -35,6 +43,9 @@ struct Identidade {
     bool truncaItens = false;   // the item total is quantity × price truncated (T) instead of rounded (A)
     bool exigeLeituraX = false; // the day's first document must be the X reading
 
+    money::Rounding arredondamento() const {
+        return truncaItens ? money::Rounding::Truncate : money::Rounding::Round;
+    }
     static Identidade padrao(ModeloECF modelo);
     QJsonObject toJson() const;
     static Identidade fromJson(const QJsonObject& json);

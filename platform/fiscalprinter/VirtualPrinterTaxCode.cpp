@@ -21,9 +21,9 @@ Tributacao porRegistro(const QList<AliquotaProgramada>& aliquotas, int registro,
     naoProgramada(codigo);
 }
 
-Tributacao porValor(const QList<AliquotaProgramada>& aliquotas, double percentual, QChar tipo,
+Tributacao porValor(const QList<AliquotaProgramada>& aliquotas, money::Percent percentual, QChar tipo,
                     const QString& codigo) {
-    const int centesimos = int(money::toUnits(percentual, 2));
+    const int centesimos = int(percentual.units());
     const QChar procurado = tipo.isNull() ? QChar(u'T') : tipo;
     for (const AliquotaProgramada& aliquota : aliquotas)
         if (aliquota.centesimos == centesimos && aliquota.tipo == procurado)
@@ -53,7 +53,7 @@ Tributacao resolveTributacao(const QList<AliquotaProgramada>& aliquotas, const Q
         const QString tipo = encontrado.captured(1) + encontrado.captured(3);
         if (tipo.size() > 1)
             naoProgramada(codigo);
-        const double percentual = QString(encontrado.captured(2)).replace(u',', u'.').toDouble();
+        const money::Percent percentual = *money::Percent::parse(encontrado.captured(2));
         return porValor(aliquotas, percentual, tipo.isEmpty() ? QChar() : tipo.at(0), codigo);
     }
     naoProgramada(codigo);

@@ -38,15 +38,15 @@ QStringList quebra(const QString& texto) {
 }
 
 QString valor(Centavos centavos) {
-    return money::format(double(centavos) / 100.0);
+    return reais(centavos).format();
 }
 
 QString quantidade(qint64 milesimos) {
-    return money::format(double(milesimos) / 1000.0, 3);
+    return money::Quantity::fromUnits(milesimos).format(3);
 }
 
 QString percentual(int centesimos) {
-    return money::format(double(centesimos) / 100.0).rightJustified(5, u'0');
+    return money::Percent::fromUnits(centesimos).format().rightJustified(5, u'0');
 }
 
 QString numero(qint64 numero, int digitos) {

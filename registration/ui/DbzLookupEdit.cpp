@@ -157,9 +157,8 @@ QVariant TDBZLookUpEdit::codeParameter(const QString& code) const {
     const qlonglong integer = code.toLongLong(&ok);
     if (ok)
         return integer;
-    const double number = QString(code).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (ok)
-        return number;
+    if (const std::optional<money::Amount> number = money::Amount::parse(code))
+        return number->toDouble();
     throw Error(QStringLiteral("'%1' não é um número válido!").arg(code));
 }
 

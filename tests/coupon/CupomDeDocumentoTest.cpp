@@ -139,7 +139,7 @@ TEST_F(CupomDeDocumentoTest, DavWithAServiceIsRefusedAsIncompleteBeforeThePrinte
 TEST_F(CupomDeDocumentoTest, AnItemIsStoredAsThePrinterTotalsItWhateverTheProductSays) {
     db::Connection& c = banco.connection();
     c.execute(QStringLiteral("UPDATE Produtos SET PreVenda = 16.90, IAT = '1' WHERE CodPro = 1"));
-    ASSERT_FALSE(impressora->TruncaItens());
+    ASSERT_EQ(impressora->Arredondamento(), money::Rounding::Round);
     c.execute(QStringLiteral("INSERT INTO PDVPedVenda (CodPed, CodCliente, CodUsuario, Data, Status) "
                              "VALUES (10, 0, 3, '2026-12-14', 'P')"));
     c.execute(

@@ -1,8 +1,11 @@
 // Cancelling the last coupon (F5 of the toolbar) and the stock movements it shares
 // with the other coupon flows.
 #include "CupomFiscalFixture.h"
+#include "support/MoneyLiterals.h"
 
 namespace mirovex::testing {
+
+using namespace mirovex::testing::literals;
 namespace {
 
 constexpr int refrigerante = 14;
@@ -23,7 +26,7 @@ TEST_F(Cancelamento, CancellingACouponMadeFromADavRevertsTheDavAndItsReserve) {
     vendeItem(refrigerante, QStringLiteral("2"));
     // the coupon was closed on the printer and stored as made from DAV 5
     impressora->SubtotalizaCupom();
-    impressora->EfetuaPagamento(QStringLiteral("01"), 18.98);
+    impressora->EfetuaPagamento(QStringLiteral("01"), 18.98_rs);
     impressora->FechaCupom();
     const int coo = impressora->NumCupom();
     db::Connection& c = banco.connection();

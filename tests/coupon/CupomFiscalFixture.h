@@ -44,14 +44,15 @@ public:
 
     struct ItemVendido {
         QString codigo, descricao, aliquota;
-        double qtd, valorUnitario, valorDesconto;
+        money::Quantity qtd;
+        money::Amount valorUnitario, valorDesconto;
         QString unidade, tipoDesconto, descontoAcrescimo;
     };
 
-    void VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota, double qtd,
-                   double valorUnitario, double valorDesconto, const QString& unidade,
-                   const QString& tipoDescontoAcrescimo, const QString& descontoAcrescimo,
-                   int codDepartamento) override {
+    void VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota,
+                   money::Quantity qtd, money::Amount valorUnitario, money::Amount valorDesconto,
+                   const QString& unidade, const QString& tipoDescontoAcrescimo,
+                   const QString& descontoAcrescimo, int codDepartamento) override {
         vendidos.append({codigo, descricao, aliquota, qtd, valorUnitario, valorDesconto, unidade,
                          tipoDescontoAcrescimo, descontoAcrescimo});
         VirtualFiscalPrinter::VendeItem(codigo, descricao, aliquota, qtd, valorUnitario, valorDesconto,

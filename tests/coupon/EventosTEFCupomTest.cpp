@@ -1,9 +1,12 @@
 #include "coupon/TEFFixture.h"
 #include "platform/Error.h"
+#include "support/MoneyLiterals.h"
 
 #include <gtest/gtest.h>
 
 namespace mirovex {
+
+using namespace mirovex::testing::literals;
 namespace {
 
 using money::Amount;
@@ -23,7 +26,8 @@ public: // the cases' preparations call them
 
     void cupomComItem() {
         impressora().AbreCupom();
-        impressora().VendeItem(QStringLiteral("1"), QStringLiteral("ARROZ"), QStringLiteral("FF"), 1, 24.90);
+        impressora().VendeItem(QStringLiteral("1"), QStringLiteral("ARROZ"), QStringLiteral("FF"), 1_qtd,
+                               24.90_rs);
     }
     void cupomEmPagamento() {
         cupomComItem();
@@ -31,12 +35,12 @@ public: // the cases' preparations call them
     }
     void naoFiscalAberto() {
         impressora().AbreNaoFiscal();
-        impressora().RegistraItemNaoFiscal(QStringLiteral("SUPRIMENTO"), 10);
+        impressora().RegistraItemNaoFiscal(QStringLiteral("SUPRIMENTO"), 10_rs);
     }
     // A coupon paid by card, closed, and its linked voucher ready to open.
     int cupomPagoComCartao() {
         cupomEmPagamento();
-        impressora().EfetuaPagamento(indice("CARTAO"), 24.90);
+        impressora().EfetuaPagamento(indice("CARTAO"), 24.90_rs);
         impressora().FechaCupom();
         return impressora().NumCupom();
     }
@@ -69,7 +73,7 @@ TEST_F(EventosTEFCupomTest, EstadoDaImpressoraEmUmaLetra) {
 
 TEST_F(EventosTEFCupomTest, SubtotalAPagarEOutrasPerguntas) {
     cupomEmPagamento();
-    impressora().EfetuaPagamento(indice("DINHEIRO"), 10);
+    impressora().EfetuaPagamento(indice("DINHEIRO"), 10_rs);
     EXPECT_EQ(eventos().InfoECF(InformacaoECF::ineSubTotal, QString()), QStringLiteral("14,90"));
     EXPECT_EQ(eventos().InfoECF(InformacaoECF::ineTotalAPagar, QStringLiteral("7")), QStringLiteral("7"));
     // an inactive printer is activated first
@@ -95,13 +99,13 @@ TEST_F(EventosTEFCupomTest, ComandosDaImpressora) {
         {"fecha cupom pago",
          [](auto& t) {
              t.cupomEmPagamento();
-             t.impressora().EfetuaPagamento(t.indice("CARTAO"), 24.90);
+             t.impressora().EfetuaPagamento(t.indice("CARTAO"), 24.90_rs);
          },
          OperacaoECF::opeFechaCupom, true, estLivre},
         {"fecha nao fiscal pago",
          [](auto& t) {
              t.naoFiscalAberto();
-             t.impressora().EfetuaPagamentoNaoFiscal(t.indice("DINHEIRO"), 10);
+             t.impressora().EfetuaPagamentoNaoFiscal(t.indice("DINHEIRO"), 10_rs);
          },
          OperacaoECF::opeFechaCupom, true, estLivre},
         {"fecha cupom sem pagamento", [](auto& t) { t.cupomComItem(); }, OperacaoECF::opeFechaCupom, false,
@@ -130,7 +134,7 @@ TEST_F(EventosTEFCupomTest, FechaCupomComRodapeTEF) {
               QStringLiteral("MD-5: ") + tela.sessao.MD5Relacao +
                   QStringLiteral(" DAV 12 \nCliente : CONSUMIDOR FINAL|"));
     cupomEmPagamento();
-    impressora().EfetuaPagamento(indice("CARTAO"), 24.90);
+    impressora().EfetuaPagamento(indice("CARTAO"), 24.90_rs);
     ASSERT_TRUE(eventos().ComandaECF(OperacaoECF::opeFechaCupom, tef::MensagemTEF()));
     const QString bobina = tela.bobina();
     EXPECT_TRUE(
@@ -148,7 +152,7 @@ TEST_F(EventosTEFCupomTest, PulaLinhaCortaEEspera) {
 TEST_F(EventosTEFCupomTest, PagamentoVinculadoEVias) {
     cupomEmPagamento();
     EXPECT_TRUE(eventos().ComandaECFPagamento(indice("CARTAO"), Amount::fromUnits(249000)));
-    EXPECT_NEAR(impressora().TotalPago(), 24.90, 0.001);
+    EXPECT_EQ(impressora().TotalPago(), 24.90_rs);
     EXPECT_FALSE(eventos().ComandaECFPagamento(QStringLiteral("99"), Amount::fromUnits(10000)));
     impressora().FechaCupom();
     const int coo = impressora().NumCupom();

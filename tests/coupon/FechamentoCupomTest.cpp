@@ -5,6 +5,7 @@
 #include "ecf/EcfXml.h"
 #include "platform/Money.h"
 #include "shell/Scrambling.h"
+#include "support/MoneyLiterals.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 namespace mirovex {
+
+using namespace mirovex::testing::literals;
 namespace {
 
 using Caixa = RegrasPagamento::Caixa;
@@ -78,7 +81,7 @@ protected:
     // Nothing of the closing reached the printer or the database; the coupon is still in progress.
     void esperaCupomEmAndamento(double subtotal) {
         EXPECT_EQ(tela.impressora->Estado(), estVenda);
-        EXPECT_NEAR(tela.impressora->Subtotal(), subtotal, 0.001);
+        EXPECT_EQ(tela.impressora->Subtotal(), money::Amount::fromDouble(subtotal));
         EXPECT_EQ(tela.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("O"));
         EXPECT_TRUE(linhasPagamento().empty());
         EXPECT_EQ(tela.vezesConfiguraTelaOcioso, 0);
@@ -89,7 +92,7 @@ protected:
 };
 
 TEST_F(FechamentoCupomTest, DinheiroEChequeComTroco) {
-    const double grandeTotalAntes = tela.impressora->GrandeTotal();
+    const money::Amount grandeTotalAntes = tela.impressora->GrandeTotal();
     vendeDoisItens();
     const int coo = tela.impressora->NumCupom();
     const int ccf = tela.impressora->NumCCF();
@@ -99,7 +102,7 @@ TEST_F(FechamentoCupomTest, DinheiroEChequeComTroco) {
     EXPECT_EQ(tela.sistema.messages.texts(), QStringList{perguntaFechar});
     EXPECT_TRUE(tela.dialogoAberto());
     EXPECT_EQ(tela.impressora->Estado(), estLivre);
-    EXPECT_NEAR(tela.impressora->GrandeTotal() - grandeTotalAntes, 35.88, 0.001);
+    EXPECT_EQ(tela.impressora->GrandeTotal() - grandeTotalAntes, 35.88_rs);
 
     EXPECT_EQ(tela.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("P"));
     EXPECT_EQ(tela.colunaCabecalho(QStringLiteral("COO")).toInt(), coo);
@@ -122,7 +125,7 @@ TEST_F(FechamentoCupomTest, DinheiroEChequeComTroco) {
     EXPECT_TRUE(tela.venda().itens().empty());
     EXPECT_EQ(tela.status, QString());
     EXPECT_EQ(Decifra(EcfXml::load(tela.rotinas->caminhoEcfXml()).GRANDETOTAL),
-              money::format(tela.impressora->GrandeTotal()));
+              tela.impressora->GrandeTotal().format());
 
     const QString bobina = tela.bobina();
     EXPECT_TRUE(bobina.contains(QStringLiteral("MD-5: ") + tela.sessao.MD5Relacao)) << bobina.toStdString();
@@ -175,9 +178,9 @@ TEST_F(FechamentoCupomTest, AjusteDoCupomNoSubtotal) {
 
         const DadosReducaoZClass dia = outra.impressora->DadosReducaoZ();
         EXPECT_EQ(outra.impressora->Estado(), estLivre) << caso.desconto << "/" << caso.acrescimo;
-        EXPECT_NEAR(dia.DescontoICMS, caso.descontoNaImpressora, 0.001)
+        EXPECT_EQ(dia.DescontoICMS, money::Amount::fromDouble(caso.descontoNaImpressora))
             << caso.desconto << "/" << caso.acrescimo;
-        EXPECT_NEAR(dia.AcrescimoICMS, caso.acrescimoNaImpressora, 0.001)
+        EXPECT_EQ(dia.AcrescimoICMS, money::Amount::fromDouble(caso.acrescimoNaImpressora))
             << caso.desconto << "/" << caso.acrescimo;
     }
 }

@@ -1,10 +1,13 @@
 #include "coupon/TEFFixture.h"
 #include "platform/Error.h"
+#include "support/MoneyLiterals.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace mirovex {
+
+using namespace mirovex::testing::literals;
 namespace {
 
 using Caixa = RegrasPagamento::Caixa;
@@ -274,7 +277,7 @@ TEST_F(FechamentoTEFTest, QuedaAposAImpressaoConfirmaNoProximoInicio) {
     ASSERT_TRUE(tef->autoriza(MeioPagamento::Cartao, Amount::fromUnits(249000), tela.impressora->NumCupom()));
     tela.impressora->SubtotalizaCupom();
     tela.impressora->EfetuaPagamento(tela.impressora->AchaFPGDescricao(QStringLiteral("CARTAO"))->Indice,
-                                     24.90);
+                                     24.90_rs);
     gerenciador.reset(); // the manager goes away: the confirmation finds nobody
 
     EXPECT_TRUE(tef->finaliza());

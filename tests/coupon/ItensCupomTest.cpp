@@ -3,11 +3,14 @@
 #include "CupomFiscalFixture.h"
 
 #include "database/ui/RecordTableModel.h"
+#include "support/MoneyLiterals.h"
 
 #include <QStackedWidget>
 #include <QTableView>
 
 namespace mirovex::testing {
+
+using namespace mirovex::testing::literals;
 namespace {
 
 // Demo store products: 14 "REFRIGERANTE COLA 2L" (FF, 9,49, stock 43), 15 "AGUA MINERAL
@@ -79,14 +82,14 @@ TEST_F(Itens, SavedItemsAreStoredSoldOnThePrinterAndTakenFromTheLedger) {
     const auto& vendido = impressora->vendidos.at(1);
     EXPECT_EQ(vendido.codigo, "0000000000015");
     EXPECT_EQ(vendido.aliquota, "FF");
-    EXPECT_DOUBLE_EQ(vendido.qtd, 3);
-    EXPECT_DOUBLE_EQ(vendido.valorUnitario, 2.29);
-    EXPECT_DOUBLE_EQ(vendido.valorDesconto, 0.87);
+    EXPECT_EQ(vendido.qtd, 3_qtd);
+    EXPECT_EQ(vendido.valorUnitario, 2.29_rs);
+    EXPECT_EQ(vendido.valorDesconto, 0.87_rs);
     EXPECT_EQ(vendido.unidade, "UN");
     EXPECT_EQ(vendido.tipoDesconto, "$");
     EXPECT_EQ(vendido.descontoAcrescimo, "D");
     EXPECT_TRUE(bobina().contains(QLatin1String("AGUA MINERAL 500ML")));
-    EXPECT_DOUBLE_EQ(impressora->Subtotal(), 24.98);
+    EXPECT_EQ(impressora->Subtotal(), 24.98_rs);
 
     // the ledger, one row per item sold
     const db::ResultSet movimentos = razao(agua);
@@ -143,12 +146,12 @@ TEST_F(Itens, ThePrinterGetsTwentyNineCharactersAndTheQuantityAsTheRowKeepsIt) {
 
     ASSERT_EQ(impressora->vendidos.size(), 1);
     EXPECT_EQ(impressora->vendidos.at(0).descricao, descricao.left(29));
-    EXPECT_DOUBLE_EQ(impressora->vendidos.at(0).qtd, 1.255);
+    EXPECT_EQ(impressora->vendidos.at(0).qtd, 1.255_qtd);
     const db::Record linha = linhasDoCupom().first();
     EXPECT_DOUBLE_EQ(linha.number(QStringLiteral("Qtd")), 1.255);
     EXPECT_DOUBLE_EQ(linha.number(QStringLiteral("TotalItem")), 11.91);
     EXPECT_DOUBLE_EQ(tela->cdsCupomFiscal().number(QStringLiteral("VALITENS")), 11.91);
-    EXPECT_DOUBLE_EQ(impressora->Subtotal(), 11.91);
+    EXPECT_EQ(impressora->Subtotal(), 11.91_rs);
     EXPECT_DOUBLE_EQ(razao(refrigerante).first().number(QStringLiteral("QtdMov")), -1.255);
 }
 
@@ -158,12 +161,12 @@ TEST_F(Itens, AnItemIsTotalledByThePrintersRuleNotTheProducts) {
     banco.connection().execute(
         QStringLiteral("UPDATE Produtos SET PreVenda = 16.90, IAT = '1' WHERE CodPro = :p"),
         {{QStringLiteral("p"), refrigerante}});
-    ASSERT_FALSE(impressora->TruncaItens());
+    ASSERT_EQ(impressora->Arredondamento(), money::Rounding::Round);
     vendeItem(refrigerante, QStringLiteral("0,755"));
 
     EXPECT_DOUBLE_EQ(linhasDoCupom().first().number(QStringLiteral("TotalItem")), 12.76);
     EXPECT_DOUBLE_EQ(tela->cdsCupomFiscal().number(QStringLiteral("VALITENS")), 12.76);
-    EXPECT_DOUBLE_EQ(impressora->Subtotal(), 12.76);
+    EXPECT_EQ(impressora->Subtotal(), 12.76_rs);
 }
 
 TEST_F(Itens, EditingTheQuantityAndDiscountRecalculatesTheItem) {
@@ -336,7 +339,7 @@ TEST_F(Itens, CancellingAnItemMarksItRedStoredAndBackInTheLedger) {
     EXPECT_TRUE(tela->venda().item(1)->cancelado);
     EXPECT_EQ(tela->edtValItens->text(), "6,87");
     EXPECT_EQ(tela->edtTotal->text(), "6,87");
-    EXPECT_DOUBLE_EQ(impressora->Subtotal(), 6.87);
+    EXPECT_EQ(impressora->Subtotal(), 6.87_rs);
     const db::ResultSet movimentos = razao(refrigerante);
     ASSERT_EQ(movimentos.size(), 2);
     EXPECT_DOUBLE_EQ(movimentos.at(1).number(QStringLiteral("QtdMov")), 2);
@@ -479,7 +482,8 @@ TEST_F(Itens, ARefusedStockMovementUndoesTheItemsLedgerRowAndGrandTotalRowWithIt
     EXPECT_EQ(banco.connection().scalar(QStringLiteral("Select GrandeTotal From PDVConfigECF")),
               totalGravado);
     EXPECT_EQ(tela->cdsItensAux().recordCount(), 2);
-    EXPECT_DOUBLE_EQ(tela->cdsCupomFiscal().number(QStringLiteral("VALITENS")), impressora->Subtotal());
+    EXPECT_EQ(money::Amount::fromDouble(tela->cdsCupomFiscal().number(QStringLiteral("VALITENS"))),
+              impressora->Subtotal());
 }
 
 } // namespace

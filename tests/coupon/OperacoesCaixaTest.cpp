@@ -3,11 +3,14 @@
 #include "ecf/EmissaoReducaoZ.h"
 #include "ecf/LeiturasFiscais.h"
 #include "support/EstacaoDeTeste.h"
+#include "support/MoneyLiterals.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace mirovex {
+
+using namespace mirovex::testing::literals;
 namespace {
 
 using money::Amount;
@@ -135,9 +138,10 @@ TEST_F(OperacoesCaixaTest, FormaDePagamentoProgramadaAposConfirmacao) {
     EXPECT_TRUE(forma->PermiteVinculado);
     // the new form takes payments in a coupon closing
     estacao.impressora->AbreCupom();
-    estacao.impressora->VendeItem(QStringLiteral("1"), QStringLiteral("ARROZ"), QStringLiteral("FF"), 1, 10);
+    estacao.impressora->VendeItem(QStringLiteral("1"), QStringLiteral("ARROZ"), QStringLiteral("FF"), 1_qtd,
+                                  10_rs);
     estacao.impressora->SubtotalizaCupom();
-    estacao.impressora->EfetuaPagamento(forma->Indice, 10);
+    estacao.impressora->EfetuaPagamento(forma->Indice, 10_rs);
     estacao.impressora->FechaCupom();
     EXPECT_TRUE(estacao.bobina().contains(QStringLiteral("VALE REFEICAO")));
 }
@@ -167,7 +171,7 @@ TEST_F(OperacoesCaixaTest, AliquotaDigitada) {
     const QList<AliquotaECF> aliquotas = estacao.impressora->Aliquotas();
     ASSERT_EQ(aliquotas.size(), antes + programadas);
     EXPECT_EQ(aliquotas.last().Posicao, antes + 1);
-    EXPECT_NEAR(aliquotas.last().Aliquota, 7.5, 0.001);
+    EXPECT_EQ(aliquotas.last().Aliquota, 7.5_pct);
     EXPECT_EQ(aliquotas.last().Indice, QStringLiteral("%1").arg(antes + 2, 2, 10, QLatin1Char('0')));
 }
 

@@ -48,7 +48,7 @@ TEST_F(TecladoCupom, WhatIsTypedIntoABoxTheScreenFilledReplacesIt) {
     EXPECT_EQ(tela->edtQtd->text(), QStringLiteral("2"));
     tecla(Qt::Key_F6);
     ASSERT_EQ(impressora->vendidos.size(), 1);
-    EXPECT_DOUBLE_EQ(impressora->vendidos.at(0).qtd, 2);
+    EXPECT_EQ(impressora->vendidos.at(0).qtd, money::Quantity::whole(2));
 
     // the item's boxes entered again, by the program, after the focus was elsewhere
     for (QLineEdit* TfrmCupomFiscal::*controle :
@@ -83,7 +83,7 @@ TEST_F(TecladoCupom, TheKeyboardComesBackToTheScreenAfterTheProductSearch) {
     digitaNoFoco(QStringLiteral("3"));
     tecla(Qt::Key_F6);
     ASSERT_EQ(impressora->vendidos.size(), 1);
-    EXPECT_DOUBLE_EQ(impressora->vendidos.at(0).qtd, 3);
+    EXPECT_EQ(impressora->vendidos.at(0).qtd, money::Quantity::whole(3));
 }
 
 // What is typed into the code box and Enter: the item sold at once, as the printer got it.
@@ -108,7 +108,7 @@ TEST_F(TecladoCupom, TheCodeBoxSellsWhatItsGrammarSays) {
         digitaNoFoco(QString::fromLatin1(caso.digitado));
         tecla(Qt::Key_Return);
         ASSERT_EQ(impressora->vendidos.size(), antes + 1) << caso.digitado;
-        EXPECT_DOUBLE_EQ(impressora->vendidos.last().qtd, caso.qtd) << caso.digitado;
+        EXPECT_EQ(impressora->vendidos.last().qtd, money::Quantity::fromDouble(caso.qtd)) << caso.digitado;
         EXPECT_EQ(tela->cdsItensAux().integer(QStringLiteral("CodPro")), caso.codPro) << caso.digitado;
         EXPECT_TRUE(tela->edtCodigo->text().isEmpty()) << caso.digitado;
         EXPECT_EQ(QApplication::focusWidget(), tela->edtCodigo) << caso.digitado;

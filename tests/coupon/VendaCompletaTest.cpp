@@ -4,11 +4,14 @@
 
 #include "coupon/ui/PagamentoCupom.h"
 #include "platform/Money.h"
+#include "support/MoneyLiterals.h"
 
 #include <QLabel>
 #include <QTableView>
 
 namespace mirovex::testing {
+
+using namespace mirovex::testing::literals;
 namespace {
 
 // Demo store products: 1 "ARROZ AGULHINHA TIPO 1 5KG" 24,90; 14 "REFRIGERANTE COLA 2L"
@@ -33,7 +36,7 @@ protected:
 };
 
 TEST_F(VendaCompleta, DaAberturaAoFechamentoComDinheiroEChequeComTroco) {
-    const double grandeTotalAntes = impressora->GrandeTotal();
+    const money::Amount grandeTotalAntes = impressora->GrandeTotal();
 
     sistema.messages.answer(true);
     tecla(Qt::Key_F4);
@@ -151,7 +154,7 @@ TEST_F(VendaCompleta, DaAberturaAoFechamentoComDinheiroEChequeComTroco) {
 
     // The grand total holds every item registered: the coupon's total and the cancelled
     // item, which a fiscal printer counts in its gross sales.
-    EXPECT_NEAR(impressora->GrandeTotal() - grandeTotalAntes, 43.88 + 2.29, 0.001);
+    EXPECT_EQ(impressora->GrandeTotal() - grandeTotalAntes, 43.88_rs + 2.29_rs);
     EXPECT_EQ(impressora->Estado(), estLivre);
 
     // The screen is idle again.

@@ -78,7 +78,7 @@ struct Estacao {
     std::unique_ptr<VirtualFiscalPrinter> impressora;
     Session sessao;
     AppContext contexto;
-    double grandeTotalInicial = 0;
+    money::Amount grandeTotalInicial;
     QString falha;
 };
 
@@ -148,7 +148,8 @@ TEST(VendaConcorrente, DuasEstacoesVendendoOsMesmosProdutos) {
             c.scalar(QStringLiteral("Select Sum(Total) From PDVCupomFiscal Where CodECF = :e"),
                      {{QStringLiteral("e"), estacao->sessao.CodECFAtual}})
                 .toDouble();
-        EXPECT_NEAR(estacao->impressora->GrandeTotal() - estacao->grandeTotalInicial, vendas, 1e-6);
+        EXPECT_EQ(estacao->impressora->GrandeTotal() - estacao->grandeTotalInicial,
+                  money::Amount::fromDouble(vendas));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ecf/RotinasECF.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "support/EstacaoDeTeste.h"
+#include "support/MoneyLiterals.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <utility>
 
 namespace mirovex::testing {
+
+using namespace mirovex::testing::literals;
 namespace {
 
 using money::Amount;
@@ -33,7 +36,7 @@ public:
             throw FiscalPrinterError(QStringLiteral("Erro na abertura do cupom"));
         VirtualFiscalPrinter::AbreCupom(cpfCnpj, nome, endereco);
     }
-    double GrandeTotal() override {
+    money::Amount GrandeTotal() override {
         if (std::exchange(falhaGrandeTotal, false))
             throw FiscalPrinterError(QStringLiteral("Sem resposta da impressora"));
         return VirtualFiscalPrinter::GrandeTotal();
@@ -124,31 +127,38 @@ protected:
                 .arg(historico));
     }
 
-    void vendeFracionado(bool trunca, double total) {
+    void vendeFracionado(bool trunca, money::Amount total) {
         if (trunca) { // the printer's mode changes only before the day's first document
             virtualprinter::Identidade identidade = impressora_->identidade();
             identidade.truncaItens = true;
             impressora_->intervencaoTecnica(identidade);
         }
-        conexao().execute(QStringLiteral("Update Produtos Set PreVenda = 9.99, IAT = :iat Where CodPro = 1"),
+        conexao().execute(QStringLiteral("Update Produtos Set PreVenda = 16.90, IAT = :iat Where CodPro = 1"),
                           {{QStringLiteral("iat"), trunca ? QStringLiteral("1") : QStringLiteral("0")}});
-        const double grandeTotal = impressora_->GrandeTotal();
+        const money::Amount grandeTotal = impressora_->GrandeTotal();
         abre();
         const int codCupom = venda->cabecalho().codCupom;
-        ASSERT_TRUE(venda->vendeItem(item(1, "0,125")));
-        EXPECT_NEAR(impressora_->Subtotal(), total, 1e-9);
+        ASSERT_TRUE(venda->vendeItem(item(1, "0,755")));
+        EXPECT_EQ(impressora_->Subtotal(), total);
         EXPECT_EQ(fechaEmDinheiro(), VendaCupom::Desfecho::Concluido);
 
         const db::Params cupom{{QStringLiteral("c"), codCupom}};
         const auto coluna = [&](const char* sql) {
-            return valor(QString::fromLatin1(sql), cupom).toDouble();
+            return money::Amount::fromDouble(valor(QString::fromLatin1(sql), cupom).toDouble());
         };
-        EXPECT_DOUBLE_EQ(coluna("Select Qtd From PDVCupomFiscalItens Where CodCupom = :c"), 0.125);
-        EXPECT_DOUBLE_EQ(coluna("Select TotalItem From PDVCupomFiscalItens Where CodCupom = :c"), total);
-        EXPECT_DOUBLE_EQ(coluna("Select Total From PDVCupomFiscal Where CodCupom = :c"), total);
-        EXPECT_DOUBLE_EQ(coluna("Select Valor From PDVCupomFiscalFP Where CodCupom = :c"), total);
-        EXPECT_NEAR(impressora_->GrandeTotal() - grandeTotal, total, 1e-9);
-        EXPECT_TRUE(estacao.bobina().contains(QStringLiteral("0,125")));
+        EXPECT_EQ(coluna("Select Qtd From PDVCupomFiscalItens Where CodCupom = :c"), 0.755_rs);
+        EXPECT_EQ(coluna("Select TotalItem From PDVCupomFiscalItens Where CodCupom = :c"), total);
+        EXPECT_EQ(coluna("Select Total From PDVCupomFiscal Where CodCupom = :c"), total);
+        EXPECT_EQ(coluna("Select Valor From PDVCupomFiscalFP Where CodCupom = :c"), total);
+        EXPECT_EQ(impressora_->GrandeTotal() - grandeTotal, total);
+        EXPECT_EQ(
+            money::Amount::fromDouble(valor(QStringLiteral("Select First 1 QtdMov From ProdutosMov2 Where "
+                                                           "CodPro = 1 Order By CodMov Desc"))
+                                          .toDouble()),
+            -0.755_rs)
+            << "the ledger moves the quantity the printer sold";
+        EXPECT_TRUE(estacao.bobina().contains(QStringLiteral("0,755")));
+        EXPECT_TRUE(estacao.bobina().contains(total.format()));
     }
 
     EstacaoDeTeste estacao;
@@ -186,18 +196,18 @@ TEST_F(VendaCupomTest, ItemRecusadoPelaImpressoraNaoContaEmLugarNenhum) {
     ASSERT_TRUE(venda->cancelaItem(1));
     EXPECT_EQ(valor(QStringLiteral("Select CodPro From PDVCupomFiscalItens Where Cancelado = 'S'")).toInt(),
               2);
-    EXPECT_NEAR(impressora_->Subtotal(), venda->cabecalho().valItens.toDouble(), 1e-9);
+    EXPECT_EQ(impressora_->Subtotal(), venda->cabecalho().valItens);
 }
 
-// 0,125 kg reaches the printer with its three decimals; the stored item total is the
-// printer's, rounded or truncated as the product's IAT says, and the tape, the coupon
-// and its payment agree (0,125 × 9,99 = 1,24875).
+// 0,755 kg reaches the printer with its three decimals; the stored item total is the
+// printer's, rounded or truncated as the printer's IAT says, and the tape, the coupon,
+// its payment, the grand total and the stock ledger agree (0,755 × 16,90 = 12,7595).
 TEST_F(VendaCupomTest, QuantidadeComTresDecimaisArredondada) {
-    vendeFracionado(false, 1.25);
+    vendeFracionado(false, 12.76_rs);
 }
 
 TEST_F(VendaCupomTest, QuantidadeComTresDecimaisTruncada) {
-    vendeFracionado(true, 1.24);
+    vendeFracionado(true, 12.75_rs);
 }
 
 // Values beyond the printer are refused with a clear message at every door of a sale,
@@ -207,7 +217,7 @@ TEST_F(VendaCupomTest, ValuesBeyondThePrinterAreRefusedAtEveryDoor) {
     abre();
     ASSERT_TRUE(venda->vendeItem(item(1)));
     const int coo = impressora_->NumCupom();
-    const double grandeTotal = impressora_->GrandeTotal();
+    const money::Amount grandeTotal = impressora_->GrandeTotal();
     const int itens = contagem(QStringLiteral("PDVCupomFiscalItens"));
     const QString quantidade = QStringLiteral("Quantidade acima do limite da impressora fiscal (9.999,999)!");
     const QString valor = QStringLiteral("Valor acima do limite da impressora fiscal (99.999.999,99)!");
@@ -268,7 +278,7 @@ TEST_F(VendaCupomTest, ValuesBeyondThePrinterAreRefusedAtEveryDoor) {
     for (const auto& caso : casos) {
         EXPECT_EQ(caso.tenta(), caso.mensagem) << caso.porta;
         EXPECT_EQ(impressora_->NumCupom(), coo) << caso.porta;
-        EXPECT_DOUBLE_EQ(impressora_->GrandeTotal(), grandeTotal) << caso.porta;
+        EXPECT_EQ(impressora_->GrandeTotal(), grandeTotal) << caso.porta;
         EXPECT_EQ(contagem(QStringLiteral("PDVCupomFiscalItens")), itens) << caso.porta;
     }
     EXPECT_EQ(contagem(QStringLiteral("PDVPreVenda Where CodCliente = 1 And Data > '2026-01-01'")), 0);
@@ -369,10 +379,11 @@ TEST_F(VendaCupomTest, FalhaDepoisDaVendaNaoTiraOItemDoCupom) {
     abre();
     impressora_->falhaGrandeTotal = true;
     ASSERT_TRUE(venda->vendeItem(item(1)));
-    EXPECT_NEAR(venda->cabecalho().valItens.toDouble(), impressora_->Subtotal(), 1e-9);
+    EXPECT_EQ(venda->cabecalho().valItens, impressora_->Subtotal());
     EXPECT_EQ(contagem(QStringLiteral("PDVCupomFiscalItens")), 1);
-    EXPECT_NEAR(valor(QStringLiteral("Select ValItens From PDVCupomFiscal")).toDouble(),
-                impressora_->Subtotal(), 1e-9);
+    EXPECT_EQ(
+        money::Amount::fromDouble(valor(QStringLiteral("Select ValItens From PDVCupomFiscal")).toDouble()),
+        impressora_->Subtotal());
 }
 
 } // namespace

@@ -61,6 +61,7 @@ TEST(RecordField, ConvertsTypedTextsAndValuesToTheFieldType) {
     const Case cases[] = {
         {QMetaType::Double, "12,5", 12.5},
         {QMetaType::Double, "1.5", 1.5},
+        {QMetaType::Double, "1.234,56", 1234.56}, // as the operator types it, as everywhere else
         {QMetaType::Double, 3, 3.0},
         {QMetaType::LongLong, "12", qlonglong(12)},
         {QMetaType::LongLong, 7, qlonglong(7)},
@@ -90,8 +91,8 @@ TEST(RecordField, RefusesValuesThatDoNotConvertNamingTheField) {
         QMetaType::Type type;
         QString text;
     } cases[] = {
-        {QMetaType::LongLong, "abc"},     {QMetaType::LongLong, "1,5"}, {QMetaType::Double, "12x"},
-        {QMetaType::QDate, "31/02/2024"}, {QMetaType::QTime, "25:00"},
+        {QMetaType::LongLong, "abc"}, {QMetaType::LongLong, "1,5"},     {QMetaType::Double, "12x"},
+        {QMetaType::Double, "1,2,3"}, {QMetaType::QDate, "31/02/2024"}, {QMetaType::QTime, "25:00"},
     };
     for (const auto& c : cases) {
         try {

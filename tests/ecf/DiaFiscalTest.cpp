@@ -6,6 +6,7 @@
 #include "ecf/RegistroR06.h"
 #include "fiscalfiles/ArquivoMovimentoPorECF.h"
 #include "support/EstacaoDeTeste.h"
+#include "support/MoneyLiterals.h"
 #include "support/OpenSslEad.h"
 #include "support/TestFiles.h"
 
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace mirovex;
+using namespace mirovex::testing::literals;
 using namespace mirovex::testing;
 
 namespace {
@@ -32,10 +34,10 @@ protected:
         FiscalPrinter& p = *estacao.impressora;
         estacao.system.clock.advance(600);
         p.AbreCupom();
-        p.VendeItem("1", "ARROZ", "01", 1, 24.9);
-        p.VendeItem("14", "REFRIGERANTE", "FF", 2, 9.49);
+        p.VendeItem("1", "ARROZ", "01", 1_qtd, 24.9_rs);
+        p.VendeItem("14", "REFRIGERANTE", "FF", 2_qtd, 9.49_rs);
         p.SubtotalizaCupom();
-        p.EfetuaPagamento("01", 43.88);
+        p.EfetuaPagamento("01", 43.88_rs);
         p.FechaCupom();
         db::Connection& c = estacao.db.connection();
         c.execute("Insert Into PDVCupomFiscal (CodCupom, CodECF, CodCliente, Data, Hora, ValItens, Desconto, "
@@ -93,15 +95,15 @@ TEST_F(DiaFiscalTest, SalesACancelledCouponAnXReadingAndTheZGiveAFileMatchingThe
     EXPECT_EQ(z.integer("CRZ"), memoria.crz);
     EXPECT_EQ(z.integer("COO"), memoria.coo);
     EXPECT_EQ(z.integer("CRO"), memoria.cro);
-    EXPECT_DOUBLE_EQ(z.number("VlrTotal"), memoria.vendaBruta);
-    EXPECT_DOUBLE_EQ(z.number("GrandeTotal"), memoria.grandeTotal);
+    EXPECT_EQ(z.amount("VlrTotal"), memoria.vendaBruta);
+    EXPECT_EQ(z.amount("GrandeTotal"), memoria.grandeTotal);
     QStringList guardados;
     for (const db::Record& r :
          c.select("Select TotParcRedZ, Valor From PDVReducaoZItens Order By TotParcRedZ"))
-        guardados.append(r.text("TotParcRedZ") + "=" + QString::number(r.number("Valor")));
+        guardados.append(r.text("TotParcRedZ") + "=" + r.amount("Valor").format(4));
     QStringList naMemoria;
     for (const LinhaReducaoZ::Totalizador& t : memoria.totalizadores)
-        naMemoria.append(t.codigo + "=" + QString::number(t.valor));
+        naMemoria.append(t.codigo + "=" + t.valor.format(4));
     naMemoria.sort();
     EXPECT_EQ(guardados, naMemoria);
     EXPECT_EQ(c.scalar("Select Count(*) From PDVRegistroR06 Where Tipo = 'NC'").toInt(), 2);

@@ -2,12 +2,14 @@
 #include "ecf/ConversorPreVendas.h"
 #include "fiscalfiles/ArquivoMovimentoPorECF.h"
 #include "support/EstacaoDeTeste.h"
+#include "support/MoneyLiterals.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace mirovex;
+using namespace mirovex::testing::literals;
 using namespace mirovex::testing;
 
 namespace {
@@ -33,9 +35,9 @@ protected:
         FiscalPrinter& p = *estacao.impressora;
         p.AbreCupom();
         for (const QString& aliquota : aliquotas)
-            p.VendeItem("1", "ITEM", aliquota, 1, 10);
+            p.VendeItem("1", "ITEM", aliquota, 1_qtd, 10_rs);
         p.SubtotalizaCupom();
-        p.EfetuaPagamento("01", 10 * aliquotas.size());
+        p.EfetuaPagamento("01", money::Amount::whole(10 * aliquotas.size()));
         p.FechaCupom();
     }
 

@@ -3,6 +3,7 @@
 #include "ecf/EmissaoReducaoZ.h"
 #include "platform/Error.h"
 #include "support/EstacaoDeTeste.h"
+#include "support/MoneyLiterals.h"
 #include "support/OpenSslEad.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace mirovex;
+using namespace mirovex::testing::literals;
 using namespace mirovex::testing;
 
 namespace {
@@ -29,11 +31,11 @@ protected:
     void vende() {
         FiscalPrinter& p = *estacao.impressora;
         p.AbreCupom();
-        p.VendeItem("1", "ITEM", "01", 1, 10);
-        p.VendeItem("2", "OUTRO", "FF", 2, 5);
+        p.VendeItem("1", "ITEM", "01", 1_qtd, 10_rs);
+        p.VendeItem("2", "OUTRO", "FF", 2_qtd, 5_rs);
         p.CancelaItemVendido(2);
         p.SubtotalizaCupom();
-        p.EfetuaPagamento("01", 10);
+        p.EfetuaPagamento("01", 10_rs);
         p.FechaCupom();
     }
 
@@ -159,7 +161,7 @@ TEST_F(LeiturasFiscaisTest, ArqMFDByDateKeepsTheMFDRecordsOfADayWithSalesAndItsZ
 TEST_F(LeiturasFiscaisTest, TheFullDownloadOfADayHoldsEveryRecordTypeItProduced) {
     vende();
     estacao.impressora->CancelaCupom();
-    estacao.impressora->Sangria(5);
+    estacao.impressora->Sangria(5_rs);
     fechaODia();
     ASSERT_TRUE(estacao.rotinas->ArquivoMFDPorData(Hoje, Hoje, caminho("TDM.txt")));
     QStringList tipos;

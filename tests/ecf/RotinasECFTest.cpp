@@ -3,11 +3,13 @@
 #include "ecf/EcfXml.h"
 #include "shell/Scrambling.h"
 #include "support/EstacaoDeTeste.h"
+#include "support/MoneyLiterals.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace mirovex;
+using namespace mirovex::testing::literals;
 using namespace mirovex::testing;
 
 namespace {
@@ -21,9 +23,9 @@ protected:
     void vendeForaDoPrograma() {
         FiscalPrinter& ecf = *estacao.impressora;
         ecf.AbreCupom();
-        ecf.VendeItem("0000000000001", "ARROZ", "FF", 1, 10.0, 0, "UN", "$");
-        ecf.SubtotalizaCupom(0);
-        ecf.EfetuaPagamento(ecf.AchaFPGDescricao("DINHEIRO")->Indice, 10.0);
+        ecf.VendeItem("0000000000001", "ARROZ", "FF", 1_qtd, 10.0_rs, 0_rs, "UN", "$");
+        ecf.SubtotalizaCupom(0_rs);
+        ecf.EfetuaPagamento(ecf.AchaFPGDescricao("DINHEIRO")->Indice, 10.0_rs);
         ecf.FechaCupom();
     }
 
@@ -118,7 +120,7 @@ TEST_F(RotinasECFTest, TheLastReductionIsReadFromThePrintersKeyValueLines) {
 }
 
 TEST_F(RotinasECFTest, GravaGrandeTotalWritesEcfXmlAndThisWorkstationsRow) {
-    rotinas.GravaGrandeTotal(1234.5);
+    rotinas.GravaGrandeTotal(1234.5_rs);
     EXPECT_EQ(Decifra(ecfXml().GRANDETOTAL), "1234,50");
     EXPECT_EQ(ecfXml().SERIE, Cifra(estacao.impressora->NumSerie()));
     EXPECT_EQ(Decifra(estacao.db.connection().scalar("Select GrandeTotal From PDVConfigECF").toString()),
@@ -132,12 +134,12 @@ TEST_F(RotinasECFTest, TheSameGrandTotalAgainWritesNothingUnlessItsWritingWasUnd
     };
     {
         db::Transaction desfeita = banco.transaction();
-        rotinas.GravaGrandeTotal(1234.5, desfeita);
+        rotinas.GravaGrandeTotal(1234.5_rs, desfeita);
     }
     EXPECT_NE(totalDaLinha(), "1234,50");
     EXPECT_EQ(Decifra(ecfXml().GRANDETOTAL), "1234,50");
 
-    rotinas.GravaGrandeTotal(1234.5);
+    rotinas.GravaGrandeTotal(1234.5_rs);
     EXPECT_EQ(totalDaLinha(), "1234,50");
     const QDateTime gravado = QFileInfo(rotinas.caminhoEcfXml()).lastModified();
     QFile arquivo(rotinas.caminhoEcfXml());
@@ -146,11 +148,11 @@ TEST_F(RotinasECFTest, TheSameGrandTotalAgainWritesNothingUnlessItsWritingWasUnd
     arquivo.close();
     banco.execute("Update PDVConfigECF Set GrandeTotal = 'marca'");
 
-    rotinas.GravaGrandeTotal(1234.5);
+    rotinas.GravaGrandeTotal(1234.5_rs);
     EXPECT_EQ(QFileInfo(rotinas.caminhoEcfXml()).lastModified(), gravado.addSecs(-60));
     EXPECT_EQ(banco.scalar("Select GrandeTotal From PDVConfigECF").toString(), "marca");
 
-    rotinas.GravaGrandeTotal(1234.51);
+    rotinas.GravaGrandeTotal(1234.51_rs);
     EXPECT_EQ(Decifra(ecfXml().GRANDETOTAL), "1234,51");
     EXPECT_EQ(totalDaLinha(), "1234,51");
 }
@@ -193,7 +195,7 @@ TEST_F(RotinasECFTest, RefusedCommandsShowTheirPrefixAndOutOfPaperClosesTheCoupo
 
     estacao.impressora->repoePapel();
     estacao.impressora->recusaProximoComando("SEM PAPEL");
-    EXPECT_FALSE(rotinas.EfetuaSangria(10));
+    EXPECT_FALSE(rotinas.EfetuaSangria(10_rs));
     EXPECT_EQ(mensagens.last(), "Erro ao realizar sangria! Erro: \rSEM PAPEL");
     EXPECT_EQ(fechamentos, 1); // the paper rule belongs to the coupon commands
 }

@@ -7,6 +7,7 @@
 #include "shell/AppContext.h"
 #include "shell/Scrambling.h"
 #include "shell/Session.h"
+#include "support/MoneyLiterals.h"
 #include "support/TestFiles.h"
 #include "tests/ecfconfig/EstacaoConfigFixture.h"
 
@@ -15,6 +16,7 @@
 #include <thread>
 
 using namespace mirovex;
+using namespace mirovex::testing::literals;
 using namespace mirovex::testing;
 using ecfconfig::ConfiguracaoECF;
 
@@ -147,9 +149,9 @@ TEST_F(ConfiguracaoECFTest, EcfXmlGetsTheStoredScrambledValuesAndPassesThePointO
     configuraImpressora(*estacao.impressora, "BEMATECH", "", 9600);
     FiscalPrinter& ecf = *estacao.impressora;
     ecf.AbreCupom();
-    ecf.VendeItem("1", "ARROZ", "FF", 2, 12.35, 0, "UN", "$");
-    ecf.SubtotalizaCupom(0);
-    ecf.EfetuaPagamento(ecf.AchaFPGDescricao("DINHEIRO")->Indice, 24.70);
+    ecf.VendeItem("1", "ARROZ", "FF", 2_qtd, 12.35_rs, 0_rs, "UN", "$");
+    ecf.SubtotalizaCupom(0_rs);
+    ecf.EfetuaPagamento(ecf.AchaFPGDescricao("DINHEIRO")->Indice, 24.70_rs);
     ecf.FechaCupom();
     ASSERT_TRUE(estacao.regras->capturaDadosECF(ecf, estacao.configuradora()));
     // The day has movement: the header stays as it was, and the technician is told.

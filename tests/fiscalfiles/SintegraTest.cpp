@@ -189,8 +189,13 @@ TEST_F(SintegraTest, SummaryRecords60RCarryThePeriodStartMonth) {
 }
 
 TEST(SintegraCampos, SubstitutionBaseUsesTheMvaAsAPercentage) {
-    EXPECT_DOUBLE_EQ(fiscalfiles::sintegra::baseSubstituicao(100.0, 40.0), 140.0);
-    EXPECT_DOUBLE_EQ(fiscalfiles::sintegra::baseSubstituicao(100.0, 0.0), 0.0);
+    using money::Amount;
+    EXPECT_EQ(fiscalfiles::sintegra::baseSubstituicao(Amount::whole(100), money::Fixed<4>::whole(40)),
+              Amount::whole(140));
+    EXPECT_EQ(
+        fiscalfiles::sintegra::baseSubstituicao(*Amount::parse("10,01"), *money::Fixed<4>::parse("33,3333")),
+        *Amount::parse("13,3467")); // 10,01 × 1,333333 = 13,346663…
+    EXPECT_TRUE(fiscalfiles::sintegra::baseSubstituicao(Amount::whole(100), {}).isZero());
 }
 
 } // namespace

@@ -1,37 +1,49 @@
 #include "fiscalfiles/StockLedger.h"
 
 #include "StockLedgerTestFixture.h"
+#include "support/MoneyLiterals.h"
 
 #include <chrono>
 #include <thread>
 
 using namespace mirovex;
 using namespace mirovex::testing;
+using namespace mirovex::testing::literals;
 
 namespace {
 
 TEST_F(StockLedgerTest, AProductWithoutLedgerRowsHasNothing) {
-    ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("ENTRADA"), 5);
-    EXPECT_EQ(ledger.SaldoEstoque(11), 0.0);
+    ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("ENTRADA"), 5_qtd);
+    EXPECT_TRUE(ledger.SaldoEstoque(11).isZero());
 }
 
 TEST_F(StockLedgerTest, BalanceIsTheLatestRowOfTheProductKeptToFourDecimals) {
     const struct {
-        double qtdMov;
-        double saldo;
-    } steps[] = {{2.5, 2.5},        {-3, -0.5},        {10.1234, 9.6234},
-                 {0.00004, 9.6234}, {0.00006, 9.6235}, {-9.6235, 0}};
+        const char* qtdMov; // a row written by another program may carry more decimals than a sale's
+        const char* saldo;
+    } steps[] = {{"2.5", "2,5000"},     {"-3", "-0,5000"},     {"10.1234", "9,6234"},
+                 {"0.00004", "9,6234"}, {"0.00006", "9,6235"}, {"-9.6235", "0,0000"}};
     for (const auto& step : steps) {
-        ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("MOV"), step.qtdMov);
-        ledger.GravaMovimentoEstoque(2, 20, QStringLiteral("OUTRO PRODUTO"), 1000);
-        EXPECT_DOUBLE_EQ(ledger.SaldoEstoque(10), step.saldo) << step.qtdMov;
+        database.connection().execute(
+            QStringLiteral(
+                "Insert Into ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) Values (10, 2, %1, 'MOV')")
+                .arg(QString::fromLatin1(step.qtdMov)));
+        ledger.GravaMovimentoEstoque(2, 20, QStringLiteral("OUTRO PRODUTO"), 1000_qtd);
+        EXPECT_EQ(ledger.SaldoEstoque(10).format(4), QString::fromLatin1(step.saldo)) << step.qtdMov;
     }
-    EXPECT_DOUBLE_EQ(ledger.SaldoEstoque(20), 6000);
+    EXPECT_EQ(ledger.SaldoEstoque(20).format(4), "6000,0000");
+}
+
+TEST_F(StockLedgerTest, TheBalanceCoversAQuantityToItsLastDecimal) {
+    ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("ENTRADA"), 0.755_qtd);
+    EXPECT_TRUE(ledger.EstoqueSuficiente(10, 0.755_qtd));
+    EXPECT_FALSE(ledger.EstoqueSuficiente(10, 0.756_qtd));
+    EXPECT_FALSE(ledger.EstoqueSuficiente(11, 0.001_qtd)) << "a product without rows has nothing";
 }
 
 TEST_F(StockLedgerTest, WritesTheRowWithItsKindHistoryAndSignedQuantity) {
-    ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("CUPOM FISCAL-COO 001234"), -2.5);
-    ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("CANC.ITEM CUPOM-COO 'X'; --"), 1.5);
+    ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("CUPOM FISCAL-COO 001234"), -2.5_qtd);
+    ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("CANC.ITEM CUPOM-COO 'X'; --"), 1.5_qtd);
     const db::ResultSet rows = database.connection().select(QStringLiteral(
         "Select CodPro, Tipo, QtdAnt, QtdMov, QtdAtual, Historico From ProdutosMov2 Order By CodMov"));
     ASSERT_EQ(rows.size(), 2);
@@ -47,19 +59,20 @@ TEST_F(StockLedgerTest, WritesTheRowWithItsKindHistoryAndSignedQuantity) {
 TEST_F(StockLedgerTest, AWriteInsideTheCallersTransactionGoesOrStaysWithIt) {
     {
         db::Transaction transaction = database.connection().transaction();
-        StockLedger::GravaMovimentoEstoque(transaction, 2, 10, QStringLiteral("DESFEITO"), 4);
+        StockLedger::GravaMovimentoEstoque(transaction, 2, 10, QStringLiteral("DESFEITO"), 4_qtd);
     }
-    EXPECT_EQ(ledger.SaldoEstoque(10), 0.0);
+    EXPECT_TRUE(ledger.SaldoEstoque(10).isZero());
     db::Transaction transaction = database.connection().transaction();
-    StockLedger::GravaMovimentoEstoque(transaction, 2, 10, QStringLiteral("GRAVADO"), 4);
+    StockLedger::GravaMovimentoEstoque(transaction, 2, 10, QStringLiteral("GRAVADO"), 4_qtd);
     transaction.commit();
-    EXPECT_EQ(ledger.SaldoEstoque(10), 4.0);
+    EXPECT_EQ(ledger.SaldoEstoque(10), 4_rs);
 }
 
 TEST_F(StockLedgerTest, DatabaseErrorsReachTheCaller) {
     database.connection().execute(QStringLiteral("Drop Table PDVAtualizaEstoque"));
     EXPECT_THROW(ledger.AtualizaDataEstoque(), db::DatabaseError);
-    EXPECT_THROW(ledger.GravaMovimentoEstoque(2, 10, QString(51, QLatin1Char('H')), 1), db::DatabaseError);
+    EXPECT_THROW(ledger.GravaMovimentoEstoque(2, 10, QString(51, QLatin1Char('H')), 1_qtd),
+                 db::DatabaseError);
 }
 
 TEST_F(StockLedgerTest, StampMovesOnTheFirstCallOfEachDayOnly) {

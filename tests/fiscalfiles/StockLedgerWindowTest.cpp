@@ -1,6 +1,7 @@
 #include "fiscalfiles/ui/StockLedgerWindow.h"
 
 #include "StockLedgerTestFixture.h"
+#include "support/MoneyLiterals.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -8,6 +9,7 @@
 
 using namespace mirovex;
 using namespace mirovex::testing;
+using namespace mirovex::testing::literals;
 
 namespace {
 
@@ -19,9 +21,9 @@ QStringList row(QTableWidget& grid, int index) {
 }
 
 TEST_F(StockLedgerTest, TheLedgerWindowListsOneProductInOrderWithItsBalance) {
-    ledger.GravaMovimentoEstoque(1, 10, QStringLiteral("ENTRADA"), 12);
-    ledger.GravaMovimentoEstoque(2, 20, QStringLiteral("OUTRO"), 99);
-    ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("CUPOM FISCAL-COO 000042"), -2.255);
+    ledger.GravaMovimentoEstoque(1, 10, QStringLiteral("ENTRADA"), 12_qtd);
+    ledger.GravaMovimentoEstoque(2, 20, QStringLiteral("OUTRO"), 99_qtd);
+    ledger.GravaMovimentoEstoque(2, 10, QStringLiteral("CUPOM FISCAL-COO 000042"), -2.255_qtd);
 
     TfrmEstoque window(context, 10);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Saldo estoque"));

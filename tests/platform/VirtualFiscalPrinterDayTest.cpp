@@ -1,6 +1,8 @@
 #include "VirtualPrinterFixture.h"
+#include "support/MoneyLiterals.h"
 
 using namespace mirovex;
+using namespace mirovex::testing::literals;
 using namespace mirovex::testing;
 
 namespace {
@@ -8,7 +10,7 @@ namespace {
 // The last Z as the program checks it: for each line naming VENDABRUTA, CRZ or
 // CRO, the text after the first "=" (the last such line wins).
 struct UltimaReducao {
-    double vendaBruta = -1;
+    QString vendaBruta;
     int crz = -1;
     int cro = -1;
 };
@@ -19,7 +21,7 @@ UltimaReducao leUltimaReducao(const QString& dados) {
         const QString chave = linha.toUpper();
         const QString valor = linha.mid(linha.indexOf(u'=') + 1).trimmed();
         if (chave.contains("VENDABRUTA"))
-            lida.vendaBruta = QString(valor).replace(u',', u'.').toDouble();
+            lida.vendaBruta = valor;
         if (chave.contains("CRZ"))
             lida.crz = valor.toInt();
         if (chave.contains("CRO"))
@@ -31,8 +33,8 @@ UltimaReducao leUltimaReducao(const QString& dados) {
 } // namespace
 
 TEST_F(VirtualPrinterTest, ReductionZClosesTheDayAndBlocksThePrinterUntilMidnight) {
-    vendaSimples(25.50);
-    vendaSimples(10.00);
+    vendaSimples(25.50_rs);
+    vendaSimples(10.00_rs);
     relogio.set(momento(15, 22));
     const DadosReducaoZClass dados = impressora->DadosReducaoZ();
     EXPECT_EQ(dados.COO, 2);
@@ -40,19 +42,19 @@ TEST_F(VirtualPrinterTest, ReductionZClosesTheDayAndBlocksThePrinterUntilMidnigh
     EXPECT_EQ(dados.CRO, 1);
     EXPECT_EQ(dados.DataMovimento, QDate(2026, 12, 15));
     EXPECT_EQ(dados.DataHoraEmissao, momento(15, 22));
-    EXPECT_DOUBLE_EQ(dados.VendaBruta, 35.50);
-    const double grandeTotal = impressora->GrandeTotal();
+    EXPECT_EQ(dados.VendaBruta, 35.50_rs);
+    const money::Amount grandeTotal = impressora->GrandeTotal();
 
     impressora->ReducaoZ();
 
     EXPECT_EQ(impressora->NumCupom(), 3) << "the Z takes COO + 1";
     EXPECT_EQ(impressora->NumCRZ(), 1) << "and CRZ + 1";
-    EXPECT_DOUBLE_EQ(impressora->GrandeTotal(), grandeTotal);
+    EXPECT_EQ(impressora->GrandeTotal(), grandeTotal);
     EXPECT_FALSE(impressora->DataMovimento().isValid());
-    EXPECT_DOUBLE_EQ(impressora->DadosReducaoZ().VendaBruta, 0);
+    EXPECT_EQ(impressora->DadosReducaoZ().VendaBruta, 0_rs);
     const QString ultima = impressora->DadosUltimaReducaoZ();
     const UltimaReducao lida = leUltimaReducao(ultima);
-    EXPECT_DOUBLE_EQ(lida.vendaBruta, 35.50);
+    EXPECT_EQ(lida.vendaBruta, "35,50");
     EXPECT_EQ(lida.crz, 1);
     EXPECT_EQ(lida.cro, 1);
     EXPECT_TRUE(ultima.contains("\nCOO = 3\n"));
@@ -70,23 +72,23 @@ TEST_F(VirtualPrinterTest, ReductionZClosesTheDayAndBlocksThePrinterUntilMidnigh
 
     relogio.set(momento(16, 0, 0, 1));
     EXPECT_EQ(impressora->Estado(), estLivre);
-    vendaSimples(5.00);
+    vendaSimples(5.00_rs);
     EXPECT_EQ(impressora->NumCCF(), 3);
     EXPECT_EQ(impressora->DataMovimento(), QDate(2026, 12, 16));
 }
 
 TEST_F(VirtualPrinterTest, ADayWithMovementLeftOpenRequiresTheZTheNextDay) {
-    vendaSimples(10.00);
+    vendaSimples(10.00_rs);
     relogio.set(momento(16, 8));
     EXPECT_EQ(impressora->Estado(), estRequerZ);
     EXPECT_EQ(impressora->DataMovimento(), QDate(2026, 12, 15));
     EXPECT_TRUE(recusa([&] { impressora->AbreCupom(); }).contains("Redução Z pendente"));
-    EXPECT_TRUE(recusa([&] { impressora->Suprimento(10); }).contains("Redução Z pendente"));
+    EXPECT_TRUE(recusa([&] { impressora->Suprimento(10_rs); }).contains("Redução Z pendente"));
 
     impressora->ReducaoZ();
     EXPECT_TRUE(impressora->DadosUltimaReducaoZ().contains("DataMovimento = 15/12/2026"));
     EXPECT_EQ(impressora->Estado(), estLivre) << "closing an earlier day leaves today open";
-    vendaSimples(7.00);
+    vendaSimples(7.00_rs);
     EXPECT_EQ(impressora->DataMovimento(), QDate(2026, 12, 16));
 }
 
@@ -99,11 +101,11 @@ TEST_F(VirtualPrinterTest, OnlyADayWithMovementAsksForTheZ) {
     // A coupon open at midnight is finished; then the Z of its day is due.
     relogio.set(momento(16, 23, 59));
     impressora->AbreCupom();
-    impressora->VendeItem("1", "ITEM", "FF", 1, 3);
+    impressora->VendeItem("1", "ITEM", "FF", 1_qtd, 3_rs);
     relogio.set(momento(17, 0, 1));
     EXPECT_EQ(impressora->Estado(), estVenda);
     impressora->SubtotalizaCupom();
-    impressora->EfetuaPagamento("01", 3);
+    impressora->EfetuaPagamento("01", 3_rs);
     impressora->FechaCupom();
     EXPECT_EQ(impressora->Estado(), estRequerZ);
 }
@@ -118,7 +120,7 @@ TEST_F(VirtualPrinterTest, ReductionZMovesTheClockAtMostFiveMinutes) {
     int n = 0;
     for (const Caso& caso : casos) {
         auto ecf = novaImpressora(QString("caso%1").arg(++n));
-        vendaSimples(1.00, *ecf);
+        vendaSimples(1.00_rs, *ecf);
         const QString mensagem = recusa([&] { ecf->ReducaoZ(relogio.now().addSecs(caso.segundos)); });
         if (caso.aceito) {
             EXPECT_EQ(mensagem, "") << caso.segundos;
@@ -136,7 +138,7 @@ TEST_F(VirtualPrinterTest, DaylightSavingTimeMovesTheClockAnHourAndLeavesOnlyWit
     impressora->MudaHorarioVerao();
     EXPECT_TRUE(impressora->HorarioVerao());
     EXPECT_EQ(impressora->DataHora(), momento(15, 11));
-    vendaSimples(5.00);
+    vendaSimples(5.00_rs);
     EXPECT_TRUE(recusa([&] { impressora->MudaHorarioVerao(); }).contains("sem movimento"));
 
     impressora->ReducaoZ();
@@ -146,7 +148,7 @@ TEST_F(VirtualPrinterTest, DaylightSavingTimeMovesTheClockAnHourAndLeavesOnlyWit
 }
 
 TEST_F(VirtualPrinterTest, DocumentsCannotBeDatedBeforeTheLastOne) {
-    vendaSimples(5.00);
+    vendaSimples(5.00_rs);
     relogio.set(momento(15, 9, 59));
     EXPECT_TRUE(recusa([&] { impressora->AbreCupom(); }).contains("anteriores às do último documento"));
     relogio.set(momento(15, 10, 1));
@@ -155,11 +157,11 @@ TEST_F(VirtualPrinterTest, DocumentsCannotBeDatedBeforeTheLastOne) {
 }
 
 TEST_F(VirtualPrinterTest, XReadingPrintsTheDayWithoutClosingIt) {
-    vendaSimples(12.00);
+    vendaSimples(12.00_rs);
     impressora->LeituraX();
     EXPECT_EQ(impressora->NumCupom(), 2);
     EXPECT_EQ(impressora->NumCRZ(), 0);
-    EXPECT_DOUBLE_EQ(impressora->DadosReducaoZ().VendaBruta, 12.00);
+    EXPECT_EQ(impressora->DadosReducaoZ().VendaBruta, 12.00_rs);
     EXPECT_TRUE(bobina().contains("LEITURA X"));
     EXPECT_EQ(impressora->Estado(), estLivre);
 }
@@ -179,11 +181,11 @@ TEST_F(VirtualPrinterTest, APrinterAskingForTheXReadingRefusesEverythingElseFirs
 
 TEST_F(VirtualPrinterTest, CorrectingTheStateLeavesOpenDocumentsAndRunsThePendingZWhenAsked) {
     impressora->AbreCupom();
-    impressora->VendeItem("1", "ITEM", "FF", 1, 3);
+    impressora->VendeItem("1", "ITEM", "FF", 1_qtd, 3_rs);
     relogio.set(momento(16, 9));
     impressora->CorrigeEstadoErro(false);
     EXPECT_EQ(impressora->Estado(), estRequerZ) << "the coupon is cancelled, the Z left";
-    EXPECT_DOUBLE_EQ(impressora->DadosReducaoZ().CancelamentoICMS, 3.00);
+    EXPECT_EQ(impressora->DadosReducaoZ().CancelamentoICMS, 3.00_rs);
     impressora->CorrigeEstadoErro();
     EXPECT_EQ(impressora->Estado(), estLivre);
     EXPECT_EQ(impressora->NumCRZ(), 1);

@@ -1,25 +1,27 @@
 #include "VirtualPrinterFixture.h"
+#include "support/MoneyLiterals.h"
 
 #include <functional>
 
 using namespace mirovex;
+using namespace mirovex::testing::literals;
 using namespace mirovex::testing;
 
 TEST_F(VirtualPrinterTest, PaperRunsOutAtTheNthPrintingCommandAndStaysOutUntilReplaced) {
     impressora->AbreCupom();
     impressora->simulaFimDePapel(3);
-    impressora->VendeItem("1", "ITEM", "FF", 1, 2.00);
+    impressora->VendeItem("1", "ITEM", "FF", 1_qtd, 2.00_rs);
     impressora->AbreGaveta(); // prints nothing: not counted
-    impressora->VendeItem("2", "ITEM", "FF", 1, 3.00);
-    const QString mensagem = recusa([&] { impressora->VendeItem("3", "ITEM", "FF", 1, 4.00); });
+    impressora->VendeItem("2", "ITEM", "FF", 1_qtd, 3.00_rs);
+    const QString mensagem = recusa([&] { impressora->VendeItem("3", "ITEM", "FF", 1_qtd, 4.00_rs); });
     EXPECT_TRUE(mensagem.toUpper().contains("SEM PAPEL")) << mensagem.toStdString();
     EXPECT_TRUE(recusa([&] { impressora->CancelaCupom(); }).contains("SEM PAPEL"));
     EXPECT_EQ(impressora->Estado(), estVenda) << "values are still read";
-    EXPECT_DOUBLE_EQ(impressora->Subtotal(), 5.00) << "the refused item was not sold";
+    EXPECT_EQ(impressora->Subtotal(), 5.00_rs) << "the refused item was not sold";
 
     impressora->repoePapel();
-    impressora->VendeItem("3", "ITEM", "FF", 1, 4.00);
-    EXPECT_DOUBLE_EQ(impressora->Subtotal(), 9.00);
+    impressora->VendeItem("3", "ITEM", "FF", 1_qtd, 4.00_rs);
+    EXPECT_EQ(impressora->Subtotal(), 9.00_rs);
     EXPECT_TRUE(bobina().contains("003 3 ITEM"));
 }
 
@@ -61,18 +63,18 @@ TEST_F(VirtualPrinterTest, ACommandWhoseWriteFailsAtAnyOfItsFilesIsNotDoneAnywhe
         const int coo = impressora->NumCupom();
         const int crz = impressora->NumCRZ();
         const Estado estado = impressora->Estado();
-        const double subtotal = impressora->Subtotal();
+        const money::Amount subtotal = impressora->Subtotal();
         const int itens = impressora->NumUltimoItem();
-        const double grandeTotal = impressora->GrandeTotal();
+        const money::Amount grandeTotal = impressora->GrandeTotal();
         impressora->simulaFalhaDeGravacao(QString::fromLatin1(arquivo));
         EXPECT_TRUE(recusa(comando).contains("Falha ao gravar")) << arquivo;
         for (int vez = 0; vez < 2; ++vez) { // before and after a restart
             EXPECT_EQ(impressora->NumCupom(), coo) << arquivo;
             EXPECT_EQ(impressora->NumCRZ(), crz) << arquivo;
             EXPECT_EQ(impressora->Estado(), estado) << arquivo;
-            EXPECT_DOUBLE_EQ(impressora->Subtotal(), subtotal) << arquivo;
+            EXPECT_EQ(impressora->Subtotal(), subtotal) << arquivo;
             EXPECT_EQ(impressora->NumUltimoItem(), itens) << arquivo;
-            EXPECT_DOUBLE_EQ(impressora->GrandeTotal(), grandeTotal) << arquivo;
+            EXPECT_EQ(impressora->GrandeTotal(), grandeTotal) << arquivo;
             EXPECT_EQ(bobina(), papel) << arquivo;
             reabre();
         }
@@ -84,17 +86,17 @@ TEST_F(VirtualPrinterTest, ACommandWhoseWriteFailsAtAnyOfItsFilesIsNotDoneAnywhe
     };
 
     impressora->AbreCupom();
-    impressora->VendeItem("1", "ITEM", "FF", 1, 2.00);
-    falhaERepete("ecf.mem", [&] { impressora->VendeItem("2", "ITEM", "FF", 1, 3.00); });
-    falhaERepete(".aberto", [&] { impressora->VendeItem("3", "ITEM", "FF", 1, 4.00); });
+    impressora->VendeItem("1", "ITEM", "FF", 1_qtd, 2.00_rs);
+    falhaERepete("ecf.mem", [&] { impressora->VendeItem("2", "ITEM", "FF", 1_qtd, 3.00_rs); });
+    falhaERepete(".aberto", [&] { impressora->VendeItem("3", "ITEM", "FF", 1_qtd, 4.00_rs); });
     falhaERepete("bobina.txt", [&] { impressora->CancelaItemVendido(2); });
-    EXPECT_DOUBLE_EQ(impressora->Subtotal(), 6.00);
+    EXPECT_EQ(impressora->Subtotal(), 6.00_rs);
     EXPECT_EQ(impressora->NumUltimoItem(), 3);
     impressora->SubtotalizaCupom();
-    impressora->EfetuaPagamento("01", 10.00);
+    impressora->EfetuaPagamento("01", 10.00_rs);
     falhaERepete(".mfd", [&] { impressora->FechaCupom(); });
     EXPECT_EQ(impressora->Estado(), estLivre);
-    EXPECT_DOUBLE_EQ(impressora->GrandeTotal(), 9.00);
+    EXPECT_EQ(impressora->GrandeTotal(), 9.00_rs);
     falhaERepete(".mf", [&] { impressora->ReducaoZ(); });
     EXPECT_EQ(impressora->NumCRZ(), 1);
 }

@@ -1,8 +1,10 @@
 #include "VirtualPrinterFixture.h"
+#include "support/MoneyLiterals.h"
 
 #include <QFileInfo>
 
 using namespace mirovex;
+using namespace mirovex::testing::literals;
 using namespace mirovex::testing;
 
 namespace {
@@ -26,23 +28,23 @@ class VirtualPrinterFilesTest : public VirtualPrinterTest {
 protected:
     // A day of every kind of document, closed by a Z; then a coupon the next day.
     VirtualPrinterFilesTest() {
-        impressora->Suprimento(50.00);                 // COO 1
+        impressora->Suprimento(50.00_rs);              // COO 1
         impressora->AbreCupom("12345678909", "MARIA"); // COO 2
-        impressora->VendeItem("7891", "CAFE", "18,00", 2, 8.50);
-        impressora->VendeItem("7892", "ACUCAR", "FF", 1, 4.20);
+        impressora->VendeItem("7891", "CAFE", "18,00", 2_qtd, 8.50_rs);
+        impressora->VendeItem("7892", "ACUCAR", "FF", 1_qtd, 4.20_rs);
         impressora->CancelaItemVendido(2);
-        impressora->SubtotalizaCupom(-1.00);
-        impressora->EfetuaPagamento("03", 16.00);
+        impressora->SubtotalizaCupom(-1.00_rs);
+        impressora->EfetuaPagamento("03", 16.00_rs);
         impressora->FechaCupom();
-        impressora->AbreCupomVinculado(2, "03", 16.00); // COO 3
+        impressora->AbreCupomVinculado(2, "03", 16.00_rs); // COO 3
         impressora->LinhaCupomVinculado("VIA DO CLIENTE");
         impressora->FechaRelatorio();
         impressora->LeituraX();     // COO 4
-        vendaSimples(3.00);         // COO 5
+        vendaSimples(3.00_rs);      // COO 5
         impressora->CancelaCupom(); // COO 6
         impressora->ReducaoZ();     // COO 7
         relogio.set(momento(16, 9));
-        vendaSimples(1.00); // COO 8
+        vendaSimples(1.00_rs); // COO 8
     }
 
     QString arquivo = pasta.filePath("saida.txt");

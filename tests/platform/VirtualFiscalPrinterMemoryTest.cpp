@@ -1,29 +1,31 @@
 #include "VirtualPrinterFixture.h"
+#include "support/MoneyLiterals.h"
 
 #include <QDir>
 
 using namespace mirovex;
+using namespace mirovex::testing::literals;
 using namespace mirovex::testing;
 
 TEST_F(VirtualPrinterTest, ARestartInTheMiddleOfACouponKeepsItOpenWithItsItems) {
     impressora->AbreCupom("12345678909");
-    impressora->VendeItem("1", "ARROZ", "18,00", 1, 10.00);
-    impressora->VendeItem("2", "FEIJAO", "FF", 2, 4.00);
+    impressora->VendeItem("1", "ARROZ", "18,00", 1_qtd, 10.00_rs);
+    impressora->VendeItem("2", "FEIJAO", "FF", 2_qtd, 4.00_rs);
     impressora.reset();
 
     impressora = novaImpressora();
     EXPECT_EQ(impressora->Estado(), estVenda);
     EXPECT_EQ(impressora->NumCupom(), 1);
-    EXPECT_DOUBLE_EQ(impressora->Subtotal(), 18.00);
-    EXPECT_DOUBLE_EQ(impressora->GrandeTotal(), 18.00);
+    EXPECT_EQ(impressora->Subtotal(), 18.00_rs);
+    EXPECT_EQ(impressora->GrandeTotal(), 18.00_rs);
     impressora->CancelaItemVendido(2);
     EXPECT_TRUE(recusa([&] { impressora->CancelaItemVendido(2); }).contains("já cancelado"));
-    impressora->VendeItem("3", "OLEO", "FF", 1, 6.00);
+    impressora->VendeItem("3", "OLEO", "FF", 1_qtd, 6.00_rs);
     impressora->SubtotalizaCupom();
-    impressora->EfetuaPagamento("01", 20.00);
+    impressora->EfetuaPagamento("01", 20.00_rs);
     impressora->FechaCupom();
 
-    EXPECT_DOUBLE_EQ(impressora->DadosReducaoZ().VendaLiquida, 16.00);
+    EXPECT_EQ(impressora->DadosReducaoZ().VendaLiquida, 16.00_rs);
     const QString texto = bobina();
     EXPECT_TRUE(texto.contains("002 2 FEIJAO"));
     EXPECT_TRUE(texto.contains("CANCELAMENTO ITEM 002"));
@@ -39,7 +41,7 @@ TEST_F(VirtualPrinterTest, ARestartInTheMiddleOfACouponKeepsItOpenWithItsItems) 
 }
 
 TEST_F(VirtualPrinterTest, TheDayAndTheProgrammingSurviveARestart) {
-    vendaSimples(9.90);
+    vendaSimples(9.90_rs);
     impressora->MudaHorarioVerao();
     impressora->ProgramaRelatorioGerencial("VENDAS DO DIA");
     impressora->ReducaoZ();
@@ -48,7 +50,7 @@ TEST_F(VirtualPrinterTest, TheDayAndTheProgrammingSurviveARestart) {
     impressora = novaImpressora();
     EXPECT_EQ(impressora->NumCupom(), 2);
     EXPECT_EQ(impressora->NumCRZ(), 1);
-    EXPECT_DOUBLE_EQ(impressora->GrandeTotal(), 9.90);
+    EXPECT_EQ(impressora->GrandeTotal(), 9.90_rs);
     EXPECT_TRUE(impressora->HorarioVerao());
     EXPECT_EQ(impressora->DataHora(), momento(15, 11));
     EXPECT_EQ(impressora->Estado(), estBloqueada);
@@ -64,7 +66,7 @@ TEST_F(VirtualPrinterTest, ASecondInstanceIsRefusedWhileTheFirstHoldsThePort) {
     EXPECT_FALSE(segunda.EmLinha());
     EXPECT_TRUE(recusa([&] { segunda.NumCupom(); }).contains("não está ativa"));
 
-    vendaSimples(3.00);
+    vendaSimples(3.00_rs);
     impressora->Desativar();
     segunda.Ativar();
     EXPECT_EQ(segunda.NumCupom(), 1) << "the same device";
@@ -75,7 +77,7 @@ TEST_F(VirtualPrinterTest, ASecondInstanceIsRefusedWhileTheFirstHoldsThePort) {
 }
 
 TEST_F(VirtualPrinterTest, TheMemoryIsReplacedWholeAndNothingIsLeftBeside) {
-    vendaSimples(1.00);
+    vendaSimples(1.00_rs);
     impressora->LeituraX();
     const QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(arquivos,
@@ -103,6 +105,6 @@ TEST_F(VirtualPrinterTest, ConfigurationChangesOnlyWhileInactiveAndNamesTheBrand
     outra.cnpj = "11444777000161";
     nova.intervencaoTecnica(outra);
     EXPECT_EQ(nova.NumCRO(), 2);
-    vendaSimples(1.00, nova);
+    vendaSimples(1.00_rs, nova);
     EXPECT_TRUE(recusa([&] { nova.intervencaoTecnica(outra); }).contains("sem movimento"));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "support/FakeSystem.h"
+#include "support/MoneyLiterals.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +11,8 @@
 #include <memory>
 
 namespace mirovex::testing {
+
+using namespace mirovex::testing::literals;
 
 // A virtual printer in a fresh folder, activated, with its clock fixed at
 // 15/12/2026 10:00:00.
@@ -40,14 +43,14 @@ protected:
     }
 
     // A coupon of one item under 18 % paid in cash.
-    void vendaSimples(double valor, VirtualFiscalPrinter& ecf) {
+    void vendaSimples(money::Amount valor, VirtualFiscalPrinter& ecf) {
         ecf.AbreCupom();
-        ecf.VendeItem("1", "PRODUTO", "18,00", 1, valor);
+        ecf.VendeItem("1", "PRODUTO", "18,00", 1_qtd, valor);
         ecf.SubtotalizaCupom();
         ecf.EfetuaPagamento("01", valor);
         ecf.FechaCupom();
     }
-    void vendaSimples(double valor) { vendaSimples(valor, *impressora); }
+    void vendaSimples(money::Amount valor) { vendaSimples(valor, *impressora); }
 
     QDateTime momento(int dia, int hora, int minuto = 0, int segundo = 0) const {
         return QDateTime(QDate(2026, 12, dia), QTime(hora, minuto, segundo));

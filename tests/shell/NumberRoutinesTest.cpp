@@ -40,34 +40,24 @@ TEST(InteiroValido, DigitsUpToTheLargestInteger) {
         EXPECT_EQ(InteiroValido(QString::fromUtf8(c.text)), c.expected) << c.text;
 }
 
-TEST(ValorValido, MoneyWithTheDecimalComma) {
+// The shell's money test reads a text as every parser of the program does (Money's
+// parser); a few cases show it is that one.
+TEST(ValorValido, ReadsTheTextAsTheProgramsOneParser) {
     const struct {
         const char* text;
         bool expected;
     } cases[] = {
-        {"1234,50", true},
-        {"-0,5", true},
-        {"+7", true},
-        {",5", true},
-        {"5,", true},
-        {"  12,3  ", true},
-        {"1E3", true},
-        {"922337203685477", true},
-        {"9999999999999999", false},
-        {"1234.50", false},
-        {"1.234,50", false},
-        {"1,2,3", false},
-        {"", false},
-        {"  ", false},
-        {"abc", false},
-        {"12,5a", false},
+        {"1234,50", true}, {"1.234,50", true}, {"-0,5", true}, {"  12,3  ", true}, {"1,2,3", false},
+        {"", false},       {"abc", false},     {"1E3", false}, {"1,23456", true},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ValorValido(QString::fromUtf8(c.text)), c.expected) << c.text;
-}
-
-TEST(TextoParaValor, GivesTheAmountTyped) {
-    EXPECT_DOUBLE_EQ(TextoParaValor(QStringLiteral("1234,50")).value(), 1234.5);
-    EXPECT_DOUBLE_EQ(TextoParaValor(QStringLiteral(" -0,05 ")).value(), -0.05);
-    EXPECT_FALSE(TextoParaValor(QStringLiteral("1.234,50")).has_value());
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(ValorValido(text), c.expected) << c.text;
+        EXPECT_EQ(TextoParaValor(text), money::Amount::parseRounded(text)) << c.text;
+    }
+    EXPECT_EQ(TextoParaValor(QStringLiteral("1.234,50"))->units(), 12345000);
+    // money keeps four decimals: a fifth is rounded half away from zero
+    EXPECT_EQ(TextoParaValor(QStringLiteral("1,23455"))->units(), 12346);
+    EXPECT_EQ(TextoParaValor(QStringLiteral("-1,23455"))->units(), -12346);
+    EXPECT_EQ(TextoParaValor(QStringLiteral("1,23454"))->units(), 12345);
 }

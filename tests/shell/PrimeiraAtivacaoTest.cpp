@@ -2,6 +2,7 @@
 #include "database/StoreConfiguration.h"
 #include "shell/ui/MainWindow.h"
 #include "support/EstacaoDeTeste.h"
+#include "support/MoneyLiterals.h"
 
 #include <QAction>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace mirovex;
+using namespace mirovex::testing::literals;
 using namespace mirovex::testing;
 
 namespace {
@@ -46,9 +48,9 @@ protected:
         FiscalPrinter& p = *estacao.impressora;
         p.Ativar();
         p.AbreCupom();
-        p.VendeItem("1", "ITEM", "01", 1, 10);
+        p.VendeItem("1", "ITEM", "01", 1_qtd, 10_rs);
         p.SubtotalizaCupom();
-        p.EfetuaPagamento("01", 10);
+        p.EfetuaPagamento("01", 10_rs);
         p.FechaCupom();
         estacao.rotinas->GravaGrandeTotal(p.GrandeTotal());
     }
