@@ -16,13 +16,13 @@
 // that part alone, on a coupon of N items.
 
 #include "coupon/VendaCupom.h"
-#include "coupon/ui/PagamentoCupom.h"
 #include "coupon/ui/TfrmCupomFiscal.h"
+#include "coupon/ui/TfrmPagamentoCupom.h"
 #include "database/Connection.h"
 #include "platform/Money.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
 #include "registration/ModalDriver.h"
-#include "registration/ui/PesquisaProduto.h"
+#include "registration/ui/TfrmPesquisaProduto.h"
 #include "shell/Scrambling.h"
 #include "support/EstacaoDeTeste.h"
 
@@ -162,7 +162,7 @@ public:
         cronometrada = impressora.get();
         estacao.impressora = std::move(impressora);
         estacao.impressora->Ativar();
-        estacao.rotinas = std::make_unique<TfrmRotinasECF>(estacao.context, *estacao.impressora);
+        estacao.rotinas = std::make_unique<RotinasECF>(estacao.context, *estacao.impressora);
         estacao.session.MD5Relacao = QStringLiteral("5F4DCC3B5AA765D61D8327DEB882CF99");
 
         configuracao = {{QStringLiteral("NOMECLI"), QStringLiteral("CONSUMIDOR FINAL")},

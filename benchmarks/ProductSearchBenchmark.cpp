@@ -7,8 +7,8 @@
 //   bench_ProductSearchBenchmark 20000      one size
 
 #include "platform/MessageService.h"
-#include "registration/ui/DbzLookupEdit.h"
-#include "registration/ui/PesquisaProduto.h"
+#include "registration/ui/TDBZLookUpEdit.h"
+#include "registration/ui/TfrmPesquisaProduto.h"
 #include "support/FakeSystem.h"
 #include "support/TestDatabase.h"
 

@@ -104,7 +104,7 @@ QString DocumentoVenda::referencia() const {
     return (orcamento() ? QStringLiteral("DAV") : QStringLiteral("PV")) + dezDigitos(numero);
 }
 
-CupomDeDocumento::CupomDeDocumento(AppContext& contexto, TfrmRotinasECF& rotinas, VendaCupom& venda)
+CupomDeDocumento::CupomDeDocumento(AppContext& contexto, RotinasECF& rotinas, VendaCupom& venda)
     : contexto_(contexto), rotinas_(rotinas), venda_(venda), mensagens_(*contexto.services.messages) {}
 
 std::optional<DocumentoVenda> CupomDeDocumento::leOrcamento(int codPed) {

@@ -10,7 +10,7 @@ namespace mirovex {
 
 struct AppContext;
 class MessageService;
-class TfrmRotinasECF;
+class RotinasECF;
 class VendaCupom;
 
 namespace db {
@@ -49,7 +49,7 @@ ItemCupom itemDoDocumento(const db::Record& linha);
 // is then closed as any other, without asking whether to close it.
 class CupomDeDocumento {
 public:
-    CupomDeDocumento(AppContext& contexto, TfrmRotinasECF& rotinas, VendaCupom& venda);
+    CupomDeDocumento(AppContext& contexto, RotinasECF& rotinas, VendaCupom& venda);
 
     // The document while it can still become a coupon (a closed DAV, a finished
     // pre-sale, neither in a coupon nor in an invoice); otherwise "Orçamento não
@@ -79,7 +79,7 @@ private:
     Resultado falhou();
 
     AppContext& contexto_;
-    TfrmRotinasECF& rotinas_;
+    RotinasECF& rotinas_;
     VendaCupom& venda_;
     MessageService& mensagens_;
 };

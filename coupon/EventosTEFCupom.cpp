@@ -24,8 +24,7 @@ constexpr int refrescoMs = 200;
 
 } // namespace
 
-EventosTEFCupom::EventosTEFCupom(AppContext& contexto, TfrmRotinasECF& rotinas, VendaCupom& venda,
-                                 TelaTEF& tela)
+EventosTEFCupom::EventosTEFCupom(AppContext& contexto, RotinasECF& rotinas, VendaCupom& venda, TelaTEF& tela)
     : contexto_(contexto), rotinas_(rotinas), venda_(venda), tela_(tela) {}
 
 void EventosTEFCupom::liga(tef::ComponenteTEF& componente) {

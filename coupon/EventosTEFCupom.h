@@ -9,7 +9,7 @@
 namespace mirovex {
 
 struct AppContext;
-class TfrmRotinasECF;
+class RotinasECF;
 class VendaCupom;
 
 // What the TEF handlers need of the screen that runs them: its status panel, being
@@ -35,7 +35,7 @@ public:
 // is undone.
 class EventosTEFCupom {
 public:
-    EventosTEFCupom(AppContext& contexto, TfrmRotinasECF& rotinas, VendaCupom& venda, TelaTEF& tela);
+    EventosTEFCupom(AppContext& contexto, RotinasECF& rotinas, VendaCupom& venda, TelaTEF& tela);
 
     // Every event of the component answered by these handlers.
     void liga(tef::ComponenteTEF& componente);
@@ -66,7 +66,7 @@ private:
     bool comando(const std::function<void()>& acao);
 
     AppContext& contexto_;
-    TfrmRotinasECF& rotinas_;
+    RotinasECF& rotinas_;
     VendaCupom& venda_;
     TelaTEF& tela_;
     bool cancelouCupom_ = false;

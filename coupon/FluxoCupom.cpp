@@ -29,7 +29,7 @@ QString juntaComEspacos(std::initializer_list<QString> partes) {
 
 } // namespace
 
-FluxoCupom::FluxoCupom(AppContext& contexto, TfrmRotinasECF& rotinas, VendaCupom& venda)
+FluxoCupom::FluxoCupom(AppContext& contexto, RotinasECF& rotinas, VendaCupom& venda)
     : contexto_(contexto), rotinas_(rotinas), venda_(venda), mensagens_(*contexto.services.messages) {}
 
 bool FluxoCupom::confereImpressora() {

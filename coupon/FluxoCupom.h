@@ -9,7 +9,7 @@ namespace mirovex {
 
 struct AppContext;
 class MessageService;
-class TfrmRotinasECF;
+class RotinasECF;
 
 // The steps around the sale that the coupon window and the headless driver share, so
 // that both open, refuse and close a coupon alike: the printer checked before a
@@ -18,7 +18,7 @@ class TfrmRotinasECF;
 // told through the message service; questions go there too.
 class FluxoCupom {
 public:
-    FluxoCupom(AppContext& contexto, TfrmRotinasECF& rotinas, VendaCupom& venda);
+    FluxoCupom(AppContext& contexto, RotinasECF& rotinas, VendaCupom& venda);
 
     // Before any coupon, manual or from a document: the printer answers (asking) and
     // is this workstation's (its serial number and grand total). False when it is not
@@ -52,7 +52,7 @@ public:
 
 private:
     AppContext& contexto_;
-    TfrmRotinasECF& rotinas_;
+    RotinasECF& rotinas_;
     VendaCupom& venda_;
     MessageService& mensagens_;
 };

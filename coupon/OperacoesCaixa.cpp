@@ -19,7 +19,7 @@ constexpr Amount maiorValor = Amount::fromUnits(9'999'999'999'900);
 
 const QString OperacoesCaixa::valorInvalido = QStringLiteral("Valor inválido!");
 
-OperacoesCaixa::OperacoesCaixa(AppContext& contexto, TfrmRotinasECF& rotinas)
+OperacoesCaixa::OperacoesCaixa(AppContext& contexto, RotinasECF& rotinas)
     : contexto_(contexto), rotinas_(rotinas) {}
 
 std::optional<QChar> OperacoesCaixa::teclaValor(QChar tecla) {

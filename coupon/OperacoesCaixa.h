@@ -9,7 +9,7 @@
 namespace mirovex {
 
 struct AppContext;
-class TfrmRotinasECF;
+class RotinasECF;
 
 // The cash and printer operations of the idle coupon screen: cash supply (suprimento)
 // and withdrawal (sangria), programming a payment form, daylight-saving time and an
@@ -17,7 +17,7 @@ class TfrmRotinasECF;
 // whether the printer did it. The coupon window and the headless driver share it.
 class OperacoesCaixa {
 public:
-    OperacoesCaixa(AppContext& contexto, TfrmRotinasECF& rotinas);
+    OperacoesCaixa(AppContext& contexto, RotinasECF& rotinas);
 
     // -- the "Valor" box of supply and withdrawal --------------------------------------
     // A typed "." becomes ","; "-" is ignored (nothing); any other character passes.
@@ -47,7 +47,7 @@ public:
 
 private:
     AppContext& contexto_;
-    TfrmRotinasECF& rotinas_;
+    RotinasECF& rotinas_;
 };
 
 } // namespace mirovex

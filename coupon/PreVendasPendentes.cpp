@@ -125,7 +125,7 @@ private:
 
 } // namespace
 
-PreVendasPendentes::PreVendasPendentes(AppContext& contexto, TfrmRotinasECF& rotinas,
+PreVendasPendentes::PreVendasPendentes(AppContext& contexto, RotinasECF& rotinas,
                                        VendaCupom::Configuracao configuracao)
     : contexto_(contexto), rotinas_(rotinas), configuracao_(std::move(configuracao)) {}
 

@@ -13,7 +13,7 @@ namespace mirovex {
 // it. Errors are raised to the day closing, which shows them.
 class PreVendasPendentes : public ConversorPreVendas {
 public:
-    PreVendasPendentes(AppContext& contexto, TfrmRotinasECF& rotinas, VendaCupom::Configuracao configuracao);
+    PreVendasPendentes(AppContext& contexto, RotinasECF& rotinas, VendaCupom::Configuracao configuracao);
 
     // The pre-sales dated `dias` days before today or earlier; answers how many became
     // coupons.
@@ -21,7 +21,7 @@ public:
 
 private:
     AppContext& contexto_;
-    TfrmRotinasECF& rotinas_;
+    RotinasECF& rotinas_;
     VendaCupom::Configuracao configuracao_;
 };
 

@@ -10,7 +10,7 @@
 
 namespace mirovex {
 
-TEFDoCupom::TEFDoCupom(AppContext& contexto, TfrmRotinasECF& rotinas, VendaCupom& venda, TelaTEF& tela,
+TEFDoCupom::TEFDoCupom(AppContext& contexto, RotinasECF& rotinas, VendaCupom& venda, TelaTEF& tela,
                        tef::ConfiguracaoTEF configuracao)
     : rotinas_(rotinas), eventos_(contexto, rotinas, venda, tela), componente_(std::move(configuracao)) {
     eventos_.liga(componente_);

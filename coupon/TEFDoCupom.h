@@ -7,7 +7,7 @@
 namespace mirovex {
 
 struct AppContext;
-class TfrmRotinasECF;
+class RotinasECF;
 class VendaCupom;
 
 // The TEF of a coupon screen: our component with the program folder's settings, its
@@ -16,7 +16,7 @@ class VendaCupom;
 // form) and the administrative mode.
 class TEFDoCupom : public PagamentoTEF {
 public:
-    TEFDoCupom(AppContext& contexto, TfrmRotinasECF& rotinas, VendaCupom& venda, TelaTEF& tela,
+    TEFDoCupom(AppContext& contexto, RotinasECF& rotinas, VendaCupom& venda, TelaTEF& tela,
                tef::ConfiguracaoTEF configuracao);
 
     tef::ComponenteTEF& componente() { return componente_; }
@@ -33,7 +33,7 @@ public:
     bool cancelouCupom() override { return eventos_.cancelouCupom(); }
 
 private:
-    TfrmRotinasECF& rotinas_;
+    RotinasECF& rotinas_;
     EventosTEFCupom eventos_;
     tef::ComponenteTEF componente_;
 };

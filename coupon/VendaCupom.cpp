@@ -68,7 +68,7 @@ const QString VendaCupom::mensagemTEFIndisponivel = QStringLiteral(
 const QString VendaCupom::mensagemOperacaoNaoConcluida =
     QStringLiteral("Operação não concluída! Cupom deve ser cancelado!");
 
-VendaCupom::VendaCupom(AppContext& contexto, TfrmRotinasECF& rotinas, Configuracao configuracao)
+VendaCupom::VendaCupom(AppContext& contexto, RotinasECF& rotinas, Configuracao configuracao)
     : contexto_(contexto), rotinas_(rotinas), mensagens_(*contexto.services.messages),
       configuracao_(std::move(configuracao)),
       estoque_(contexto,

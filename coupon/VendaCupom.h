@@ -16,7 +16,7 @@ namespace mirovex {
 struct AppContext;
 class MessageService;
 class PagamentoTEF;
-class TfrmRotinasECF;
+class RotinasECF;
 
 namespace db {
 class Transaction;
@@ -35,7 +35,7 @@ public:
     // IE, DATA).
     using Configuracao = std::function<QVariant(const QString& campo)>;
 
-    VendaCupom(AppContext& contexto, TfrmRotinasECF& rotinas, Configuracao configuracao);
+    VendaCupom(AppContext& contexto, RotinasECF& rotinas, Configuracao configuracao);
 
     // -- the coupon ------------------------------------------------------------------
     // A new coupon with the header the caller prepared (client, document links): the
@@ -201,7 +201,7 @@ private:
     bool cfBaixaEstoque() const;
 
     AppContext& contexto_;
-    TfrmRotinasECF& rotinas_;
+    RotinasECF& rotinas_;
     MessageService& mensagens_;
     Configuracao configuracao_;
     EstoqueCupom estoque_;

@@ -186,7 +186,8 @@ bool EdicaoPedVenda::confereItem() {
     }
     if (!controlaEstoque_)
         return true;
-    return StockLedger(contexto_).EstoqueSuficiente(int(itens_.integer(QStringLiteral("CODPRO"))), item.qtd) ||
+    return StockLedger(contexto_).EstoqueSuficiente(int(itens_.integer(QStringLiteral("CODPRO"))),
+                                                    item.qtd) ||
            mensagens.ask(QStringLiteral("Não há estoque suficiente para o produto ") +
                          itens_.text(QStringLiteral("CODPROFABR")));
 }

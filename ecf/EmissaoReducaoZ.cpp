@@ -31,7 +31,7 @@ constexpr qint64 cincoMinutos = 300;
 
 } // namespace
 
-EmissaoReducaoZ::EmissaoReducaoZ(AppContext& context, TfrmRotinasECF& rotinas, ConversorPreVendas* conversor)
+EmissaoReducaoZ::EmissaoReducaoZ(AppContext& context, RotinasECF& rotinas, ConversorPreVendas* conversor)
     : context_(context), rotinas_(rotinas), conversor_(conversor) {
     geraMovimentoPorECF = [this](int codECF, const QDate& dia, const QString& caminho) {
         fiscalfiles::ArquivoMovimentoPorECF(*context_.connection, codECF, dia, dia).grava(caminho);

@@ -10,7 +10,7 @@ namespace mirovex {
 
 struct AppContext;
 class ConversorPreVendas;
-class TfrmRotinasECF;
+class RotinasECF;
 
 // The day closing: stores the day's totals as the printer reports them
 // (PDVReducaoZ and its totalizers, in one transaction), issues the printer's Z
@@ -22,7 +22,7 @@ class TfrmRotinasECF;
 class EmissaoReducaoZ {
 public:
     // `conversor` turns pending pre-sales into coupons; none converts nothing.
-    EmissaoReducaoZ(AppContext& context, TfrmRotinasECF& rotinas, ConversorPreVendas* conversor = nullptr);
+    EmissaoReducaoZ(AppContext& context, RotinasECF& rotinas, ConversorPreVendas* conversor = nullptr);
 
     // The pending pre-sales' conversion, when it is made after the day closing.
     void defineConversor(ConversorPreVendas* conversor) { conversor_ = conversor; }
@@ -63,7 +63,7 @@ private:
     void gravaMovimento(const QDate& dia);
 
     AppContext& context_;
-    TfrmRotinasECF& rotinas_;
+    RotinasECF& rotinas_;
     ConversorPreVendas* conversor_;
 };
 

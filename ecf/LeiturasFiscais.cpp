@@ -36,7 +36,7 @@ void converteArquivoMFD(const QString& arquivo) {
 
 } // namespace
 
-LeiturasFiscais::LeiturasFiscais(AppContext& context, TfrmRotinasECF& rotinas)
+LeiturasFiscais::LeiturasFiscais(AppContext& context, RotinasECF& rotinas)
     : context_(context), rotinas_(rotinas), impressora_(rotinas.Impressora()) {}
 
 bool LeiturasFiscais::executa(const std::function<bool()>& leitura, bool comoInformacao,

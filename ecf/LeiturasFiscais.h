@@ -8,7 +8,7 @@ namespace mirovex {
 
 struct AppContext;
 class FiscalPrinter;
-class TfrmRotinasECF;
+class RotinasECF;
 
 // The printer's readings offered by the fiscal menu: the X reading, the fiscal
 // memory readings (complete or simplified, printed or to a file), the 17/04 file of
@@ -19,7 +19,7 @@ class TfrmRotinasECF;
 // the operator and the reading answers false.
 class LeiturasFiscais {
 public:
-    LeiturasFiscais(AppContext& context, TfrmRotinasECF& rotinas);
+    LeiturasFiscais(AppContext& context, RotinasECF& rotinas);
 
     // The wait window; nothing by default.
     std::function<void(const QString& mensagem)> mostraAguarde;
@@ -83,7 +83,7 @@ private:
     bool arquivoFitaDetalhe(const QString& caminho, const Comando& comando);
 
     AppContext& context_;
-    TfrmRotinasECF& rotinas_;
+    RotinasECF& rotinas_;
     FiscalPrinter& impressora_;
 };
 

@@ -6,7 +6,7 @@
 namespace mirovex {
 
 struct AppContext;
-class TfrmRotinasECF;
+class RotinasECF;
 
 // Prints a management report ("relatório gerencial") of the fiscal printer found by
 // its description (exact, ignoring case), records it as an "RG" document and moves
@@ -14,8 +14,7 @@ class TfrmRotinasECF;
 // raises an Error with its text, and nothing is recorded.
 class RelatorioGerencial {
 public:
-    RelatorioGerencial(AppContext& contexto, TfrmRotinasECF& rotinas)
-        : contexto_(contexto), rotinas_(rotinas) {}
+    RelatorioGerencial(AppContext& contexto, RotinasECF& rotinas) : contexto_(contexto), rotinas_(rotinas) {}
 
     // The lines, sent to the printer four at a time.
     void imprime(const QString& descricao, const QStringList& linhas);
@@ -24,7 +23,7 @@ public:
 
 private:
     AppContext& contexto_;
-    TfrmRotinasECF& rotinas_;
+    RotinasECF& rotinas_;
 };
 
 } // namespace mirovex

@@ -31,18 +31,18 @@ QString valorDaLinha(const QString& linha) {
 
 } // namespace
 
-TfrmRotinasECF::TfrmRotinasECF(AppContext& context, FiscalPrinter& impressora, QObject* parent)
+RotinasECF::RotinasECF(AppContext& context, FiscalPrinter& impressora, QObject* parent)
     : QObject(parent), context_(context), impressora_(impressora),
       ecfXml_(QDir(context.services.environment->programFolder()).filePath(EcfXml::fileName())) {
     setObjectName(QStringLiteral("frmRotinasECF"));
 }
 
-void TfrmRotinasECF::ConfiguraImpressora(const QString& marca, const QString& tipo, int velocidade) {
+void RotinasECF::ConfiguraImpressora(const QString& marca, const QString& tipo, int velocidade) {
     configuraImpressora(impressora_, marca, tipo, velocidade);
     marca_ = marca;
 }
 
-bool TfrmRotinasECF::VerificaImpressora(bool pergunta) {
+bool RotinasECF::VerificaImpressora(bool pergunta) {
     for (;;) {
         bool emLinha = false;
         try {
@@ -69,7 +69,7 @@ bool TfrmRotinasECF::VerificaImpressora(bool pergunta) {
     }
 }
 
-bool TfrmRotinasECF::CupomAberto(const QString& aviso) {
+bool RotinasECF::CupomAberto(const QString& aviso) {
     const Estado estado = impressora_.Estado();
     if (estado != estVenda && estado != estPagamento)
         return false;
@@ -78,20 +78,19 @@ bool TfrmRotinasECF::CupomAberto(const QString& aviso) {
     return true;
 }
 
-QDate TfrmRotinasECF::DataECF() {
+QDate RotinasECF::DataECF() {
     return impressora_.DataHora().date();
 }
 
-QTime TfrmRotinasECF::HoraECF() {
+QTime RotinasECF::HoraECF() {
     return impressora_.DataHora().time();
 }
 
-void TfrmRotinasECF::EmiteLeituraX() {
+void RotinasECF::EmiteLeituraX() {
     impressora_.LeituraX();
 }
 
-bool TfrmRotinasECF::executa(const QString& prefixo, const std::function<void()>& comando,
-                             bool regraDoPapel) {
+bool RotinasECF::executa(const QString& prefixo, const std::function<void()>& comando, bool regraDoPapel) {
     try {
         comando();
         return true;
@@ -103,13 +102,13 @@ bool TfrmRotinasECF::executa(const QString& prefixo, const std::function<void()>
     }
 }
 
-bool TfrmRotinasECF::AbreCupomFiscal(const QString& cpfCnpj) {
+bool RotinasECF::AbreCupomFiscal(const QString& cpfCnpj) {
     return executa(
         QStringLiteral("Erro ao abrir cupom fiscal! Erro: \r"), [&] { impressora_.AbreCupom(cpfCnpj); },
         true);
 }
 
-bool TfrmRotinasECF::CancelaCupomAberto() {
+bool RotinasECF::CancelaCupomAberto() {
     return executa(
         QStringLiteral("Erro ao abrir cupom fiscal! Erro: \r"),
         [&] {
@@ -119,7 +118,7 @@ bool TfrmRotinasECF::CancelaCupomAberto() {
         true);
 }
 
-bool TfrmRotinasECF::CancelaItemCupom(int item) {
+bool RotinasECF::CancelaItemCupom(int item) {
     return executa(
         QStringLiteral("Erro ao cancelar item! Erro: \r"),
         [&] {
@@ -129,7 +128,7 @@ bool TfrmRotinasECF::CancelaItemCupom(int item) {
         true);
 }
 
-bool TfrmRotinasECF::FechaCupomFiscal(const QString& mensagem) {
+bool RotinasECF::FechaCupomFiscal(const QString& mensagem) {
     return executa(
         QStringLiteral("Erro ao realizar fechamento do cupom! Erro: \r"),
         [&] {
@@ -139,34 +138,34 @@ bool TfrmRotinasECF::FechaCupomFiscal(const QString& mensagem) {
         true);
 }
 
-bool TfrmRotinasECF::EfetuaSangria(money::Amount valor) {
+bool RotinasECF::EfetuaSangria(money::Amount valor) {
     return executa(QStringLiteral("Erro ao realizar sangria! Erro: \r"), [&] {
         impressora_.Sangria(valor, {}, QStringLiteral("SANGRIA"), QStringLiteral("DINHEIRO"));
     });
 }
 
-bool TfrmRotinasECF::EfetuaSuprimento(money::Amount valor) {
+bool RotinasECF::EfetuaSuprimento(money::Amount valor) {
     return executa(QStringLiteral("Erro ao realizar suprimento! Erro: \r"), [&] {
         impressora_.Suprimento(valor, {}, QStringLiteral("SUPRIMENTO"), QStringLiteral("DINHEIRO"));
     });
 }
 
-bool TfrmRotinasECF::ProgramaFormaPagto(const QString& descricao, bool vinculado) {
+bool RotinasECF::ProgramaFormaPagto(const QString& descricao, bool vinculado) {
     return executa(QStringLiteral("Erro ao programar forma de pagamento! Erro: \r"),
                    [&] { impressora_.ProgramaFormaPagamento(descricao, vinculado); });
 }
 
-bool TfrmRotinasECF::ProgramaAliquotaICMS(money::Percent aliquota) {
+bool RotinasECF::ProgramaAliquotaICMS(money::Percent aliquota) {
     return executa(QStringLiteral("Erro ao programar aliquota! Erro: \r"),
                    [&] { impressora_.ProgramaAliquota(aliquota, u'T'); });
 }
 
-bool TfrmRotinasECF::ProgramaHorarioVerao() {
+bool RotinasECF::ProgramaHorarioVerao() {
     return executa(QStringLiteral("Erro ao Entrar/Sair do horário de verão! Erro: \r"),
                    [&] { impressora_.MudaHorarioVerao(); });
 }
 
-bool TfrmRotinasECF::ImprimeGerencial(const QStringList& linhas, int indice) {
+bool RotinasECF::ImprimeGerencial(const QStringList& linhas, int indice) {
     try {
         try {
             impressora_.FechaRelatorio();
@@ -199,23 +198,23 @@ bool semMensagem(const std::function<void()>& comando) {
 
 } // namespace
 
-bool TfrmRotinasECF::EspelhoMFDPorData(const QDate& inicio, const QDate& fim, const QString& arquivo) {
+bool RotinasECF::EspelhoMFDPorData(const QDate& inicio, const QDate& fim, const QString& arquivo) {
     return semMensagem([&] { impressora_.EspelhoMFD_DLL(inicio, fim, arquivo, docTodos); });
 }
 
-bool TfrmRotinasECF::EspelhoMFDPorCOO(int inicio, int fim, const QString& arquivo) {
+bool RotinasECF::EspelhoMFDPorCOO(int inicio, int fim, const QString& arquivo) {
     return semMensagem([&] { impressora_.EspelhoMFD_DLL(inicio, fim, arquivo, docTodos); });
 }
 
-bool TfrmRotinasECF::ArquivoMFDPorData(const QDate& inicio, const QDate& fim, const QString& arquivo) {
+bool RotinasECF::ArquivoMFDPorData(const QDate& inicio, const QDate& fim, const QString& arquivo) {
     return semMensagem([&] { impressora_.ArquivoMFD_DLL(inicio, fim, arquivo, docTodos, tamMFD); });
 }
 
-bool TfrmRotinasECF::ArquivoMFDPorCOO(int inicio, int fim, const QString& arquivo) {
+bool RotinasECF::ArquivoMFDPorCOO(int inicio, int fim, const QString& arquivo) {
     return semMensagem([&] { impressora_.ArquivoMFD_DLL(inicio, fim, arquivo, docTodos, tamMFD); });
 }
 
-void TfrmRotinasECF::GravaGrandeTotal(money::Amount valor) {
+void RotinasECF::GravaGrandeTotal(money::Amount valor) {
     // a total the row already holds needs no transaction (closing a coupon records the
     // total its last item reached)
     if (Cifra(valor.format()) == grandeTotalGravado_) {
@@ -227,7 +226,7 @@ void TfrmRotinasECF::GravaGrandeTotal(money::Amount valor) {
     transacao.commit();
 }
 
-void TfrmRotinasECF::GravaGrandeTotal(money::Amount valor, db::Transaction& transacao) {
+void RotinasECF::GravaGrandeTotal(money::Amount valor, db::Transaction& transacao) {
     const QString texto = Cifra(valor.format());
     // Closing a coupon records the total its items already reached: a value this
     // program already committed, or the file already holds, is not written again.
@@ -241,7 +240,7 @@ void TfrmRotinasECF::GravaGrandeTotal(money::Amount valor, db::Transaction& tran
     gravaGrandeTotalNoArquivo(texto);
 }
 
-void TfrmRotinasECF::gravaGrandeTotalNoArquivo(const QString& texto) {
+void RotinasECF::gravaGrandeTotalNoArquivo(const QString& texto) {
     EcfXmlRow linha = ecfXml_.read();
     if (linha.GRANDETOTAL == texto)
         return;
@@ -249,7 +248,7 @@ void TfrmRotinasECF::gravaGrandeTotalNoArquivo(const QString& texto) {
     ecfXml_.write(linha);
 }
 
-bool TfrmRotinasECF::ConfereSerieECF() {
+bool RotinasECF::ConfereSerieECF() {
     const EcfXmlRow linha = ecfXml_.read();
     serieLida_ = impressora_.NumSerie();
     if (Decifra(linha.SERIE) == serieLida_)
@@ -258,7 +257,7 @@ bool TfrmRotinasECF::ConfereSerieECF() {
     return false;
 }
 
-bool TfrmRotinasECF::ConfereGrandeTotal() {
+bool RotinasECF::ConfereGrandeTotal() {
     const money::Amount totalImpressora = impressora_.GrandeTotal();
     const EcfXmlRow linha = ecfXml_.read();
     const money::Amount totalGravado = TextoParaValor(Decifra(linha.GRANDETOTAL)).value_or(money::Amount());
@@ -277,7 +276,7 @@ bool TfrmRotinasECF::ConfereGrandeTotal() {
     return true;
 }
 
-bool TfrmRotinasECF::ConfereUltimaReducao() {
+bool RotinasECF::ConfereUltimaReducao() {
     money::Amount vendaBruta;
     int crz = 0;
     int cro = 0;
@@ -305,7 +304,7 @@ bool TfrmRotinasECF::ConfereUltimaReducao() {
     return confere;
 }
 
-QString TfrmRotinasECF::GravaMD5Relacao() {
+QString RotinasECF::GravaMD5Relacao() {
     const QString md5 = fiscalfiles::CalculaMD5(
         QDir(context_.services.environment->programFolder()).filePath(QStringLiteral("RelacaoMD5.txt")));
     EcfXmlRow linha = ecfXml_.read();

@@ -20,11 +20,11 @@ struct AppContext;
 // (recording the grand total, closing the coupon window when the paper runs out),
 // plus the checks made when the printer is opened. It keeps ECF.xml, the printer
 // state file of the program folder.
-class TfrmRotinasECF : public QObject {
+class RotinasECF : public QObject {
     Q_OBJECT
 
 public:
-    TfrmRotinasECF(AppContext& context, FiscalPrinter& impressora, QObject* parent = nullptr);
+    RotinasECF(AppContext& context, FiscalPrinter& impressora, QObject* parent = nullptr);
 
     FiscalPrinter& Impressora() { return impressora_; }
     // The serial number last read from the printer.

@@ -4,7 +4,7 @@
 #include "fiscalfiles/ArquivoProdutosEstoque.h"
 #include "fiscalfiles/CamposArquivoFiscal.h"
 #include "fiscalfiles/DavEmitidos.h"
-#include "fiscalfiles/MeiosPagamento.h"
+#include "fiscalfiles/RelatorioMeiosPagamento.h"
 #include "platform/Money.h"
 #include "shell/Scrambling.h"
 

@@ -127,7 +127,7 @@ void ArquivoSintegra::registro60D(const Totalizado& p) {
               valor(money::percentOf(p.base, p.aliquota), 13) + brancos(19));
 }
 
-void ArquivoSintegra::registro60I(const ItemCupom& i) {
+void ArquivoSintegra::registro60I(const ItemCupomSintegra& i) {
     fechaDia();
     const money::Amount base = money::product(i.quantidade, i.unitario, 4);
     escreve60(QStringLiteral("60I") + data(dia_.dia) + alfa(dia_.serie, 20) + QStringLiteral("2D") +

@@ -61,7 +61,7 @@ struct Totalizado {
     money::Amount total, base;
 };
 
-struct ItemCupom {
+struct ItemCupomSintegra {
     qlonglong coo = 0, item = 0, codPro = 0;
     QString totalizador;
     money::Percent aliquota;
@@ -106,7 +106,7 @@ public:
     // "DESC" (DT); the others (surcharges) are not part of the record.
     void registro60A(const TotalizadorParcial& totalizador, money::Amount valor);
     void registro60D(const sintegra::Totalizado& produto);
-    void registro60I(const sintegra::ItemCupom& item);
+    void registro60I(const sintegra::ItemCupomSintegra& item);
     // The month's summary of a product: the month and year of the period start.
     void registro60R(const sintegra::Totalizado& produto);
     void registro61(const sintegra::NotasModelo2& dia, qlonglong primeira, qlonglong ultima);

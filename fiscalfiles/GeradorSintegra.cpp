@@ -160,7 +160,7 @@ void LeitorSintegra::umDia(ArquivoSintegra& arquivo, const db::Record& r) {
                         [&](const db::Record& p) { arquivo.registro60D(totalizado(p)); });
     avisa(QStringLiteral("Consultando dados para registro 60I"));
     conexao_.forEachRow(consultasSintegra::DoDiaItens, doDia, [&](const db::Record& r) {
-        ItemCupom i;
+        ItemCupomSintegra i;
         i.coo = r.integer(QStringLiteral("COO"));
         i.item = r.integer(QStringLiteral("Item"));
         i.codPro = r.integer(QStringLiteral("CodPro"));

@@ -4,8 +4,8 @@
 #include "coupon/PreVendasPendentes.h"
 #include "coupon/TEFDoCupom.h"
 #include "coupon/VendaCupom.h"
-#include "coupon/ui/BuscaDocumentoCupom.h"
 #include "coupon/ui/FuncoesCaixaCupom.h"
+#include "coupon/ui/PainelBuscaDocumento.h"
 #include "coupon/ui/TEFNaTela.h"
 #include "coupon/ui/TfrmCupomFiscal.h"
 #include "database/Connection.h"
@@ -22,13 +22,13 @@
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "platform/fiscalprinter/VirtualFiscalPrinter.h"
-#include "registration/ui/PesquisaProduto.h"
+#include "registration/ui/TfrmPesquisaProduto.h"
 #include "shell/ComputerName.h"
 #include "shell/ui/Application.h"
-#include "shell/ui/DialogPlacement.h"
-#include "shell/ui/MainWindow.h"
+#include "shell/ui/PosicionaDialogos.h"
 #include "shell/ui/PrimeiraAtivacao.h"
 #include "shell/ui/ScreenFitting.h"
+#include "shell/ui/TfrmMenu.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -136,7 +136,7 @@ void Startup::createMainWindow() {
 void Startup::wirePrinter() {
     printer_ = criaImpressoraDoPrograma(*services_.clock, services_.environment->programFolder(),
                                         NomeComputador(*services_.environment));
-    rotinas_ = std::make_unique<TfrmRotinasECF>(context_, *printer_);
+    rotinas_ = std::make_unique<RotinasECF>(context_, *printer_);
     rotinas_->desabilitaMenuFiscal = [this] { menu_->DesabilitaMenuFiscal(); };
     primeiraAtivacao_ = std::make_unique<PrimeiraAtivacao>(context_, *menu_, *rotinas_);
     diaFiscal_ = new MenuDiaFiscal(context_, *menu_, *rotinas_, *primeiraAtivacao_);

@@ -17,7 +17,7 @@ namespace db {
 class Connection;
 }
 class TfrmMenu;
-class TfrmRotinasECF;
+class RotinasECF;
 class TfrmCupomFiscal;
 class PrimeiraAtivacao;
 class MenuDiaFiscal;
@@ -86,7 +86,7 @@ private:
     StoreConfiguration configuration_;
     AppContext context_;
     std::unique_ptr<VirtualFiscalPrinter> printer_;
-    std::unique_ptr<TfrmRotinasECF> rotinas_;
+    std::unique_ptr<RotinasECF> rotinas_;
     std::unique_ptr<PreVendasPendentes> preVendas_;
     std::unique_ptr<TfrmMenu> menu_;
     std::unique_ptr<PrimeiraAtivacao> primeiraAtivacao_;

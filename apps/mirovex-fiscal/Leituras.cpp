@@ -73,7 +73,7 @@ int executaLeitura(const QStringList& argumentos, const QStringList& faixa, cons
         throw Error(QStringLiteral("Nenhuma impressora fiscal configurada para este computador!"));
     sessao.CodECFAtual = int(ecf.first().integer(QStringLiteral("CodECF")));
     const auto impressora = criaImpressoraDoPrograma(relogio, pasta, ambiente.computerName());
-    TfrmRotinasECF rotinas(contexto, *impressora);
+    RotinasECF rotinas(contexto, *impressora);
     rotinas.ConfiguraImpressora(Decifra(ecf.first().text(QStringLiteral("MarcaECF"))),
                                 ecf.first().text(QStringLiteral("TipoECF")),
                                 int(ecf.first().integer(QStringLiteral("VelocidadeECF"))));

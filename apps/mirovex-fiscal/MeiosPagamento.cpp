@@ -1,9 +1,9 @@
 // mirovex-fiscal meios-pagamento: the "Meios de pagamento" report of a period as a text file.
 
-#include "fiscalfiles/MeiosPagamento.h"
 #include "ArquivoDoPeriodo.h"
 #include "Subcomando.h"
 #include "fiscalfiles/ArquivoAssinado.h"
+#include "fiscalfiles/RelatorioMeiosPagamento.h"
 #include "platform/Console.h"
 #include "platform/Error.h"
 

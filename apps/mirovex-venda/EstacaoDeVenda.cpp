@@ -118,7 +118,7 @@ void EstacaoDeVenda::identificaEstacao() {
 void EstacaoDeVenda::ligaImpressora() {
     auto impressora = criaImpressoraDoPrograma(relogio_, pasta_.programFolder(), pasta_.computerName());
     impressora_ = std::move(impressora);
-    rotinas_ = std::make_unique<TfrmRotinasECF>(contexto_, *impressora_);
+    rotinas_ = std::make_unique<RotinasECF>(contexto_, *impressora_);
     rotinas_->ConfiguraImpressora(sessao_.MarcaECFAtual, configuracao_.text(QStringLiteral("TipoECF")),
                                   int(configuracao_.integer(QStringLiteral("VelocidadeECF"))));
     if (!rotinas_->VerificaImpressora(false))

@@ -16,7 +16,7 @@ namespace mirovex {
 
 class FiscalPrinter;
 class VirtualFiscalPrinter;
-class TfrmRotinasECF;
+class RotinasECF;
 
 namespace db {
 class Connection;
@@ -33,7 +33,7 @@ public:
     ~EstacaoDeVenda();
 
     VendaCupom& venda() { return *venda_; }
-    TfrmRotinasECF& rotinas() { return *rotinas_; }
+    RotinasECF& rotinas() { return *rotinas_; }
     db::Connection& conexao() { return *conexao_; }
     MensagensDoRoteiro& mensagens() { return mensagens_; }
     AppContext& contexto() { return contexto_; }
@@ -81,7 +81,7 @@ private:
     AppContext contexto_;
     std::unique_ptr<db::Connection> conexao_;
     std::unique_ptr<FiscalPrinter> impressora_;
-    std::unique_ptr<TfrmRotinasECF> rotinas_;
+    std::unique_ptr<RotinasECF> rotinas_;
     std::unique_ptr<VendaCupom> venda_;
     SemTela semTela_;
     std::unique_ptr<TEFDoCupom> tef_; // while the store uses TEF

@@ -1,8 +1,8 @@
 #include "coupon/ui/FechamentoCupom.h"
 
 #include "coupon/VendaCupom.h"
-#include "coupon/ui/PagamentoCupom.h"
 #include "coupon/ui/TelaCupomFiscal.h"
+#include "coupon/ui/TfrmPagamentoCupom.h"
 #include "platform/MessageService.h"
 #include "shell/AppContext.h"
 

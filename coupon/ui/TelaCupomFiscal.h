@@ -8,7 +8,7 @@ namespace mirovex {
 
 struct AppContext;
 class TfrmPagamentoCupom;
-class TfrmRotinasECF;
+class RotinasECF;
 class VendaCupom;
 
 namespace db {
@@ -22,7 +22,7 @@ public:
     virtual ~TelaCupomFiscal() = default;
 
     virtual AppContext& contexto() = 0;
-    virtual TfrmRotinasECF& rotinasECF() = 0;
+    virtual RotinasECF& rotinasECF() = 0;
     virtual VendaCupom& venda() = 0;
     // The coupon header as shown (cdsCupomFiscal): the closing dialog reads the total,
     // the client and the pre-sale from it and leaves the change (Troco) in it.

@@ -2,12 +2,12 @@
 
 #include "coupon/FluxoCupom.h"
 #include "coupon/ui/FechamentoCupom.h"
-#include "coupon/ui/PagamentoCupom.h"
+#include "coupon/ui/TfrmPagamentoCupom.h"
 #include "database/Connection.h"
 #include "ecf/RotinasECF.h"
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
-#include "registration/ui/PesquisaProduto.h"
+#include "registration/ui/TfrmPesquisaProduto.h"
 #include "shell/AppContext.h"
 #include "shell/Session.h"
 #include "shell/ui/KeyNavigation.h"
@@ -41,7 +41,7 @@ void chama(const std::function<void()>& acao) {
 
 } // namespace
 
-TfrmCupomFiscal::TfrmCupomFiscal(AppContext& contexto, TfrmRotinasECF& rotinas, LigacoesCupomFiscal ligacoes,
+TfrmCupomFiscal::TfrmCupomFiscal(AppContext& contexto, RotinasECF& rotinas, LigacoesCupomFiscal ligacoes,
                                  QWidget* parent)
     : QDialog(parent), contexto_(contexto), rotinas_(rotinas), ligacoes_(std::move(ligacoes)),
       venda_(contexto, rotinas, ligacoes_.configuracao), cdsCupomFiscal_(*contexto.connection),

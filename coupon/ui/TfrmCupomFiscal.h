@@ -1,8 +1,8 @@
 #pragma once
 
 #include "coupon/VendaCupom.h"
+#include "coupon/ui/CampoCupom.h"
 #include "coupon/ui/TelaCupomFiscal.h"
-#include "coupon/ui/TfrmCupomFiscalCampos.h"
 #include "database/RecordTable.h"
 #include "database/ui/RecordTableModel.h"
 
@@ -52,7 +52,7 @@ class TfrmCupomFiscal : public QDialog, public TelaCupomFiscal {
     Q_OBJECT
 
 public:
-    TfrmCupomFiscal(AppContext& contexto, TfrmRotinasECF& rotinas, LigacoesCupomFiscal ligacoes,
+    TfrmCupomFiscal(AppContext& contexto, RotinasECF& rotinas, LigacoesCupomFiscal ligacoes,
                     QWidget* parent = nullptr);
     ~TfrmCupomFiscal() override;
 
@@ -76,7 +76,7 @@ public:
 
     // -- TelaCupomFiscal -----------------------------------------------------------
     AppContext& contexto() override { return contexto_; }
-    TfrmRotinasECF& rotinasECF() override { return rotinas_; }
+    RotinasECF& rotinasECF() override { return rotinas_; }
     VendaCupom& venda() override { return venda_; }
     db::RecordTable& cdsCupomFiscal() override { return cdsCupomFiscal_; }
     TfrmPagamentoCupom& dialogoPagamento() override;
@@ -222,7 +222,7 @@ private:
     QString cstDoItem() const;
 
     AppContext& contexto_;
-    TfrmRotinasECF& rotinas_;
+    RotinasECF& rotinas_;
     LigacoesCupomFiscal ligacoes_;
     VendaCupom venda_;
 

@@ -2,7 +2,7 @@
 // and item edit pages, the item buttons and the status panel.
 #include "coupon/ui/TfrmCupomFiscal.h"
 
-#include "shell/ui/GridColumns.h"
+#include "shell/ui/ColunasDaGrade.h"
 #include "shell/ui/MessageLabel.h"
 
 #include <QFrame>

@@ -6,9 +6,9 @@
 #include "platform/MessageService.h"
 #include "registration/LikePattern.h"
 #include "registration/ui/CampoLigado.h"
-#include "registration/ui/DbzLookupEdit.h"
+#include "registration/ui/TDBZLookUpEdit.h"
 #include "shell/UpperCaseValidator.h"
-#include "shell/ui/GridColumns.h"
+#include "shell/ui/ColunasDaGrade.h"
 #include "shell/ui/KeyNavigation.h"
 
 #include <QComboBox>

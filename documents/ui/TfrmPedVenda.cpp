@@ -10,10 +10,10 @@
 #include "registration/ErroCadastro.h"
 #include "registration/LikePattern.h"
 #include "registration/ui/CampoLigado.h"
-#include "registration/ui/DbzLookupEdit.h"
+#include "registration/ui/TDBZLookUpEdit.h"
 #include "shell/Session.h"
 #include "shell/UpperCaseValidator.h"
-#include "shell/ui/GridColumns.h"
+#include "shell/ui/ColunasDaGrade.h"
 #include "shell/ui/KeyNavigation.h"
 
 #include <QEvent>

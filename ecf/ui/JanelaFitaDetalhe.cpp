@@ -31,7 +31,7 @@ bool vazia(const QLineEdit* campo) {
 
 } // namespace
 
-JanelaFitaDetalhe::JanelaFitaDetalhe(AppContext& context, TfrmRotinasECF& rotinas, const QString& caption,
+JanelaFitaDetalhe::JanelaFitaDetalhe(AppContext& context, RotinasECF& rotinas, const QString& caption,
                                      QWidget* parent)
     : QDialog(parent), context_(context), leituras_(context, rotinas), edtDataIni_(new QLineEdit(this)),
       edtDataFin_(new QLineEdit(this)), btnConfirmar_(new QPushButton(QStringLiteral("&Confirmar"), this)) {

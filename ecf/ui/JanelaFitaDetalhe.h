@@ -11,7 +11,7 @@ class QPushButton;
 namespace mirovex {
 
 struct AppContext;
-class TfrmRotinasECF;
+class RotinasECF;
 
 // What the two "fita detalhe" windows share: "Período" edtDataIni "a" edtDataFin
 // ("99/99/9999", completed with CompletaData when left), "&Confirmar" and
@@ -33,7 +33,7 @@ public:
     void btnConfirmarClick();
 
 protected:
-    JanelaFitaDetalhe(AppContext& context, TfrmRotinasECF& rotinas, const QString& caption, QWidget* parent);
+    JanelaFitaDetalhe(AppContext& context, RotinasECF& rotinas, const QString& caption, QWidget* parent);
 
     // Writes the window's file for the period; true when it was written.
     virtual bool gera(LeiturasFiscais& leituras, const QDate& inicio, const QDate& fim,

@@ -3,15 +3,15 @@
 #include "fiscalfiles/ui/TfrmMovimentoPorECF.h"
 #include "platform/MessageService.h"
 #include "shell/AppContext.h"
-#include "shell/ui/MainWindow.h"
 #include "shell/ui/PrimeiraAtivacao.h"
+#include "shell/ui/TfrmMenu.h"
 #include "shell/ui/WaitWindow.h"
 
 #include <QAction>
 
 namespace mirovex {
 
-MenuDiaFiscal::MenuDiaFiscal(AppContext& context, TfrmMenu& menu, TfrmRotinasECF& rotinas,
+MenuDiaFiscal::MenuDiaFiscal(AppContext& context, TfrmMenu& menu, RotinasECF& rotinas,
                              PrimeiraAtivacao& ativacao)
     : QObject(&menu), context_(context), reducaoZ_(context, rotinas),
       movimento_(new fiscalfiles::TfrmMovimentoPorECF(context, menu)) {

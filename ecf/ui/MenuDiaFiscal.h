@@ -9,7 +9,7 @@ namespace mirovex {
 struct AppContext;
 class PrimeiraAtivacao;
 class TfrmMenu;
-class TfrmRotinasECF;
+class RotinasECF;
 namespace fiscalfiles {
 class TfrmMovimentoPorECF;
 }
@@ -22,7 +22,7 @@ class MenuDiaFiscal : public QObject {
 
 public:
     // The pre-sale conversion is given afterwards (reducaoZ().defineConversor).
-    MenuDiaFiscal(AppContext& context, TfrmMenu& menu, TfrmRotinasECF& rotinas, PrimeiraAtivacao& ativacao);
+    MenuDiaFiscal(AppContext& context, TfrmMenu& menu, RotinasECF& rotinas, PrimeiraAtivacao& ativacao);
 
     EmissaoReducaoZ& reducaoZ() { return reducaoZ_; }
     fiscalfiles::TfrmMovimentoPorECF& movimentoPorECF() { return *movimento_; }

@@ -10,8 +10,8 @@
 #include "platform/Environment.h"
 #include "platform/MessageService.h"
 #include "shell/AppContext.h"
-#include "shell/ui/MainWindow.h"
 #include "shell/ui/TfrmBiblioteca.h"
+#include "shell/ui/TfrmMenu.h"
 #include "shell/ui/WaitWindow.h"
 
 #include <QAction>
@@ -27,7 +27,7 @@ const QString Retorno = QStringLiteral("Retorno.txt");
 
 } // namespace
 
-MenuLeituras::MenuLeituras(AppContext& context, TfrmMenu& menu, TfrmRotinasECF& rotinas)
+MenuLeituras::MenuLeituras(AppContext& context, TfrmMenu& menu, RotinasECF& rotinas)
     : QObject(&menu), context_(context), menu_(menu), rotinas_(rotinas), leituras_(context, rotinas),
       parametros_(menu.cdsParam(), context.services),
       pnlData_(new PainelPeriodo(PainelPeriodo::Tipo::Data, parametros_, *context.services.messages, &menu)),

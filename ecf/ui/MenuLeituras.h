@@ -12,7 +12,7 @@ class PainelMFD;
 class PainelPeriodo;
 class TfrmEspelhoFitaDetalhe;
 class TfrmMenu;
-class TfrmRotinasECF;
+class RotinasECF;
 
 // The main window's readings: LX, LMFC and LMFS, the 17/04 file, Espelho MFD,
 // Arq. MFD and the two "fita detalhe" items, in the fiscal menu and its popup.
@@ -23,7 +23,7 @@ class MenuLeituras : public QObject {
     Q_OBJECT
 
 public:
-    MenuLeituras(AppContext& context, TfrmMenu& menu, TfrmRotinasECF& rotinas);
+    MenuLeituras(AppContext& context, TfrmMenu& menu, RotinasECF& rotinas);
 
 private:
     using LeituraPorData = std::function<void(const QDate&, const QDate&, const QString&)>;
@@ -45,7 +45,7 @@ private:
 
     AppContext& context_;
     TfrmMenu& menu_;
-    TfrmRotinasECF& rotinas_;
+    RotinasECF& rotinas_;
     LeiturasFiscais leituras_;
     ParametrosLeitura parametros_;
     PainelPeriodo* pnlData_;

@@ -2,7 +2,7 @@
 
 namespace mirovex {
 
-TfrmEspelhoFitaDetalhe::TfrmEspelhoFitaDetalhe(AppContext& context, TfrmRotinasECF& rotinas, QWidget* parent)
+TfrmEspelhoFitaDetalhe::TfrmEspelhoFitaDetalhe(AppContext& context, RotinasECF& rotinas, QWidget* parent)
     : JanelaFitaDetalhe(context, rotinas, QStringLiteral("Espelho da fita detalhe"), parent) {
     setObjectName(QStringLiteral("frmEspelhoFitaDetalhe"));
 }

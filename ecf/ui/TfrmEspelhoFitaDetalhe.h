@@ -11,7 +11,7 @@ class TfrmEspelhoFitaDetalhe : public JanelaFitaDetalhe {
     Q_OBJECT
 
 public:
-    TfrmEspelhoFitaDetalhe(AppContext& context, TfrmRotinasECF& rotinas, QWidget* parent = nullptr);
+    TfrmEspelhoFitaDetalhe(AppContext& context, RotinasECF& rotinas, QWidget* parent = nullptr);
 
 protected:
     bool gera(LeiturasFiscais& leituras, const QDate& inicio, const QDate& fim,

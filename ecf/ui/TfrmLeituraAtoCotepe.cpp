@@ -2,7 +2,7 @@
 
 namespace mirovex {
 
-TfrmLeituraAtoCotepe::TfrmLeituraAtoCotepe(AppContext& context, TfrmRotinasECF& rotinas, QWidget* parent)
+TfrmLeituraAtoCotepe::TfrmLeituraAtoCotepe(AppContext& context, RotinasECF& rotinas, QWidget* parent)
     : JanelaFitaDetalhe(context, rotinas, QStringLiteral("Leitura Ato Cotepe 1704"), parent) {
     setObjectName(QStringLiteral("frmLeituraAtoCotepe"));
 }

@@ -10,7 +10,7 @@ class TfrmLeituraAtoCotepe : public JanelaFitaDetalhe {
     Q_OBJECT
 
 public:
-    TfrmLeituraAtoCotepe(AppContext& context, TfrmRotinasECF& rotinas, QWidget* parent = nullptr);
+    TfrmLeituraAtoCotepe(AppContext& context, RotinasECF& rotinas, QWidget* parent = nullptr);
 
 protected:
     bool gera(LeiturasFiscais& leituras, const QDate& inicio, const QDate& fim,

@@ -4,7 +4,7 @@
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "platform/fiscalprinter/FiscalPrinter.h"
-#include "registration/ui/DbzLookupEdit.h"
+#include "registration/ui/TDBZLookUpEdit.h"
 #include "shell/UpperCaseValidator.h"
 #include "shell/ui/DocumentValidators.h"
 #include "shell/ui/KeyNavigation.h"

@@ -3,7 +3,7 @@
 #include "fiscalfiles/ui/PainelSintegra.h"
 #include "fiscalfiles/ui/TfrmSpedFiscal.h"
 #include "platform/MessageService.h"
-#include "shell/ui/MainWindow.h"
+#include "shell/ui/TfrmMenu.h"
 
 #include <QAction>
 

@@ -4,7 +4,7 @@
 #include "fiscalfiles/AnexoIV.h"
 #include "fiscalfiles/ArquivoProdutosEstoque.h"
 #include "fiscalfiles/DavEmitidos.h"
-#include "fiscalfiles/MeiosPagamento.h"
+#include "fiscalfiles/RelatorioMeiosPagamento.h"
 #include "fiscalfiles/RelatoriosPAF.h"
 #include "fiscalfiles/ui/PaineisRelatorios.h"
 #include "fiscalfiles/ui/PainelSelecaoEstoque.h"
@@ -13,8 +13,8 @@
 #include "platform/MessageService.h"
 #include "shell/AppContext.h"
 #include "shell/ComputerName.h"
-#include "shell/ui/MainWindow.h"
 #include "shell/ui/TfrmBiblioteca.h"
+#include "shell/ui/TfrmMenu.h"
 #include "shell/ui/WaitWindow.h"
 
 #include <QAction>
@@ -43,7 +43,7 @@ std::function<void()> barraDeProgresso(const QString& texto, int quantidade) {
 
 } // namespace
 
-MenuRelatoriosFiscais::MenuRelatoriosFiscais(AppContext& contexto, TfrmMenu& menu, TfrmRotinasECF& rotinas)
+MenuRelatoriosFiscais::MenuRelatoriosFiscais(AppContext& contexto, TfrmMenu& menu, RotinasECF& rotinas)
     : QObject(&menu), contexto_(contexto), menu_(menu), rotinas_(rotinas) {
     escolheArquivoAnexo = [this](const QString& sugestao) {
         return QFileDialog::getSaveFileName(&menu_, QStringLiteral("Anexo IV"), sugestao,

@@ -10,7 +10,7 @@
 namespace mirovex {
 struct AppContext;
 class TfrmMenu;
-class TfrmRotinasECF;
+class RotinasECF;
 } // namespace mirovex
 
 namespace mirovex::fiscalfiles::ui {
@@ -25,7 +25,7 @@ class MenuRelatoriosFiscais : public QObject {
     Q_OBJECT
 
 public:
-    MenuRelatoriosFiscais(AppContext& contexto, TfrmMenu& menu, TfrmRotinasECF& rotinas);
+    MenuRelatoriosFiscais(AppContext& contexto, TfrmMenu& menu, RotinasECF& rotinas);
 
     // The save dialog of the Anexo IV: the chosen file, or empty. Tests replace it.
     std::function<QString(const QString& sugestao)> escolheArquivoAnexo;
@@ -62,7 +62,7 @@ private:
 
     AppContext& contexto_;
     TfrmMenu& menu_;
-    TfrmRotinasECF& rotinas_;
+    RotinasECF& rotinas_;
 };
 
 } // namespace mirovex::fiscalfiles::ui

@@ -2,7 +2,7 @@
 
 #include "database/Connection.h"
 #include "database/ui/RecordTableModel.h"
-#include "registration/ui/PesquisaProduto.h"
+#include "registration/ui/TfrmPesquisaProduto.h"
 #include "shell/AppContext.h"
 
 #include <QGridLayout>

@@ -11,8 +11,8 @@
 #include "shell/ComputerName.h"
 #include "shell/Scrambling.h"
 #include "shell/Session.h"
-#include "shell/ui/MainWindow.h"
 #include "shell/ui/TfrmBiblioteca.h"
+#include "shell/ui/TfrmMenu.h"
 #include "shell/ui/WaitWindow.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "registration/ErroCadastro.h"
 #include "registration/PesquisaCadastro.h"
 #include "registration/ui/CampoLigado.h"
-#include "registration/ui/DbzLookupEdit.h"
+#include "registration/ui/TDBZLookUpEdit.h"
 #include "shell/ui/KeyNavigation.h"
 #include "shell/ui/KeyPreview.h"
 

@@ -1,7 +1,7 @@
 #include "registration/ui/TfrmCadastroItens.h"
 
 #include "platform/MessageService.h"
-#include "registration/ui/PesquisaProduto.h"
+#include "registration/ui/TfrmPesquisaProduto.h"
 #include "shell/ui/GridRoutines.h"
 #include "shell/ui/KeyNavigation.h"
 

@@ -2,7 +2,7 @@
 
 #include "shell/AppContext.h"
 #include "shell/Session.h"
-#include "shell/ui/LoginWindow.h"
+#include "shell/ui/TfrmLogin.h"
 
 namespace mirovex {
 

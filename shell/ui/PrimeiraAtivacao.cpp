@@ -14,7 +14,7 @@
 #include "shell/Scrambling.h"
 #include "shell/Session.h"
 #include "shell/ui/Login.h"
-#include "shell/ui/MainWindow.h"
+#include "shell/ui/TfrmMenu.h"
 #include "shell/ui/WaitWindow.h"
 
 #include <QAction>
@@ -31,7 +31,7 @@ constexpr int toleranciaRelogioSegundos = 15 * 60;
 
 } // namespace
 
-PrimeiraAtivacao::PrimeiraAtivacao(AppContext& context, TfrmMenu& menu, TfrmRotinasECF& rotinas)
+PrimeiraAtivacao::PrimeiraAtivacao(AppContext& context, TfrmMenu& menu, RotinasECF& rotinas)
     : context_(context), menu_(menu), rotinas_(rotinas) {
     efetuaLogin = [this] { return EfetuaLogin(context_, &menu_); };
     encerraPrograma = [] { QCoreApplication::exit(1); };

@@ -6,7 +6,7 @@ namespace mirovex {
 
 struct AppContext;
 class TfrmMenu;
-class TfrmRotinasECF;
+class RotinasECF;
 
 // What the main window does when it is first activated: opens this workstation's
 // fiscal printer and checks it against the configuration (serial number, grand
@@ -14,7 +14,7 @@ class TfrmRotinasECF;
 // actions stay open, and requires a login. Also the guards of the sales actions.
 class PrimeiraAtivacao {
 public:
-    PrimeiraAtivacao(AppContext& context, TfrmMenu& menu, TfrmRotinasECF& rotinas);
+    PrimeiraAtivacao(AppContext& context, TfrmMenu& menu, RotinasECF& rotinas);
 
     // Set by the coupon window's owner: cancels a coupon the printer holds open.
     std::function<void()> cancelaCupomDeixadoAberto;
@@ -54,7 +54,7 @@ private:
 
     AppContext& context_;
     TfrmMenu& menu_;
-    TfrmRotinasECF& rotinas_;
+    RotinasECF& rotinas_;
 };
 
 } // namespace mirovex

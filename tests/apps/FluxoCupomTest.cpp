@@ -3,7 +3,7 @@
 // dialog) and through mirovex-venda (abre, item, paga, fecha), refused or accepted
 // alike, with the same first refusal.
 #include "coupon/CupomFiscalFixture.h"
-#include "coupon/ui/PagamentoCupom.h"
+#include "coupon/ui/TfrmPagamentoCupom.h"
 #include "database/StoreConfiguration.h"
 #include "support/ProgramasConstruidos.h"
 

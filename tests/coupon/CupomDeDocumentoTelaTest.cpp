@@ -2,9 +2,9 @@
 // panel becomes the coupon and goes straight to the closing dialog.
 #include "CupomFiscalFixture.h"
 #include "PreVendaFixture.h"
-#include "coupon/ui/BuscaDocumentoCupom.h"
-#include "coupon/ui/PagamentoCupom.h"
-#include "registration/ui/DbzLookupEdit.h"
+#include "coupon/ui/PainelBuscaDocumento.h"
+#include "coupon/ui/TfrmPagamentoCupom.h"
+#include "registration/ui/TDBZLookUpEdit.h"
 #include "shell/ui/TfrmBiblioteca.h"
 
 namespace mirovex::testing {

@@ -332,7 +332,7 @@ struct Estacao {
     }
 
     void tomaDav(int codPed) {
-        TfrmRotinasECF rotinas(contexto, *impressora);
+        RotinasECF rotinas(contexto, *impressora);
         VendaCupom venda(contexto, rotinas, [](const QString& campo) {
             return campo.toUpper() == QLatin1String("CF") ? QVariant(QStringLiteral("N")) : QVariant();
         });

@@ -76,7 +76,7 @@ protected:
             std::make_unique<ImpressoraGravada>(sistema.clock, pasta.filePath(QStringLiteral("ecf.mem")),
                                                 pasta.filePath(QStringLiteral("ecf.bobina.txt")));
         impressora->Ativar();
-        rotinas = std::make_unique<TfrmRotinasECF>(contexto, *impressora);
+        rotinas = std::make_unique<RotinasECF>(contexto, *impressora);
         sessao.CodECFAtual =
             EstacaoDemo::prepara(banco.connection(), *impressora, sistema.environment.programFolder(),
                                  sistema.environment.computerName());
@@ -180,7 +180,7 @@ protected:
     AppContext contexto;
     QTemporaryDir pasta;
     std::unique_ptr<ImpressoraGravada> impressora;
-    std::unique_ptr<TfrmRotinasECF> rotinas;
+    std::unique_ptr<RotinasECF> rotinas;
     QVariantMap configuracao;
     QPointer<TfrmCupomFiscal> tela;
     bool menuReducaoZVisivel = false;

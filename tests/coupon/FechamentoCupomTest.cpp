@@ -1,6 +1,6 @@
 #include "coupon/ui/FechamentoCupom.h"
 #include "coupon/FechamentoTelaFalsa.h"
-#include "coupon/ui/PagamentoCupom.h"
+#include "coupon/ui/TfrmPagamentoCupom.h"
 #include "ecf/DiarioECF.h"
 #include "ecf/EcfXml.h"
 #include "platform/Money.h"

@@ -1,6 +1,6 @@
 #include "coupon/FechamentoTelaFalsa.h"
 
-#include "coupon/ui/PagamentoCupom.h"
+#include "coupon/ui/TfrmPagamentoCupom.h"
 #include "platform/Error.h"
 #include "platform/Money.h"
 

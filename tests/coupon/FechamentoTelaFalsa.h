@@ -60,7 +60,7 @@ public:
     TestDatabase& banco = estacao.db;
     Session& sessao = estacao.session;
     std::unique_ptr<VirtualFiscalPrinter>& impressora = estacao.impressora;
-    std::unique_ptr<TfrmRotinasECF>& rotinas = estacao.rotinas;
+    std::unique_ptr<RotinasECF>& rotinas = estacao.rotinas;
     db::RecordTable cabecalho;
     // Values of the store configuration that a test changes (UF, CF, ...).
     QHash<QString, QVariant> configuracaoAlterada;
@@ -70,7 +70,7 @@ public:
 
     // TelaCupomFiscal
     AppContext& contexto() override { return estacao.context; }
-    TfrmRotinasECF& rotinasECF() override { return *rotinas; }
+    RotinasECF& rotinasECF() override { return *rotinas; }
     VendaCupom& venda() override { return *venda_; }
     db::RecordTable& cdsCupomFiscal() override { return cabecalho; }
     TfrmPagamentoCupom& dialogoPagamento() override;

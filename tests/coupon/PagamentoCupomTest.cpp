@@ -1,4 +1,4 @@
-#include "coupon/ui/PagamentoCupom.h"
+#include "coupon/ui/TfrmPagamentoCupom.h"
 #include "database/RecordTable.h"
 #include "support/ScriptedMessageService.h"
 

@@ -4,7 +4,7 @@
 #include "coupon/FechamentoTelaFalsa.h"
 #include "coupon/TEFDoCupom.h"
 #include "coupon/ui/FechamentoCupom.h"
-#include "coupon/ui/PagamentoCupom.h"
+#include "coupon/ui/TfrmPagamentoCupom.h"
 #include "platform/tef/GerenciadorSimulado.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 
 #include "CupomFiscalFixture.h"
 #include "TEFFixture.h"
-#include "coupon/ui/PagamentoCupom.h"
+#include "coupon/ui/TfrmPagamentoCupom.h"
 #include <QAction>
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 // on a 1024 x 768 screen, codes shown whole, and the last sale kept on the idle screen.
 #include "CupomFiscalFixture.h"
 
-#include "coupon/ui/PagamentoCupom.h"
+#include "coupon/ui/TfrmPagamentoCupom.h"
 #include "ecf/DescricaoEstadoECF.h"
 #include "shell/ScreenArea.h"
 #include "shell/ui/ScreenFitting.h"

@@ -2,7 +2,7 @@
 // which one is cancelled on the screen, F8 paying with cash and cheque with change.
 #include "CupomFiscalFixture.h"
 
-#include "coupon/ui/PagamentoCupom.h"
+#include "coupon/ui/TfrmPagamentoCupom.h"
 #include "platform/Money.h"
 #include "support/MoneyLiterals.h"
 

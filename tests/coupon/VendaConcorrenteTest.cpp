@@ -45,7 +45,7 @@ struct Estacao {
     // coupon starts when both workstations are ready.
     void vende(std::latch& largada) {
         try {
-            TfrmRotinasECF rotinas(contexto, *impressora);
+            RotinasECF rotinas(contexto, *impressora);
             VendaCupom venda(contexto, rotinas, [](const QString& campo) {
                 static const QVariantMap configuracao{
                     {QStringLiteral("NOMECLI"), QStringLiteral("CONSUMIDOR FINAL")},

@@ -55,7 +55,7 @@ protected:
         impressora_ = impressora.get();
         estacao.impressora = std::move(impressora);
         estacao.impressora->Ativar();
-        estacao.rotinas = std::make_unique<TfrmRotinasECF>(estacao.context, *estacao.impressora);
+        estacao.rotinas = std::make_unique<RotinasECF>(estacao.context, *estacao.impressora);
         configuracao = {{QStringLiteral("NOMECLI"), QStringLiteral("CONSUMIDOR FINAL")},
                         {QStringLiteral("CODCLIENTE"), 0},
                         {QStringLiteral("CF"), QStringLiteral("N")}};

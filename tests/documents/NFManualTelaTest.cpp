@@ -1,7 +1,7 @@
 #include "database/StoreConfiguration.h"
 #include "documents/ui/TfrmNFManual.h"
 #include "registration/EscolhaDeProduto.h"
-#include "registration/ui/DbzLookupEdit.h"
+#include "registration/ui/TDBZLookUpEdit.h"
 #include "shell/AppContext.h"
 #include "shell/Session.h"
 #include "support/FakeSystem.h"

@@ -1,6 +1,6 @@
 #include "PedVendaFixture.h"
 
-#include "registration/ui/DbzLookupEdit.h"
+#include "registration/ui/TDBZLookUpEdit.h"
 
 #include <QTableView>
 

@@ -212,7 +212,7 @@ TEST_F(LeiturasFiscaisTest, AnEspelhoMFDAlreadySignedEndsWithExactlyOneEADLine) 
     estacao.impressora->Desativar();
     ImpressoraQueAssina impressora(estacao.system.clock, caminho("ecf-memoria.json"), caminho("bobina.txt"));
     impressora.Ativar();
-    TfrmRotinasECF rotinas(estacao.context, impressora);
+    RotinasECF rotinas(estacao.context, impressora);
     LeiturasFiscais espelho(estacao.context, rotinas);
     estacao.system.messages.answer(false);
     ASSERT_TRUE(espelho.EspelhoMFD(Hoje, Hoje, caminho("EspelhoMFD.txt")))

@@ -4,7 +4,7 @@
 #include "ecf/ui/TfrmLeituraAtoCotepe.h"
 #include "registration/ModalDriver.h"
 #include "shell/ui/FileViewer.h"
-#include "shell/ui/MainWindow.h"
+#include "shell/ui/TfrmMenu.h"
 #include "support/EstacaoDeTeste.h"
 #include "support/OpenSslEad.h"
 #include "support/TestFiles.h"

@@ -30,7 +30,7 @@ protected:
     }
 
     EstacaoDeTeste estacao;
-    TfrmRotinasECF& rotinas = *estacao.rotinas;
+    RotinasECF& rotinas = *estacao.rotinas;
     ScriptedMessageService& mensagens = estacao.system.messages;
 };
 
@@ -230,7 +230,7 @@ TEST(RotinasECFGerencial, SendsTheReportInBlocksOfFourLinesAndFailsSilently) {
     AppContext context{system.services(), &db.connection(), &session};
     ImpressoraEspia impressora(system.clock, system.environment.folder.filePath("memoria.json"));
     impressora.Ativar();
-    TfrmRotinasECF rotinas(context, impressora);
+    RotinasECF rotinas(context, impressora);
 
     QStringList linhas;
     for (int i = 1; i <= 9; ++i)

@@ -177,7 +177,7 @@ TEST_F(ConfiguracaoECFTest, EcfXmlGetsTheStoredScrambledValuesAndPassesThePointO
     // The point of sale of that computer reads it and finds its printer.
     Session sessao;
     AppContext contexto{estacao.system.services(), &banco.connection(), &sessao};
-    TfrmRotinasECF rotinas(contexto, *estacao.impressora);
+    RotinasECF rotinas(contexto, *estacao.impressora);
     estacao.system.messages.clear();
     EXPECT_TRUE(rotinas.ConfereSerieECF());
     EXPECT_TRUE(rotinas.ConfereGrandeTotal());

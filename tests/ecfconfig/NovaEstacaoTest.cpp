@@ -2,14 +2,14 @@
 // its own folder, computer name and printer: the point of sale starts on it to the
 // login and sells a coupon.
 #include "apps/MirovexPDV/Startup.h"
-#include "coupon/ui/PagamentoCupom.h"
 #include "coupon/ui/TfrmCupomFiscal.h"
+#include "coupon/ui/TfrmPagamentoCupom.h"
 #include "ecf/ImpressoraDoPrograma.h"
 #include "ecfconfig/EstacaoDemo.h"
 #include "registration/ModalDriver.h"
-#include "registration/ui/PesquisaProduto.h"
+#include "registration/ui/TfrmPesquisaProduto.h"
 #include "shell/Session.h"
-#include "shell/ui/MainWindow.h"
+#include "shell/ui/TfrmMenu.h"
 #include "support/TestFiles.h"
 #include "tests/ecfconfig/EstacaoConfigFixture.h"
 

@@ -1,7 +1,7 @@
 #include "ecfconfig/ui/TfrmConfiguraECF.h"
 #include "ecfconfig/ImportacaoRetaguarda.h"
 #include "fiscalfiles/CifraMD5.h"
-#include "registration/ui/DbzLookupEdit.h"
+#include "registration/ui/TDBZLookUpEdit.h"
 #include "tests/ecfconfig/EstacaoConfigFixture.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "fiscalfiles/AnexoIV.h"
 #include "fiscalfiles/ArquivosFiscaisFixture.h"
 #include "fiscalfiles/DavEmitidos.h"
-#include "fiscalfiles/MeiosPagamento.h"
+#include "fiscalfiles/RelatorioMeiosPagamento.h"
 
 using namespace mirovex;
 using namespace mirovex::testing;

@@ -1,11 +1,11 @@
 #include "fiscalfiles/ui/MenuRelatoriosFiscais.h"
 
 #include "database/Connection.h"
-#include "fiscalfiles/MeiosPagamento.h"
+#include "fiscalfiles/RelatorioMeiosPagamento.h"
 #include "fiscalfiles/ui/PainelSelecaoEstoque.h"
 #include "registration/ModalDriver.h"
 #include "shell/ComputerName.h"
-#include "shell/ui/MainWindow.h"
+#include "shell/ui/TfrmMenu.h"
 #include "support/EstacaoDeTeste.h"
 #include "support/TestFiles.h"
 

@@ -1,4 +1,4 @@
-#include "fiscalfiles/ui/StockLedgerWindow.h"
+#include "fiscalfiles/ui/TfrmEstoque.h"
 
 #include "StockLedgerTestFixture.h"
 #include "support/MoneyLiterals.h"

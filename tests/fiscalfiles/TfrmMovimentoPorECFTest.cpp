@@ -1,8 +1,8 @@
 #include "fiscalfiles/ui/TfrmMovimentoPorECF.h"
 #include "fiscalfiles/ArquivoMovimentoPorECF.h"
 #include "registration/ModalDriver.h"
-#include "shell/ui/MainWindow.h"
 #include "shell/ui/TfrmBiblioteca.h"
+#include "shell/ui/TfrmMenu.h"
 #include "support/EstacaoDeTeste.h"
 #include "support/TestFiles.h"
 

@@ -1,6 +1,6 @@
-#include "registration/ui/DbzLookupEdit.h"
 #include "registration/ModalDriver.h"
-#include "registration/ui/DbzLookupEditForm.h"
+#include "registration/ui/TDBZLookUpEdit.h"
+#include "registration/ui/TfrmDbzLookupEditForm.h"
 #include "support/FakeSystem.h"
 #include "support/TestDatabase.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "registration/ModalDriver.h"
-#include "registration/ui/PesquisaProduto.h"
+#include "registration/ui/TfrmPesquisaProduto.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #include "registration/InfComplGramas.h"
-#include "registration/ProductSearchQuery.h"
+#include "registration/ProductQuery.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

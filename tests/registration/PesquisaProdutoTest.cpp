@@ -1,9 +1,9 @@
-#include "registration/ui/PesquisaProduto.h"
 #include "database/ui/RecordTableModel.h"
+#include "registration/ui/TfrmPesquisaProduto.h"
 
 #include "registration/ModalDriver.h"
 #include "registration/ProductTables.h"
-#include "registration/ui/DbzLookupEdit.h"
+#include "registration/ui/TDBZLookUpEdit.h"
 #include "support/FakeSystem.h"
 #include "support/TestDatabase.h"
 

@@ -1,7 +1,7 @@
 #include "shell/ui/Login.h"
 
 #include "LoginTestFixture.h"
-#include "shell/ui/LoginWindow.h"
+#include "shell/ui/TfrmLogin.h"
 
 #include <QTimer>
 #include <functional>

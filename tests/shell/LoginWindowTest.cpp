@@ -1,4 +1,4 @@
-#include "shell/ui/LoginWindow.h"
+#include "shell/ui/TfrmLogin.h"
 
 #include "LoginTestFixture.h"
 #include "shell/LoginSuporte.h"

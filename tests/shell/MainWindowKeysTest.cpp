@@ -1,8 +1,8 @@
-#include "shell/ui/MainWindow.h"
+#include "shell/ui/TfrmMenu.h"
 
 #include "platform/Error.h"
 #include "shell/Session.h"
-#include "shell/ui/Presentation.h"
+#include "shell/ui/TfrmApresentacao.h"
 #include "shell/ui/TfrmBiblioteca.h"
 #include "shell/ui/WaitWindow.h"
 #include "support/FakeSystem.h"

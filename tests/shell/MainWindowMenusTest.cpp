@@ -1,7 +1,7 @@
-#include "shell/ui/MainWindow.h"
+#include "shell/ui/TfrmMenu.h"
 
 #include "shell/Session.h"
-#include "shell/ui/Presentation.h"
+#include "shell/ui/TfrmApresentacao.h"
 #include "support/FakeSystem.h"
 
 #include <QAction>

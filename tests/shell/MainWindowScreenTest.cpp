@@ -1,11 +1,11 @@
 // What the main window tells the operator and where its dialogs open: the status bar
 // with the operator and the printer, dialogs centred over their owner and never over
 // the main bar.
-#include "shell/ui/MainWindow.h"
+#include "shell/ui/TfrmMenu.h"
 
 #include "shell/Session.h"
 #include "shell/ui/BarraDeStatus.h"
-#include "shell/ui/DialogPlacement.h"
+#include "shell/ui/PosicionaDialogos.h"
 #include "support/FakeSystem.h"
 
 #include <QDialog>

@@ -1,9 +1,9 @@
-#include "shell/ui/MainWindow.h"
+#include "shell/ui/TfrmMenu.h"
 
 #include "StoreTables.h"
 #include "database/StoreConfiguration.h"
 #include "shell/Session.h"
-#include "shell/ui/Presentation.h"
+#include "shell/ui/TfrmApresentacao.h"
 #include "support/FakeSystem.h"
 
 #include <QAction>

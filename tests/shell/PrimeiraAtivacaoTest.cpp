@@ -1,6 +1,6 @@
 #include "shell/ui/PrimeiraAtivacao.h"
 #include "database/StoreConfiguration.h"
-#include "shell/ui/MainWindow.h"
+#include "shell/ui/TfrmMenu.h"
 #include "support/EstacaoDeTeste.h"
 #include "support/MoneyLiterals.h"
 

@@ -16,7 +16,7 @@ EstacaoDeTeste::EstacaoDeTeste() : context{system.services(), &db.connection(), 
     session.UsuarioLogado = QStringLiteral("CAIXA");
     session.CodUsuarioLogado = 2;
     session.NomeUsuarioLogado = QStringLiteral("CAIXA");
-    rotinas = std::make_unique<TfrmRotinasECF>(context, *impressora);
+    rotinas = std::make_unique<RotinasECF>(context, *impressora);
 }
 
 EstacaoDeTeste::~EstacaoDeTeste() {

@@ -27,7 +27,7 @@ struct EstacaoDeTeste {
     Session session;
     AppContext context;
     std::unique_ptr<VirtualFiscalPrinter> impressora;
-    std::unique_ptr<TfrmRotinasECF> rotinas;
+    std::unique_ptr<RotinasECF> rotinas;
 };
 
 } // namespace mirovex::testing

@@ -1,4 +1,4 @@
-#include "shell/ui/Presentation.h"
+#include "shell/ui/TfrmApresentacao.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "coupon/ui/TfrmCupomFiscalCampos.h"
+#include "coupon/ui/CampoCupom.h"
 
 #include "database/RecordTable.h"
 #include "shell/ui/KeyNavigation.h"

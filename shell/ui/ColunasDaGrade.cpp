@@ -1,4 +1,4 @@
-#include "shell/ui/GridColumns.h"
+#include "shell/ui/ColunasDaGrade.h"
 
 #include "database/RecordField.h"
 #include "database/ui/RecordTableModel.h"

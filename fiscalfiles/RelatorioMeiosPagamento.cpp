@@ -1,4 +1,4 @@
-#include "fiscalfiles/MeiosPagamento.h"
+#include "fiscalfiles/RelatorioMeiosPagamento.h"
 
 #include "database/Connection.h"
 #include "fiscalfiles/CamposArquivoFiscal.h"

@@ -3,7 +3,7 @@
 #include "database/Connection.h"
 #include "database/RecordTable.h"
 #include "registration/LookUpOptions.h"
-#include "registration/ui/DbzLookupEditForm.h"
+#include "registration/ui/TfrmDbzLookupEditForm.h"
 
 #include <QHash>
 #include <QLineEdit>

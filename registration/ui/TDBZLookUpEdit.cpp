@@ -1,4 +1,4 @@
-#include "registration/ui/DbzLookupEdit.h"
+#include "registration/ui/TDBZLookUpEdit.h"
 
 #include "platform/MessageService.h"
 #include "registration/LikePattern.h"

@@ -1,4 +1,4 @@
-#include "shell/ui/MainWindowFiscalKey.h"
+#include "shell/ui/FiscalMenuKey.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "registration/ui/DbzLookupEditForm.h"
+#include "registration/ui/TfrmDbzLookupEditForm.h"
 
 #include "database/ui/RecordTableModel.h"
-#include "shell/ui/GridColumns.h"
+#include "shell/ui/ColunasDaGrade.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "shell/ui/DialogPlacement.h"
+#include "shell/ui/PosicionaDialogos.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "coupon/ui/BuscaDocumentoCupom.h"
+#include "coupon/ui/PainelBuscaDocumento.h"
 #include "coupon/FluxoCupom.h"
 
 #include "coupon/ui/FechamentoCupom.h"
@@ -6,7 +6,7 @@
 #include "ecf/RotinasECF.h"
 #include "platform/MessageService.h"
 #include "registration/LikePattern.h"
-#include "registration/ui/DbzLookupEdit.h"
+#include "registration/ui/TDBZLookUpEdit.h"
 #include "shell/AppContext.h"
 #include "shell/ui/TfrmBiblioteca.h"
 
@@ -227,7 +227,7 @@ std::optional<int> PainelBuscaDocumento::escolhe(TfrmBiblioteca& dialogo) {
 }
 
 void CupomDeDocumentoNaTela(TfrmCupomFiscal& tela, TfrmBiblioteca& dialogo, DocumentoVenda::Tipo tipo) {
-    TfrmRotinasECF& rotinas = tela.rotinasECF();
+    RotinasECF& rotinas = tela.rotinasECF();
     if (!FluxoCupom(tela.contexto(), rotinas, tela.venda()).confereImpressora()) {
         tela.recusaImpressora();
         return;

@@ -1,4 +1,4 @@
-#include "shell/ui/MainWindow.h"
+#include "shell/ui/TfrmMenu.h"
 
 #include "database/Connection.h"
 #include "database/StoreConfiguration.h"
@@ -9,12 +9,12 @@
 #include "platform/ui/KeyboardReturn.h"
 #include "shell/Session.h"
 #include "shell/ui/BarraDeStatus.h"
-#include "shell/ui/DialogPlacement.h"
 #include "shell/ui/FileViewer.h"
+#include "shell/ui/FiscalMenuKey.h"
 #include "shell/ui/Login.h"
-#include "shell/ui/MainWindowFiscalKey.h"
-#include "shell/ui/Presentation.h"
+#include "shell/ui/PosicionaDialogos.h"
 #include "shell/ui/ScreenFitting.h"
+#include "shell/ui/TfrmApresentacao.h"
 #include "shell/ui/TfrmBiblioteca.h"
 #include "shell/ui/WaitWindow.h"
 

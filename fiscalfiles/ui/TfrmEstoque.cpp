@@ -1,4 +1,4 @@
-#include "fiscalfiles/ui/StockLedgerWindow.h"
+#include "fiscalfiles/ui/TfrmEstoque.h"
 
 #include "database/Connection.h"
 #include "fiscalfiles/StockLedger.h"

@@ -1,4 +1,4 @@
-#include "shell/ui/LoginWindow.h"
+#include "shell/ui/TfrmLogin.h"
 
 #include "platform/Error.h"
 #include "platform/MessageService.h"

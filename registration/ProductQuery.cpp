@@ -1,4 +1,4 @@
-#include "registration/ProductSearchQuery.h"
+#include "registration/ProductQuery.h"
 
 #include "registration/LikePattern.h"
 
