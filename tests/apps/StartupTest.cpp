@@ -292,8 +292,10 @@ TEST(ApplicationErrors, AreShownExceptTheSilentAbort) {
     // the abort is known by its type, not by words of the message
     reportApplicationError(messages, Error("Operação ABORTED pela impressora!"));
     reportApplicationError(messages, std::runtime_error("transfer aborted"));
-    EXPECT_EQ(messages.texts(), QStringList({"Cupom não encontrado!", "falha de memória",
-                                             "Operação ABORTED pela impressora!", "transfer aborted"}));
+    // a library's own words go to the log; the operator reads the general text
+    const QString geral = QStringLiteral("Erro inesperado! A operação não foi concluída.");
+    EXPECT_EQ(messages.texts(),
+              QStringList({"Cupom não encontrado!", geral, "Operação ABORTED pela impressora!", geral}));
 }
 
 // A signal that comes while the program connects ends it there, without a main window
