@@ -709,7 +709,8 @@ bool TfrmNFManual::FormKeyDown(QKeyEvent* tecla) {
     for (const auto& [codigo, destino] : codigos) {
         if (!enter || focusWidget() != codigo)
             continue;
-        const auto [lookup, proximo] = destino;
+        const auto lookup = destino.first;
+        const auto proximo = destino.second;
         executa([this, lookup, proximo] {
             gravaControleAtivo();
             if (lookup->SearchByReturnField())

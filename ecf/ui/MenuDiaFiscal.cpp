@@ -23,7 +23,7 @@ MenuDiaFiscal::MenuDiaFiscal(AppContext& context, TfrmMenu& menu, RotinasECF& ro
     ativacao.emiteReducaoZ = [this] { reducaoZ_.EmiteReducaoZ(); };
     ativacao.recuperaReducaoZ = [this] { reducaoZ_.RecuperaUltimaReducaoZ(); };
 
-    const auto liga = [&](const char* nome, std::function<void()> acao) {
+    const auto liga = [&](const char* nome, const std::function<void()>& acao) {
         QAction* action = menu.acao(QLatin1String(nome));
         action->setEnabled(true);
         connect(action, &QAction::triggered, this, [this, acao] { executa(acao); });

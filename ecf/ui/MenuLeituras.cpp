@@ -47,7 +47,7 @@ MenuLeituras::MenuLeituras(AppContext& context, TfrmMenu& menu, RotinasECF& roti
         menu_.VisualizaArquivo(QString(), caminho, titulo, false);
     };
 
-    const auto liga = [&](const char* nome, std::function<void()> acao) {
+    const auto liga = [&](const char* nome, const std::function<void()>& acao) {
         QAction* action = menu.acao(QLatin1String(nome));
         action->setEnabled(true);
         connect(action, &QAction::triggered, this, [this, acao] {

@@ -50,7 +50,7 @@ protected:
     }
 
     // F8 with these payments typed in the dialog, answering Yes to closing.
-    void fecha(std::vector<Pagamento> pagamentos) {
+    void fecha(const std::vector<Pagamento>& pagamentos) {
         tela.sistema.messages.answer(true);
         tela.noDialogo([pagamentos](TfrmPagamentoCupom& dialogo) {
             for (const Pagamento& pagamento : pagamentos)

@@ -92,7 +92,7 @@ void TelaCupomFalsa::defineAjuste(double desconto, double acrescimo) {
     mostraVenda();
 }
 
-void TelaCupomFalsa::noDialogo(std::function<void(TfrmPagamentoCupom&)> acao) {
+void TelaCupomFalsa::noDialogo(const std::function<void(TfrmPagamentoCupom&)>& acao) {
     QTimer::singleShot(0, &temporizador_, [this, acao] {
         auto* dialogo = qobject_cast<TfrmPagamentoCupom*>(QApplication::activeModalWidget());
         if (!dialogo) {

@@ -45,7 +45,7 @@ public:
 
     // What the operator does in the closing dialog while it is open; afterwards the
     // dialog is closed through "&Fechar".
-    void noDialogo(std::function<void(TfrmPagamentoCupom&)> acao);
+    void noDialogo(const std::function<void(TfrmPagamentoCupom&)>& acao);
     // Types a value into a payment box and leaves it.
     static void paga(TfrmPagamentoCupom& dialogo, RegrasPagamento::Caixa caixa, const QString& valor);
     bool dialogoAberto() const { return dialogoAberto_; }

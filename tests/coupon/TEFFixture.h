@@ -109,7 +109,7 @@ protected:
     }
 
     // F8 with these boxes typed, answering Yes to closing and then the answers given.
-    void fecha(std::vector<std::pair<RegrasPagamento::Caixa, QString>> pagamentos,
+    void fecha(const std::vector<std::pair<RegrasPagamento::Caixa, QString>>& pagamentos,
                std::initializer_list<bool> respostas = {}) {
         tela.sistema.messages.answer(true);
         tela.sistema.messages.answer(respostas);

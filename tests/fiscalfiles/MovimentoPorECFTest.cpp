@@ -17,7 +17,9 @@ using Valores = QList<std::pair<QString, QVariant>>;
 
 // A row with the given columns, the overrides replacing or adding to the defaults.
 db::Record linha(Valores valores, const Valores& trocas = {}) {
-    for (const auto& [nome, valor] : trocas) {
+    for (const auto& troca : trocas) {
+        const auto& nome = troca.first;
+        const auto& valor = troca.second;
         auto it =
             std::find_if(valores.begin(), valores.end(), [&](const auto& v) { return v.first == nome; });
         if (it != valores.end())

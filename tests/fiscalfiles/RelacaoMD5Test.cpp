@@ -91,7 +91,7 @@ TEST_F(RelacaoMD5Test, WithoutLibrariesTheListHasTwoExecutablesAndEndsSigned) {
         "N3"
         "DUDIVIDED.EXE" +
             QByteArray(37, ' ') + QByteArray(32, ' '),
-        "N9"
+        "N9" // NOLINT(bugprone-suspicious-missing-comma): one record in pieces
         "11222333000181"
         "ISENTO        "
         "000002",

@@ -31,7 +31,7 @@ TEST_F(SintegraTest, PeriodWithoutDocumentsHasTheHeadersAndTheTotalOnly) {
     EXPECT_TRUE(linhas[0].startsWith("10"));
     EXPECT_EQ(linhas[0].mid(107, 19).toStdString(), "2024030120240331331");
     EXPECT_TRUE(linhas[1].startsWith("11RUA DAS PALMEIRAS"));
-    const QString total = linhas[2];
+    const QString& total = linhas[2];
     EXPECT_TRUE(total.startsWith("90"));
     for (const char* tipo : {"50", "54", "60", "61", "75"})
         EXPECT_EQ(conta90(total, tipo), 0) << tipo;
@@ -50,7 +50,7 @@ TEST_F(SintegraTest, OnlyDaysClosedByAZReductionGiveRecords60) {
     const QStringList linhas = gera(marco);
     const QStringList mestres = comCodigo(linhas, "60M");
     ASSERT_EQ(mestres.size(), 1);
-    const QString m = mestres[0];
+    const QString& m = mestres[0];
     EXPECT_EQ(m.mid(3, 8), "20240305");
     EXPECT_EQ(m.mid(11, 20).trimmed(), SerieECF);
     EXPECT_EQ(m.mid(34, 2), "2D");
@@ -72,7 +72,7 @@ TEST_F(SintegraTest, OnlyDaysClosedByAZReductionGiveRecords60) {
 
     const QStringList itens = comCodigo(linhas, "60I");
     ASSERT_EQ(itens.size(), 3);
-    const QString arroz = itens[0];
+    const QString& arroz = itens[0];
     EXPECT_EQ(arroz.mid(33, 6), "000101");
     EXPECT_EQ(arroz.mid(42, 14).toInt(), 1);
     EXPECT_EQ(arroz.mid(56, 13).toInt(), 2000) << "quantity in thousandths";
@@ -81,7 +81,7 @@ TEST_F(SintegraTest, OnlyDaysClosedByAZReductionGiveRecords60) {
     EXPECT_EQ(arroz.mid(94, 4), "0700");
     EXPECT_EQ(arroz.mid(98, 12).toInt(), 140) << "ICMS in cents";
 
-    const QString total = linhas.last();
+    const QString& total = linhas.last();
     EXPECT_EQ(conta90(total, "60"), 1 + 3 + 3 + 3 + 3) << "60M, 60A, 60D, 60I and 60R";
     EXPECT_EQ(conta90(total, "99"), linhas.size());
 }

@@ -14,7 +14,7 @@ namespace {
 class EfetuaLoginTest : public LoginTest {
 protected:
     // Acts on the login window once it is shown modally; counts how often it appeared.
-    void whenShown(std::function<void(TfrmLogin&)> action) {
+    void whenShown(const std::function<void(TfrmLogin&)>& action) {
         QTimer::singleShot(0, [this, action] {
             auto* window = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
             if (!window) {
