@@ -64,11 +64,6 @@ QString dezDigitos(int numero) {
     return QStringLiteral("%1").arg(numero, 10, 10, QLatin1Char('0'));
 }
 
-// Quantities compared as the ledger keeps them, to four decimals.
-qint64 quatroCasas(double valor) {
-    return money::toUnits(valor, 4);
-}
-
 bool itemIncompleto(const db::Record& linha) {
     return linha.text(QStringLiteral("SITTRIBUT")).trimmed().isEmpty() ||
            linha.text(QStringLiteral("CODSITTRIB")).trimmed().isEmpty() ||
@@ -91,11 +86,12 @@ ItemCupom itemDoDocumento(const db::Record& linha) {
     item.ncm = linha.text(QStringLiteral("NCM")).trimmed();
     item.qtd = Quantity::fromDouble(linha.number(QStringLiteral("QTD")));
     item.preVenda = Amount::fromDouble(linha.number(QStringLiteral("PREVENDA")));
-    const double desconto = linha.number(QStringLiteral("DESCONTO"));
-    item.desconto = desconto < 0.001 ? Amount() : Amount::fromDouble(desconto);
+    // a discount below a thousandth is none
+    const Amount desconto = Amount::fromDouble(linha.number(QStringLiteral("DESCONTO")));
+    item.desconto = desconto < Amount::fromUnits(10) ? Amount() : desconto;
     item.precus = Amount::fromDouble(linha.number(QStringLiteral("PRECUS")));
-    item.estoque = linha.number(QStringLiteral("ESTOQUE"));
-    item.percIcms = linha.number(QStringLiteral("PERCICMS"));
+    item.estoque = money::Fixed<4>::fromDouble(linha.number(QStringLiteral("ESTOQUE")));
+    item.percIcms = money::Percent::fromDouble(linha.number(QStringLiteral("PERCICMS")));
     item.cancelado = linha.text(QStringLiteral("CANCELADO")) == QLatin1String("S");
     return item;
 }
@@ -148,7 +144,7 @@ bool CupomDeDocumento::confere(const DocumentoVenda& documento) {
     }
     if (venda_.configuracao(QStringLiteral("CF")).toString() == QLatin1String("S")) {
         for (const ItemCupom& item : documento.itens) {
-            if (!item.cancelado && item.qtd.units() * 10 > quatroCasas(item.estoque)) {
+            if (!item.cancelado && item.qtd.widened<4>() > item.estoque) {
                 mensagens_.warning(
                     QStringLiteral("Não é possível emitir cupom!\rItem nº %1 sem estoque!").arg(item.item));
                 return false;

@@ -55,8 +55,8 @@ struct ItemCupom {
     money::Amount precus;
     money::Amount totalItem; // the printer's total: price × quantity (as the IAT says) − discount
     money::Rounding iat = money::Rounding::Round; // the printer's rule (VendaCupom::regraDaImpressora)
-    double estoque = 0;
-    double percIcms = 0;
+    money::Fixed<4> estoque; // the product's stock, to four decimals as the ledger keeps it
+    money::Percent percIcms;
     bool cancelado = false;
 };
 

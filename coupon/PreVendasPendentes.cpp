@@ -105,8 +105,8 @@ private:
             contexto_.session->MD5Relacao, codPreVenda, venda_.configuracao(QStringLiteral("UF")).toString(),
             venda_.configuracao(QStringLiteral("CNPJ")).toString(),
             venda_.configuracao(QStringLiteral("IE")).toString(),
-            venda_.configuracao(QStringLiteral("DATA")).toDateTime(), cupom.total().toDouble(),
-            cupom.coo.toInt(), cliente);
+            venda_.configuracao(QStringLiteral("DATA")).toDateTime(), cupom.total(), cupom.coo.toInt(),
+            cliente);
         if (venda_.fecha({cliente.nome, cliente.cpf, cliente.cpf.isEmpty() ? cliente.cnpj : QString(), {}},
                          rodape) != VendaCupom::Desfecho::Concluido)
             falha(codPreVenda);

@@ -10,12 +10,9 @@ namespace mirovex {
 
 namespace {
 
-// The total's whole cents, the rest dropped (12,345 gives 1234). The value is read
-// as its decimal text, so 0,29 gives 29 and not the 28 of 0,29 × 100 in binary.
-qint64 centavosTruncados(double total) {
-    constexpr int casas = 9;
-    constexpr qint64 paraCentavos = 10'000'000; // 10^(casas - 2)
-    return money::toUnits(total, casas) / paraCentavos;
+// The total's whole cents, the rest dropped (12,345 gives 1234).
+qint64 centavosTruncados(money::Amount total) {
+    return total.rounded(2, money::Rounding::Truncate).units() / 100;
 }
 
 // An NCM is taxed at the rate of its first 4 characters, or else of its first 6, or
@@ -25,7 +22,8 @@ constexpr int tamanhosDoPrefixo[] = {4, 6, 8};
 constexpr int prefixosPorLeitura = 1000;
 
 // The rates of every prefix the items can be taxed under, read in one go.
-QHash<QString, double> aliquotasDosPrefixos(db::Connection& connection, const QList<ItemTributavel>& itens) {
+QHash<QString, money::Fixed<4>> aliquotasDosPrefixos(db::Connection& connection,
+                                                     const QList<ItemTributavel>& itens) {
     QStringList prefixos;
     for (const ItemTributavel& item : itens) {
         for (const int tamanho : tamanhosDoPrefixo) {
@@ -34,7 +32,7 @@ QHash<QString, double> aliquotasDosPrefixos(db::Connection& connection, const QL
                 prefixos.append(prefixo);
         }
     }
-    QHash<QString, double> aliquotas;
+    QHash<QString, money::Fixed<4>> aliquotas;
     for (qsizetype inicio = 0; inicio < prefixos.size(); inicio += prefixosPorLeitura) {
         db::Params valores;
         QStringList marcas;
@@ -48,7 +46,8 @@ QHash<QString, double> aliquotasDosPrefixos(db::Connection& connection, const QL
                                   .arg(marcas.join(QStringLiteral(", "))),
                               valores);
         for (const db::Record& linha : linhas)
-            aliquotas.insert(linha.text(QStringLiteral("NCM")), linha.number(QStringLiteral("Aliquota")));
+            aliquotas.insert(linha.text(QStringLiteral("NCM")),
+                             money::Fixed<4>::fromDouble(linha.number(QStringLiteral("Aliquota"))));
     }
     return aliquotas;
 }
@@ -60,7 +59,7 @@ QString diaMesAno(const QDateTime& data) {
 } // namespace
 
 QString MensagemPrograma(const QString& uf, const QString& cnpj, const QString& ie,
-                         const QDateTime& dataConfiguracao, double total, int coo,
+                         const QDateTime& dataConfiguracao, money::Amount total, int coo,
                          const QString& cpfDigitado) {
     const QString centavos = QString::number(centavosTruncados(total));
     if (uf == QLatin1String("MG"))
@@ -99,29 +98,32 @@ QString DadosConsumidor(const QString& nome, const QString& cpf, const QString& 
     return texto;
 }
 
-QString TextoTributosIBPT(db::Connection& connection, const QList<ItemTributavel>& itens, double valItens) {
-    const QHash<QString, double> aliquotas = aliquotasDosPrefixos(connection, itens);
+QString TextoTributosIBPT(db::Connection& connection, const QList<ItemTributavel>& itens,
+                          money::Amount valItens) {
+    const QHash<QString, money::Fixed<4>> aliquotas = aliquotasDosPrefixos(connection, itens);
     const auto aliquota = [&](const QString& ncm) {
         for (const int tamanho : tamanhosDoPrefixo) {
             const auto encontrada = aliquotas.constFind(ncm.left(tamanho));
             if (encontrada != aliquotas.cend())
                 return *encontrada;
         }
-        return 0.0;
+        return money::Fixed<4>();
     };
 
-    double soma = 0;
+    // each item's tax kept to four decimals, the sum shown in cents
+    money::Amount soma;
     for (const ItemTributavel& item : itens)
-        soma += item.totalItem * aliquota(item.ncm) / 100;
-    if (soma <= 0)
+        soma += money::percentOf(item.totalItem, aliquota(item.ncm), 4);
+    if (soma <= money::Amount())
         return {};
-    return QStringLiteral("\rVlr.aprox.tributos: R$ ") + money::format(soma) + u'(' +
-           money::format(soma / valItens * 100) + QStringLiteral("%) Fonte: IBPT");
+    const money::Amount percentual = money::proportion(money::Amount::whole(100), soma, valItens);
+    return QStringLiteral("\rVlr.aprox.tributos: R$ ") + soma.format() + u'(' + percentual.format() +
+           QStringLiteral("%) Fonte: IBPT");
 }
 
 QString RodapePreVendaPendente(const QString& md5Relacao, int codPreVenda, const QString& uf,
                                const QString& cnpj, const QString& ie, const QDateTime& dataConfiguracao,
-                               double total, int coo, const ClienteDoRodape& cliente) {
+                               money::Amount total, int coo, const ClienteDoRodape& cliente) {
     const bool temPrograma = uf == QLatin1String("MG") || uf == QLatin1String("RJ");
     const QString programa =
         temPrograma ? MensagemPrograma(uf, cnpj, ie, dataConfiguracao, total, coo, {}).trimmed() : QString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -16,7 +18,7 @@ class Connection;
 // or a single blank for a state without one. dataConfiguracao is the server's moment
 // read with the store configuration; the cents are the total's, truncated.
 QString MensagemPrograma(const QString& uf, const QString& cnpj, const QString& ie,
-                         const QDateTime& dataConfiguracao, double total, int coo,
+                         const QDateTime& dataConfiguracao, money::Amount total, int coo,
                          const QString& cpfDigitado);
 
 // "Cliente : NAME|CPF/CNPJ : DIGITS|Endereço : ..." for the consumer typed at the
@@ -28,12 +30,13 @@ QString DadosConsumidor(const QString& nome, const QString& cpf, const QString& 
 // An item of the coupon as the approximate taxes see it.
 struct ItemTributavel {
     QString ncm;
-    double totalItem = 0;
+    money::Amount totalItem;
 };
 
 // The approximate taxes of the items sold, by the rate of their NCM's first 4, then 6,
 // then 8 characters; empty when they come to nothing.
-QString TextoTributosIBPT(db::Connection& connection, const QList<ItemTributavel>& itens, double valItens);
+QString TextoTributosIBPT(db::Connection& connection, const QList<ItemTributavel>& itens,
+                          money::Amount valItens);
 
 // The client of a pending pre-sale as its coupon's footer shows it (CLIENTES and CIDADES).
 struct ClienteDoRodape {
@@ -45,7 +48,7 @@ struct ClienteDoRodape {
 // the client with the first 40 characters of the address.
 QString RodapePreVendaPendente(const QString& md5Relacao, int codPreVenda, const QString& uf,
                                const QString& cnpj, const QString& ie, const QDateTime& dataConfiguracao,
-                               double total, int coo, const ClienteDoRodape& cliente);
+                               money::Amount total, int coo, const ClienteDoRodape& cliente);
 
 // The whole footer in the order the printer receives it.
 QString TextoRodape(const QString& md5Relacao, const QString& referenciaDocumento,

@@ -223,7 +223,7 @@ QVariantMap VendaCupom::colunas(int codCupom, const ItemCupom& item) {
             {QStringLiteral("PRECUS"), item.precus.toDouble()},
             {QStringLiteral("CANCELADO"), item.cancelado ? QStringLiteral("S") : QStringLiteral("N")},
             {QStringLiteral("CODSITTRIB"), item.codSitTrib},
-            {QStringLiteral("PERCICMS"), item.percIcms}};
+            {QStringLiteral("PERCICMS"), item.percIcms.toDouble()}};
 }
 
 // The header row, inserted the first time and updated (by CODCUPOM) afterwards.
@@ -329,13 +329,13 @@ std::optional<ItemCupom> VendaCupom::itemDoProduto(int codPro) const {
     item.preVenda = Amount::fromDouble(p.number(QStringLiteral("PreVenda")));
     item.precus = Amount::fromDouble(p.number(QStringLiteral("PreCus")));
     item.iat = regraDaImpressora();
-    item.estoque = p.number(QStringLiteral("Estoque"));
-    item.percIcms = p.number(QStringLiteral("PerICMS"));
+    item.estoque = money::Fixed<4>::fromDouble(p.number(QStringLiteral("Estoque")));
+    item.percIcms = money::Percent::fromDouble(p.number(QStringLiteral("PerICMS")));
     return item;
 }
 
 bool VendaCupom::confereProduto(const ItemCupom& item) const {
-    if (item.estoque == 0 && configuracao(QStringLiteral("CF")).toString() == QLatin1String("S")) {
+    if (item.estoque.isZero() && configuracao(QStringLiteral("CF")).toString() == QLatin1String("S")) {
         mensagens_.error(QStringLiteral("Produto sem estoque!"));
         return false;
     }
@@ -373,7 +373,7 @@ VendaCupom::Conferencia VendaCupom::confereItem(const ItemCupom& conferido) {
         mensagens_.warning(*alem);
         return item.qtd > LimitesImpressora::quantidade ? Conferencia::Quantidade : Conferencia::Preco;
     }
-    if (Quantity::fromDouble(item.estoque) < item.qtd && !controlaEstoque()) {
+    if (item.estoque < item.qtd.widened<4>() && !controlaEstoque()) {
         mensagens_.warning(QStringLiteral("Produto não possui estoque suficiente!"));
         return Conferencia::Estoque;
     }
@@ -725,17 +725,16 @@ QString VendaCupom::montaRodape(const ConsumidorCupom& consumidor) {
     mensagemPrograma = MensagemPrograma(
         configuracao(QStringLiteral("UF")).toString(), configuracao(QStringLiteral("CNPJ")).toString(),
         configuracao(QStringLiteral("IE")).toString(), configuracao(QStringLiteral("DATA")).toDateTime(),
-        cabecalho_.total().toDouble(), cabecalho_.coo.toInt(), consumidor.cpf);
+        cabecalho_.total(), cabecalho_.coo.toInt(), consumidor.cpf);
     rotinas_.VerificaImpressora(true);
 
     // The approximate taxes are those of the goods sold: a cancelled item is not.
     QList<ItemTributavel> vendidos;
     for (const ItemCupom& item : itens_) {
         if (!item.cancelado)
-            vendidos.append({item.ncm, item.totalItem.toDouble()});
+            vendidos.append({item.ncm, item.totalItem});
     }
-    const QString tributos =
-        TextoTributosIBPT(*contexto_.connection, vendidos, cabecalho_.valItens.toDouble());
+    const QString tributos = TextoTributosIBPT(*contexto_.connection, vendidos, cabecalho_.valItens);
     return TextoRodape(contexto_.session->MD5Relacao, referenciaDocumento, mensagemPrograma, dadosConsumidor,
                        tributos);
 }

@@ -19,8 +19,23 @@ using money::Quantity;
 
 namespace {
 
-double numero(const QJsonObject& dados, const char* chave) {
-    return dados.value(QLatin1String(chave)).toDouble();
+// Values are kept as their exact text ("12,3400"); a journal written as numbers is read too.
+template <int Casas> QJsonValue exato(money::Fixed<Casas> valor) {
+    return valor.format(Casas);
+}
+
+template <int Casas> money::Fixed<Casas> valorDe(const QJsonValue& valor) {
+    if (valor.isString())
+        return money::Fixed<Casas>::parse(valor.toString()).value_or(money::Fixed<Casas>());
+    return money::Fixed<Casas>::fromDouble(valor.toDouble());
+}
+
+template <int Casas> money::Fixed<Casas> valorDe(const QJsonObject& dados, const char* chave) {
+    return valorDe<Casas>(dados.value(QLatin1String(chave)));
+}
+
+Amount quantia(const QJsonObject& dados, const char* chave) {
+    return valorDe<Amount::decimals>(dados, chave);
 }
 
 int inteiro(const QJsonObject& dados, const char* chave) {
@@ -31,13 +46,13 @@ ItemCupom itemDaIntencao(const QJsonObject& dados) {
     ItemCupom item;
     item.item = inteiro(dados, "numero");
     item.codPro = inteiro(dados, "codPro");
-    item.qtd = Quantity::fromDouble(numero(dados, "qtd"));
-    item.preVenda = Amount::fromDouble(numero(dados, "preVenda"));
-    item.desconto = Amount::fromDouble(numero(dados, "desconto"));
-    item.precus = Amount::fromDouble(numero(dados, "precus"));
-    item.totalItem = Amount::fromDouble(numero(dados, "totalItem"));
+    item.qtd = valorDe<Quantity::decimals>(dados, "qtd");
+    item.preVenda = quantia(dados, "preVenda");
+    item.desconto = quantia(dados, "desconto");
+    item.precus = quantia(dados, "precus");
+    item.totalItem = quantia(dados, "totalItem");
     item.codSitTrib = dados.value(QLatin1String("codSitTrib")).toString();
-    item.percIcms = numero(dados, "percIcms");
+    item.percIcms = valorDe<money::Percent::decimals>(dados, "percIcms");
     return item;
 }
 
@@ -55,18 +70,18 @@ QJsonObject VendaCupom::intencaoDoItem(const ItemCupom& item) {
     QJsonObject intencao{
         {QStringLiteral("numero"), item.item},
         {QStringLiteral("codPro"), item.codPro},
-        {QStringLiteral("qtd"), item.qtd.toDouble()},
-        {QStringLiteral("preVenda"), item.preVenda.toDouble()},
-        {QStringLiteral("desconto"), item.desconto.toDouble()},
-        {QStringLiteral("precus"), item.precus.toDouble()},
-        {QStringLiteral("totalItem"), item.totalItem.toDouble()},
+        {QStringLiteral("qtd"), exato(item.qtd)},
+        {QStringLiteral("preVenda"), exato(item.preVenda)},
+        {QStringLiteral("desconto"), exato(item.desconto)},
+        {QStringLiteral("precus"), exato(item.precus)},
+        {QStringLiteral("totalItem"), exato(item.totalItem)},
         {QStringLiteral("codSitTrib"), item.codSitTrib},
-        {QStringLiteral("percIcms"), item.percIcms},
-        {QStringLiteral("bruto"), money::itemTotal(item.preVenda, item.qtd, item.iat).toDouble()}};
+        {QStringLiteral("percIcms"), exato(item.percIcms)},
+        {QStringLiteral("bruto"), exato(money::itemTotal(item.preVenda, item.qtd, item.iat))}};
     // what the printer's grand total becomes once it sells the item; a printer that does
     // not tell it leaves the item unable to explain a difference
     try {
-        intencao.insert(QStringLiteral("grandeTotalAntes"), rotinas_.Impressora().GrandeTotal().toDouble());
+        intencao.insert(QStringLiteral("grandeTotalAntes"), exato(rotinas_.Impressora().GrandeTotal()));
     } catch (const FiscalPrinterError&) {
     }
     return intencao;
@@ -75,13 +90,13 @@ QJsonObject VendaCupom::intencaoDoItem(const ItemCupom& item) {
 QJsonObject VendaCupom::intencaoDoFechamento(const ConsumidorCupom& consumidor) const {
     QJsonObject pagamentos;
     for (const auto& [meio, valor] : pagamentos_)
-        pagamentos.insert(QString::number(int(meio)), valor.toDouble());
+        pagamentos.insert(QString::number(int(meio)), exato(valor));
     return {{QStringLiteral("nome"), consumidor.nome},
             {QStringLiteral("cpf"), consumidor.cpf},
             {QStringLiteral("cnpj"), consumidor.cnpj},
             {QStringLiteral("endereco"), consumidor.endereco},
-            {QStringLiteral("desconto"), cabecalho_.desconto.toDouble()},
-            {QStringLiteral("acrescimo"), cabecalho_.acrescimo.toDouble()},
+            {QStringLiteral("desconto"), exato(cabecalho_.desconto)},
+            {QStringLiteral("acrescimo"), exato(cabecalho_.acrescimo)},
             {QStringLiteral("pagamentos"), pagamentos}};
 }
 
@@ -128,7 +143,7 @@ bool VendaCupom::retoma(int codCupom) {
         item.precus = Amount::fromDouble(linha.number(QStringLiteral("PRECUS")));
         item.cancelado = linha.text(QStringLiteral("CANCELADO")) == QLatin1String("S");
         item.codSitTrib = linha.text(QStringLiteral("CODSITTRIB"));
-        item.percIcms = linha.number(QStringLiteral("PERCICMS"));
+        item.percIcms = money::Percent::fromDouble(linha.number(QStringLiteral("PERCICMS")));
         itens_.push_back(item);
     }
     emAndamento_ = true;
@@ -219,8 +234,7 @@ void VendaCupom::reconciliaItem(const QJsonObject& dados) {
     // the grand total is recorded only when the item explains it
     const Amount grandeTotal = impressora.GrandeTotal();
     const bool explicado = dados.contains(QLatin1String("grandeTotalAntes")) &&
-                           grandeTotal == Amount::fromDouble(numero(dados, "grandeTotalAntes")) +
-                                              Amount::fromDouble(numero(dados, "bruto"));
+                           grandeTotal == quantia(dados, "grandeTotalAntes") + quantia(dados, "bruto");
     if (explicado)
         diario_.anota(QStringLiteral("Grande total %1 recomposto pelo item %2 do COO %3.")
                           .arg(grandeTotal.format())
@@ -240,12 +254,11 @@ void VendaCupom::reconciliaFechamento(const QJsonObject& dados) {
     if (rotinas_.CupomAberto() || rotinas_.Impressora().NumCupom() != inteiro(dados, "coo") ||
         !retoma(codCupom) || cabecalho_.status != QLatin1String("O"))
         return;
-    cabecalho_.desconto = Amount::fromDouble(numero(dados, "desconto"));
-    cabecalho_.acrescimo = Amount::fromDouble(numero(dados, "acrescimo"));
+    cabecalho_.desconto = quantia(dados, "desconto");
+    cabecalho_.acrescimo = quantia(dados, "acrescimo");
     const QJsonObject pagamentos = dados.value(QLatin1String("pagamentos")).toObject();
     for (auto pagamento = pagamentos.begin(); pagamento != pagamentos.end(); ++pagamento)
-        pagamentos_[MeioPagamento(pagamento.key().toInt())] =
-            Amount::fromDouble(pagamento.value().toDouble());
+        pagamentos_[MeioPagamento(pagamento.key().toInt())] = valorDe<Amount::decimals>(pagamento.value());
     const ConsumidorCupom consumidor{
         dados.value(QLatin1String("nome")).toString(), dados.value(QLatin1String("cpf")).toString(),
         dados.value(QLatin1String("cnpj")).toString(), dados.value(QLatin1String("endereco")).toString()};

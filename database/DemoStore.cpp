@@ -18,6 +18,8 @@ namespace mirovex::db {
 
 namespace {
 
+using namespace money::literals;
+
 // ------------------------------------------------------------------ documents
 
 // The check digit of a CPF or CNPJ over the digits so far, with the given weights.
@@ -291,7 +293,7 @@ struct Kind {
     const char* unit;
     int ncm;
     const char* tax; // the tax code sent to the printer
-    double price;
+    money::Amount price;
     int origin; // 0 national, 1 and 2 imported
     bool ownProduction;
     const char* section;
@@ -300,56 +302,56 @@ struct Kind {
 // NCMs are held as numbers, so the catalogue keeps to chapters 10 and above,
 // whose codes have no leading zero.
 constexpr std::array kinds{
-    Kind{"ARROZ AGULHINHA TIPO 1 5KG", "UN", 10063021, "7.00", 24.90, 0, false, "MERCEARIA"},
-    Kind{"FARINHA DE TRIGO 1KG", "UN", 11010010, "7.00", 5.49, 0, false, "MERCEARIA"},
-    Kind{"FARINHA DE MANDIOCA 500G", "UN", 11062000, "II", 6.29, 0, false, "MERCEARIA"},
-    Kind{"FUBA MIMOSO 1KG", "UN", 11022000, "7.00", 4.19, 0, false, "MERCEARIA"},
-    Kind{"ACUCAR REFINADO 1KG", "UN", 17019900, "7.00", 4.79, 0, false, "MERCEARIA"},
-    Kind{"OLEO DE SOJA 900ML", "UN", 15079011, "7.00", 7.99, 0, false, "MERCEARIA"},
-    Kind{"AZEITE DE OLIVA 500ML", "UN", 15091000, "18.00", 32.90, 1, false, "MERCEARIA"},
-    Kind{"MACARRAO ESPAGUETE 500G", "UN", 19021900, "7.00", 4.59, 0, false, "MERCEARIA"},
-    Kind{"BISCOITO RECHEADO 140G", "PCT", 19053100, "18.00", 2.99, 0, false, "MERCEARIA"},
-    Kind{"PAO DE FORMA 500G", "PCT", 19059010, "7.00", 8.49, 0, false, "PADARIA"},
-    Kind{"PAO FRANCES", "KG", 19059010, "7.00", 16.90, 0, true, "PADARIA"},
-    Kind{"BOLO DE FUBA", "UN", 19059090, "18.00", 14.50, 0, true, "PADARIA"},
-    Kind{"ROSCA DE COCO", "UN", 19059090, "18.00", 11.90, 0, true, "PADARIA"},
-    Kind{"REFRIGERANTE COLA 2L", "UN", 22021000, "FF", 9.49, 0, false, "BEBIDAS"},
-    Kind{"AGUA MINERAL 500ML", "UN", 22011000, "FF", 2.29, 0, false, "BEBIDAS"},
-    Kind{"CERVEJA LATA 350ML", "UN", 22030000, "FF", 3.99, 0, false, "BEBIDAS"},
-    Kind{"VINHO TINTO 750ML", "UN", 22042100, "FF", 44.90, 2, false, "BEBIDAS"},
-    Kind{"SUCO DE LARANJA 1L", "UN", 20091200, "18.00", 8.99, 0, false, "BEBIDAS"},
-    Kind{"CHOCOLATE AO LEITE 90G", "UN", 18063210, "18.00", 6.49, 0, false, "DOCES"},
-    Kind{"ACHOCOLATADO EM PO 400G", "UN", 18069000, "18.00", 9.29, 0, false, "DOCES"},
-    Kind{"GELATINA 25G", "UN", 21069029, "18.00", 1.79, 0, false, "DOCES"},
-    Kind{"MOLHO DE TOMATE 340G", "UN", 21032010, "18.00", 3.49, 0, false, "MERCEARIA"},
-    Kind{"MAIONESE 500G", "UN", 21039011, "18.00", 10.90, 0, false, "MERCEARIA"},
-    Kind{"FERMENTO EM PO 100G", "UN", 21023000, "18.00", 4.99, 0, false, "MERCEARIA"},
-    Kind{"VINAGRE DE ALCOOL 750ML", "UN", 22090000, "18.00", 3.29, 0, false, "MERCEARIA"},
-    Kind{"SAL REFINADO 1KG", "UN", 25010020, "7.00", 2.79, 0, false, "MERCEARIA"},
-    Kind{"SARDINHA EM OLEO 125G", "UN", 16041310, "12.00", 5.99, 0, false, "MERCEARIA"},
-    Kind{"ATUM SOLIDO 170G", "UN", 16041410, "12.00", 11.49, 0, false, "MERCEARIA"},
-    Kind{"PRESUNTO COZIDO", "KG", 16024900, "7.00", 34.90, 0, false, "FRIOS"},
-    Kind{"LINGUICA TOSCANA", "KG", 16010000, "7.00", 22.90, 0, false, "FRIOS"},
-    Kind{"SABAO EM PO 1KG", "UN", 34022000, "18.00", 15.90, 0, false, "LIMPEZA"},
-    Kind{"DETERGENTE LIQUIDO 500ML", "UN", 34022000, "18.00", 2.49, 0, false, "LIMPEZA"},
-    Kind{"AGUA SANITARIA 1L", "UN", 28289011, "18.00", 3.99, 0, false, "LIMPEZA"},
-    Kind{"DESINFETANTE 2L", "UN", 38089419, "18.00", 9.90, 0, false, "LIMPEZA"},
-    Kind{"ESPONJA DE ACO 8UN", "PCT", 73239000, "18.00", 3.59, 0, false, "LIMPEZA"},
-    Kind{"SACO DE LIXO 50L 10UN", "PCT", 39232190, "18.00", 6.90, 0, false, "LIMPEZA"},
-    Kind{"SABONETE 90G", "UN", 34011190, "18.00", 2.19, 0, false, "HIGIENE"},
-    Kind{"CREME DENTAL 90G", "UN", 33061000, "FF", 4.49, 0, false, "HIGIENE"},
-    Kind{"SHAMPOO 350ML", "UN", 33051000, "FF", 16.90, 0, false, "HIGIENE"},
-    Kind{"PAPEL HIGIENICO 4 ROLOS", "PCT", 48181000, "12.00", 7.99, 0, false, "HIGIENE"},
-    Kind{"PILHA ALCALINA AA 2UN", "CX", 85061019, "FF", 12.90, 2, false, "BAZAR"},
-    Kind{"LAMPADA LED 9W", "UN", 85395000, "FF", 11.90, 2, false, "BAZAR"},
-    Kind{"VELA BRANCA 8UN", "PCT", 34060000, "18.00", 7.49, 0, false, "BAZAR"},
-    Kind{"FOSFORO 10 CAIXAS", "PCT", 36050000, "18.00", 3.99, 0, false, "BAZAR"},
-    Kind{"CARVAO VEGETAL 3KG", "UN", 44029000, "18.00", 18.90, 0, false, "BAZAR"},
-    Kind{"RACAO PARA CAES 1KG", "UN", 23091000, "18.00", 13.90, 0, false, "PET"},
-    Kind{"REVISTA SEMANAL", "UN", 49029000, "II", 14.90, 0, false, "BANCA"},
-    Kind{"LIVRO DE COLORIR", "UN", 49019900, "II", 19.90, 0, false, "BANCA"},
-    Kind{"EMBALAGEM PARA PRESENTE", "UN", 48195000, "NN", 1.50, 0, false, "BAZAR"},
-    Kind{"SACOLA RETORNAVEL", "UN", 42022200, "NN", 4.90, 0, false, "BAZAR"},
+    Kind{"ARROZ AGULHINHA TIPO 1 5KG", "UN", 10063021, "7.00", 24.90_rs, 0, false, "MERCEARIA"},
+    Kind{"FARINHA DE TRIGO 1KG", "UN", 11010010, "7.00", 5.49_rs, 0, false, "MERCEARIA"},
+    Kind{"FARINHA DE MANDIOCA 500G", "UN", 11062000, "II", 6.29_rs, 0, false, "MERCEARIA"},
+    Kind{"FUBA MIMOSO 1KG", "UN", 11022000, "7.00", 4.19_rs, 0, false, "MERCEARIA"},
+    Kind{"ACUCAR REFINADO 1KG", "UN", 17019900, "7.00", 4.79_rs, 0, false, "MERCEARIA"},
+    Kind{"OLEO DE SOJA 900ML", "UN", 15079011, "7.00", 7.99_rs, 0, false, "MERCEARIA"},
+    Kind{"AZEITE DE OLIVA 500ML", "UN", 15091000, "18.00", 32.90_rs, 1, false, "MERCEARIA"},
+    Kind{"MACARRAO ESPAGUETE 500G", "UN", 19021900, "7.00", 4.59_rs, 0, false, "MERCEARIA"},
+    Kind{"BISCOITO RECHEADO 140G", "PCT", 19053100, "18.00", 2.99_rs, 0, false, "MERCEARIA"},
+    Kind{"PAO DE FORMA 500G", "PCT", 19059010, "7.00", 8.49_rs, 0, false, "PADARIA"},
+    Kind{"PAO FRANCES", "KG", 19059010, "7.00", 16.90_rs, 0, true, "PADARIA"},
+    Kind{"BOLO DE FUBA", "UN", 19059090, "18.00", 14.50_rs, 0, true, "PADARIA"},
+    Kind{"ROSCA DE COCO", "UN", 19059090, "18.00", 11.90_rs, 0, true, "PADARIA"},
+    Kind{"REFRIGERANTE COLA 2L", "UN", 22021000, "FF", 9.49_rs, 0, false, "BEBIDAS"},
+    Kind{"AGUA MINERAL 500ML", "UN", 22011000, "FF", 2.29_rs, 0, false, "BEBIDAS"},
+    Kind{"CERVEJA LATA 350ML", "UN", 22030000, "FF", 3.99_rs, 0, false, "BEBIDAS"},
+    Kind{"VINHO TINTO 750ML", "UN", 22042100, "FF", 44.90_rs, 2, false, "BEBIDAS"},
+    Kind{"SUCO DE LARANJA 1L", "UN", 20091200, "18.00", 8.99_rs, 0, false, "BEBIDAS"},
+    Kind{"CHOCOLATE AO LEITE 90G", "UN", 18063210, "18.00", 6.49_rs, 0, false, "DOCES"},
+    Kind{"ACHOCOLATADO EM PO 400G", "UN", 18069000, "18.00", 9.29_rs, 0, false, "DOCES"},
+    Kind{"GELATINA 25G", "UN", 21069029, "18.00", 1.79_rs, 0, false, "DOCES"},
+    Kind{"MOLHO DE TOMATE 340G", "UN", 21032010, "18.00", 3.49_rs, 0, false, "MERCEARIA"},
+    Kind{"MAIONESE 500G", "UN", 21039011, "18.00", 10.90_rs, 0, false, "MERCEARIA"},
+    Kind{"FERMENTO EM PO 100G", "UN", 21023000, "18.00", 4.99_rs, 0, false, "MERCEARIA"},
+    Kind{"VINAGRE DE ALCOOL 750ML", "UN", 22090000, "18.00", 3.29_rs, 0, false, "MERCEARIA"},
+    Kind{"SAL REFINADO 1KG", "UN", 25010020, "7.00", 2.79_rs, 0, false, "MERCEARIA"},
+    Kind{"SARDINHA EM OLEO 125G", "UN", 16041310, "12.00", 5.99_rs, 0, false, "MERCEARIA"},
+    Kind{"ATUM SOLIDO 170G", "UN", 16041410, "12.00", 11.49_rs, 0, false, "MERCEARIA"},
+    Kind{"PRESUNTO COZIDO", "KG", 16024900, "7.00", 34.90_rs, 0, false, "FRIOS"},
+    Kind{"LINGUICA TOSCANA", "KG", 16010000, "7.00", 22.90_rs, 0, false, "FRIOS"},
+    Kind{"SABAO EM PO 1KG", "UN", 34022000, "18.00", 15.90_rs, 0, false, "LIMPEZA"},
+    Kind{"DETERGENTE LIQUIDO 500ML", "UN", 34022000, "18.00", 2.49_rs, 0, false, "LIMPEZA"},
+    Kind{"AGUA SANITARIA 1L", "UN", 28289011, "18.00", 3.99_rs, 0, false, "LIMPEZA"},
+    Kind{"DESINFETANTE 2L", "UN", 38089419, "18.00", 9.90_rs, 0, false, "LIMPEZA"},
+    Kind{"ESPONJA DE ACO 8UN", "PCT", 73239000, "18.00", 3.59_rs, 0, false, "LIMPEZA"},
+    Kind{"SACO DE LIXO 50L 10UN", "PCT", 39232190, "18.00", 6.90_rs, 0, false, "LIMPEZA"},
+    Kind{"SABONETE 90G", "UN", 34011190, "18.00", 2.19_rs, 0, false, "HIGIENE"},
+    Kind{"CREME DENTAL 90G", "UN", 33061000, "FF", 4.49_rs, 0, false, "HIGIENE"},
+    Kind{"SHAMPOO 350ML", "UN", 33051000, "FF", 16.90_rs, 0, false, "HIGIENE"},
+    Kind{"PAPEL HIGIENICO 4 ROLOS", "PCT", 48181000, "12.00", 7.99_rs, 0, false, "HIGIENE"},
+    Kind{"PILHA ALCALINA AA 2UN", "CX", 85061019, "FF", 12.90_rs, 2, false, "BAZAR"},
+    Kind{"LAMPADA LED 9W", "UN", 85395000, "FF", 11.90_rs, 2, false, "BAZAR"},
+    Kind{"VELA BRANCA 8UN", "PCT", 34060000, "18.00", 7.49_rs, 0, false, "BAZAR"},
+    Kind{"FOSFORO 10 CAIXAS", "PCT", 36050000, "18.00", 3.99_rs, 0, false, "BAZAR"},
+    Kind{"CARVAO VEGETAL 3KG", "UN", 44029000, "18.00", 18.90_rs, 0, false, "BAZAR"},
+    Kind{"RACAO PARA CAES 1KG", "UN", 23091000, "18.00", 13.90_rs, 0, false, "PET"},
+    Kind{"REVISTA SEMANAL", "UN", 49029000, "II", 14.90_rs, 0, false, "BANCA"},
+    Kind{"LIVRO DE COLORIR", "UN", 49019900, "II", 19.90_rs, 0, false, "BANCA"},
+    Kind{"EMBALAGEM PARA PRESENTE", "UN", 48195000, "NN", 1.50_rs, 0, false, "BAZAR"},
+    Kind{"SACOLA RETORNAVEL", "UN", 42022200, "NN", 4.90_rs, 0, false, "BAZAR"},
 };
 
 constexpr std::array variants{"",         " TRADICIONAL", " PREMIUM", " ECONOMICO",
@@ -365,24 +367,24 @@ constexpr std::array units{std::pair{"UN", "UNIDADE"}, std::pair{"KG", "QUILOGRA
                            std::pair{"PCT", "PACOTE"}, std::pair{"DZ", "DUZIA"}};
 
 // The CST situation that goes with the tax code, and the ICMS rate.
-std::pair<int, double> taxationOf(const QString& tax) {
+std::pair<int, money::Percent> taxationOf(const QString& tax) {
     if (tax == QLatin1String("FF"))
-        return {60, 0.0};
+        return {60, {}};
     if (tax == QLatin1String("II"))
-        return {40, 0.0};
+        return {40, {}};
     if (tax == QLatin1String("NN"))
-        return {41, 0.0};
-    return {0, tax.toDouble()};
+        return {41, {}};
+    return {0, money::Percent::parse(tax).value()};
 }
 
 // The stock a product starts with: whole units, halves for goods sold by weight,
 // and none for every 25th product.
-double initialStock(int code, bool byWeight) {
+money::Quantity initialStock(int code, bool byWeight) {
     if (code % 25 == 0)
-        return 0.0;
+        return {};
     if (byWeight)
-        return code * 13 % 40 + 0.5;
-    return code * 37 % 120 + 5;
+        return money::Quantity::whole(code * 13 % 40) + 0.5_qtd;
+    return money::Quantity::whole(code * 37 % 120 + 5);
 }
 
 void insertCatalogueTables(Transaction& t) {
@@ -393,13 +395,13 @@ void insertCatalogueTables(Transaction& t) {
     // Approximate taxes by NCM prefix: some chapters by their four digits, some
     // positions by six, some items by all eight.
     const std::array rates{
-        std::pair{"1006", 13.45},     std::pair{"1101", 13.45},     std::pair{"1507", 14.98},
-        std::pair{"1701", 17.53},     std::pair{"1902", 17.00},     std::pair{"190590", 16.20},
-        std::pair{"190531", 29.90},   std::pair{"2202", 37.95},     std::pair{"22030000", 42.69},
-        std::pair{"22042100", 45.10}, std::pair{"3402", 34.11},     std::pair{"34022000", 40.00},
-        std::pair{"330610", 38.53},   std::pair{"48181000", 31.24}, std::pair{"8506", 47.82}};
+        std::pair{"1006", 13.45_pct},     std::pair{"1101", 13.45_pct},     std::pair{"1507", 14.98_pct},
+        std::pair{"1701", 17.53_pct},     std::pair{"1902", 17.00_pct},     std::pair{"190590", 16.20_pct},
+        std::pair{"190531", 29.90_pct},   std::pair{"2202", 37.95_pct},     std::pair{"22030000", 42.69_pct},
+        std::pair{"22042100", 45.10_pct}, std::pair{"3402", 34.11_pct},     std::pair{"34022000", 40.00_pct},
+        std::pair{"330610", 38.53_pct},   std::pair{"48181000", 31.24_pct}, std::pair{"8506", 47.82_pct}};
     for (const auto& [prefix, rate] : rates)
-        insert(t, "ImpostoPorNCM", {{"NCM", prefix}, {"Aliquota", rate}});
+        insert(t, "ImpostoPorNCM", {{"NCM", prefix}, {"Aliquota", rate.toDouble()}});
 }
 
 void insertProducts(Transaction& t, int count) {
@@ -417,10 +419,12 @@ void insertProducts(Transaction& t, int count) {
                    {{"CodDescPro", descriptions.value(description)}, {"DescDescPro", description}});
         }
         const bool byWeight = QLatin1String(kind.unit) == QLatin1String("KG");
-        const double price = money::round(kind.price * (1.0 + 0.15 * (cycle % int(variants.size()))));
-        const double cost = money::round(price * 0.68);
+        // each variant costs 15 % more than the one before; the cost is 68 % of the price
+        const money::Percent markup = money::Percent::fromUnits(100 + 15 * (cycle % int(variants.size())));
+        const money::Amount price = money::product(kind.price, markup);
+        const money::Amount cost = money::product(price, 0.68_pct);
         const auto [situation, rate] = taxationOf(QString::fromLatin1(kind.tax));
-        const double stock = initialStock(code, byWeight);
+        const money::Quantity stock = initialStock(code, byWeight);
         insert(t, "Produtos",
                {{"CodPro", code},
                 {"CodProFabr", QStringLiteral("789%1").arg(code, 10, 10, QLatin1Char('0'))},
@@ -428,18 +432,18 @@ void insertProducts(Transaction& t, int count) {
                 {"CodFabr", (i + cycle) % int(makers.size()) + 1},
                 {"CodUn", kind.unit},
                 {"CodFiscal", kind.ncm},
-                {"PreVenda", price},
-                {"PreCus", cost},
-                {"MargLuc", money::round((price / cost - 1.0) * 100.0)},
+                {"PreVenda", price.toDouble()},
+                {"PreCus", cost.toDouble()},
+                {"MargLuc", money::proportion(money::Amount::whole(100), price - cost, cost).toDouble()},
                 {"DescontoMaximo", code % 2 ? 5.0 : 10.0},
-                {"Estoque", stock},
+                {"Estoque", stock.toDouble()},
                 {"Reserva", 0.0},
                 {"Local", QStringLiteral("G%1-P%2").arg(i % 12 + 1, 2, 10, QLatin1Char('0')).arg(i % 5 + 1)},
                 {"SitTribut", kind.tax},
                 {"Origem", kind.origin},
                 {"Tributacao", situation},
-                {"PerICMS", rate},
-                {"ICMS", rate},
+                {"PerICMS", rate.toDouble()},
+                {"ICMS", rate.toDouble()},
                 {"PerIPI", 0.0},
                 {"MVA", 0.0},
                 {"BaseICMSRed", 0.0},
@@ -448,11 +452,13 @@ void insertProducts(Transaction& t, int count) {
                 {"InfCompl", kind.section},
                 {"ObsFiscal", ""},
                 {"DataAlt", QDate(2025, 1, 2).addDays(i % 60)}});
-        if (stock != 0.0)
-            t.execute(
-                QStringLiteral("INSERT INTO ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) "
-                               "VALUES (:pCodPro, :pTipo, :pQtdMov, :pHistorico)"),
-                {{"pCodPro", code}, {"pTipo", 1}, {"pQtdMov", stock}, {"pHistorico", "ESTOQUE INICIAL"}});
+        if (!stock.isZero())
+            t.execute(QStringLiteral("INSERT INTO ProdutosMov2 (CodPro, Tipo, QtdMov, Historico) "
+                                     "VALUES (:pCodPro, :pTipo, :pQtdMov, :pHistorico)"),
+                      {{"pCodPro", code},
+                       {"pTipo", 1},
+                       {"pQtdMov", stock.toDouble()},
+                       {"pHistorico", "ESTOQUE INICIAL"}});
     }
 
     // The first kinds are also sold under two other makers: similar products.

@@ -10,9 +10,12 @@ namespace mirovex::db {
 
 namespace {
 
+using money::Amount;
+using namespace money::literals;
+
 struct NotaItem {
     int product;
-    double quantity;
+    money::Quantity quantity;
 };
 
 struct Nota {
@@ -25,8 +28,8 @@ struct Nota {
 };
 
 const std::array notas{
-    Nota{1, 1, 1, -1, QDate(2025, 1, 20), {NotaItem{17, 2}, NotaItem{18, 1.5}}},
-    Nota{2, 2, 4, 0, QDate(2025, 1, 31), {NotaItem{19, 3}, NotaItem{}}},
+    Nota{1, 1, 1, -1, QDate(2025, 1, 20), {NotaItem{17, 2_qtd}, NotaItem{18, 1.5_qtd}}},
+    Nota{2, 2, 4, 0, QDate(2025, 1, 31), {NotaItem{19, 3_qtd}, NotaItem{}}},
 };
 
 } // namespace
@@ -34,7 +37,7 @@ const std::array notas{
 void insertDemoNotasManuais(Transaction& t) {
     for (const Nota& nota : notas) {
         QList<Params> items;
-        double total = 0;
+        Amount total;
         for (const NotaItem& item : nota.items) {
             if (item.product == 0)
                 continue;
@@ -42,14 +45,14 @@ void insertDemoNotasManuais(Transaction& t) {
                                                            "WHERE CodPro = :pCodPro"),
                                             {{QStringLiteral("pCodPro"), item.product}})
                                        .first();
-            const double price = product.number(QStringLiteral("PreVenda"));
-            const double itemTotal = money::round(price * item.quantity);
+            const Amount price = Amount::fromDouble(product.number(QStringLiteral("PreVenda")));
+            const Amount itemTotal = money::product(item.quantity, price);
             total += itemTotal;
             items.append({{QStringLiteral("pNumNF"), nota.number},
                           {QStringLiteral("pCodPro"), item.product},
-                          {QStringLiteral("pQtd"), item.quantity},
-                          {QStringLiteral("pPreVenda"), price},
-                          {QStringLiteral("pTotalItem"), itemTotal},
+                          {QStringLiteral("pQtd"), item.quantity.toDouble()},
+                          {QStringLiteral("pPreVenda"), price.toDouble()},
+                          {QStringLiteral("pTotalItem"), itemTotal.toDouble()},
                           {QStringLiteral("pCodCFOP"), nota.nature},
                           {QStringLiteral("pPercICMS"), product.number(QStringLiteral("PerICMS"))}});
         }
@@ -68,7 +71,7 @@ void insertDemoNotasManuais(Transaction& t) {
                    {QStringLiteral("pCodCliente"), nota.customer},
                    {QStringLiteral("pDia"), day},
                    {QStringLiteral("pHora"), day.addSecs(10 * 3600 + nota.number * 900)},
-                   {QStringLiteral("pTotal"), total},
+                   {QStringLiteral("pTotal"), total.toDouble()},
                    {QStringLiteral("pStatus"), nota.status}});
         for (const Params& item : items) {
             t.execute(QStringLiteral("INSERT INTO PDVNFManualItens (NumNF, CodPro, Qtd, PreVenda, TotalItem, "

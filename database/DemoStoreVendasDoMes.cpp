@@ -10,22 +10,27 @@ namespace mirovex::db {
 
 namespace {
 
+using money::Amount;
+using money::Percent;
+using money::Quantity;
+using namespace money::literals;
+
 // Demo products by their tax: 1 rice (7 %), 9 biscuits (18 %), 3 cassava flour
 // (exempt), 14 and 15 soft drink and water (substitution).
 struct Venda {
     int codPro;
-    double qtd;
-    double preco;
+    Quantity qtd;
+    Amount preco;
     const char* cst;
-    double aliquota;
+    Percent aliquota;
     int codNatInterno; // the nature inside the state
     int codNatInterestadual;
 };
 
 constexpr std::array vendas{
-    Venda{1, 20, 24.90, "000", 7.0, 1, 4}, Venda{9, 48, 2.99, "000", 18.0, 1, 4},
-    Venda{3, 10, 6.29, "040", 0.0, 1, 4},  Venda{14, 24, 9.49, "060", 0.0, 2, 5},
-    Venda{15, 60, 2.29, "060", 0.0, 2, 5},
+    Venda{1, 20_qtd, 24.90_rs, "000", 7_pct, 1, 4}, Venda{9, 48_qtd, 2.99_rs, "000", 18_pct, 1, 4},
+    Venda{3, 10_qtd, 6.29_rs, "040", {}, 1, 4},     Venda{14, 24_qtd, 9.49_rs, "060", {}, 2, 5},
+    Venda{15, 60_qtd, 2.29_rs, "060", {}, 2, 5},
 };
 
 struct Nota {
@@ -41,43 +46,47 @@ constexpr std::array notas{
 };
 
 // The ICMS rate between states replaces the internal rate of taxed goods.
-double aliquotaPara(const Venda& venda, bool interestadual) {
-    return venda.aliquota > 0.0 && interestadual ? 12.0 : venda.aliquota;
+Percent aliquotaPara(const Venda& venda, bool interestadual) {
+    return !venda.aliquota.isZero() && interestadual ? 12_pct : venda.aliquota;
 }
 
 // An item of an invoice: the values of its row and what it adds to the invoice.
 struct Item {
     Params valores;
-    double valor = 0, base = 0, icms = 0;
+    Amount valor, base, icms;
 };
 
-Item item(int numero, const Venda& venda, double quantidade, double aliquota, int codNat) {
+Item item(int numero, const Venda& venda, Quantity quantidade, Percent aliquota, int codNat) {
     Item item;
-    item.valor = money::round(quantidade * venda.preco);
-    const double imposto = money::round(item.valor * aliquota / 100.0);
-    if (aliquota > 0.0) {
+    item.valor = money::product(quantidade, venda.preco);
+    const Amount imposto = money::percentOf(item.valor, aliquota);
+    if (!aliquota.isZero()) {
         item.base = item.valor;
         item.icms = imposto;
     }
-    item.valores = {{QStringLiteral("pNumNF"), numero},         {QStringLiteral("pCodPro"), venda.codPro},
-                    {QStringLiteral("pCodNat"), codNat},        {QStringLiteral("pCST"), venda.cst},
-                    {QStringLiteral("pPerICMS"), aliquota},     {QStringLiteral("pQtd"), quantidade},
-                    {QStringLiteral("pTotalItem"), item.valor}, {QStringLiteral("pBaseICMS"), item.base},
-                    {QStringLiteral("pVlrICMS"), imposto}};
+    item.valores = {{QStringLiteral("pNumNF"), numero},
+                    {QStringLiteral("pCodPro"), venda.codPro},
+                    {QStringLiteral("pCodNat"), codNat},
+                    {QStringLiteral("pCST"), venda.cst},
+                    {QStringLiteral("pPerICMS"), aliquota.toDouble()},
+                    {QStringLiteral("pQtd"), quantidade.toDouble()},
+                    {QStringLiteral("pTotalItem"), item.valor.toDouble()},
+                    {QStringLiteral("pBaseICMS"), item.base.toDouble()},
+                    {QStringLiteral("pVlrICMS"), imposto.toDouble()}};
     return item;
 }
 
 // The header's values: the totals of the items.
 Params totais(const QVector<Item>& itens, Params valores) {
-    double total = 0, base = 0, icms = 0;
+    Amount total, base, icms;
     for (const Item& item : itens) {
         total += item.valor;
         base += item.base;
         icms += item.icms;
     }
-    valores.insert(QStringLiteral("pTotal"), money::round(total));
-    valores.insert(QStringLiteral("pBase"), money::round(base));
-    valores.insert(QStringLiteral("pICMS"), money::round(icms));
+    valores.insert(QStringLiteral("pTotal"), total.toDouble());
+    valores.insert(QStringLiteral("pBase"), base.toDouble());
+    valores.insert(QStringLiteral("pICMS"), icms.toDouble());
     return valores;
 }
 
@@ -87,7 +96,8 @@ void insereNotaEletronica(Transaction& t, const Nota& nota) {
     // each invoice carries three of the five goods, in turn
     for (int i = 0; i < 3; ++i) {
         const Venda& venda = vendas[size_t((nota.numero + i) % int(vendas.size()))];
-        itens.append(item(nota.numero, venda, venda.qtd + nota.dia % 5, aliquotaPara(venda, interestadual),
+        itens.append(item(nota.numero, venda, venda.qtd + Quantity::whole(nota.dia % 5),
+                          aliquotaPara(venda, interestadual),
                           interestadual ? venda.codNatInterestadual : venda.codNatInterno));
     }
     t.execute(
@@ -117,7 +127,8 @@ void insereNotaModelo2(Transaction& t, int numero, int dia, int codCli) {
     QVector<Item> itens;
     for (int i = 0; i < 2; ++i) {
         const Venda& venda = vendas[size_t((numero + 2 * i) % int(vendas.size()))];
-        itens.append(item(numero, venda, 1 + (numero + i) % 3, venda.aliquota, venda.codNatInterno));
+        itens.append(
+            item(numero, venda, Quantity::whole(1 + (numero + i) % 3), venda.aliquota, venda.codNatInterno));
     }
     t.execute(
         QStringLiteral("Insert Into NFVenda (NumNF, Serie, SubSerie, DataEmi, CodCli, TotalItens, TotalNota, "

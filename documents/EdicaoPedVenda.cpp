@@ -43,8 +43,8 @@ template <int Casas> void poe(db::RecordTable& tabela, const QString& campo, mon
 
 } // namespace
 
-double TotaisPedVenda::percentualDesconto() const {
-    return valItens.isZero() ? 0 : desconto.toDouble() * 100 / valItens.toDouble();
+money::Fixed<4> TotaisPedVenda::percentualDesconto() const {
+    return money::proportion(money::Amount::whole(100), desconto, valItens, 4);
 }
 
 EdicaoPedVenda::EdicaoPedVenda(AppContext& contexto, db::RecordTable& cabecalho, db::RecordTable& itens)
@@ -116,7 +116,7 @@ void EdicaoPedVenda::valorCabecalhoDeixado(const QString& campo, bool vazio) {
     if (!cabecalho_.isEditing())
         return;
     const TotaisPedVenda valores = totais();
-    cabecalho_.setValue(QStringLiteral("PercDescGeral"), valores.percentualDesconto());
+    cabecalho_.setValue(QStringLiteral("PercDescGeral"), valores.percentualDesconto().toDouble());
     // with no items the total waits for them
     if (!vazio && !money::cents(valores.valItens).isZero())
         poe(cabecalho_, QStringLiteral("TOTALPED"), valores.total());

@@ -20,7 +20,7 @@ struct TotaisPedVenda {
 
     money::Amount total() const { return valItens - desconto + frete + acrescimo; }
     // DESCONTO × 100 / VALITENS, 0 without a value of items: a percentage shown, not money.
-    double percentualDesconto() const;
+    money::Fixed<4> percentualDesconto() const;
 };
 
 // An item's values: its gross value is price × quantity rounded to cents as a person

@@ -17,7 +17,7 @@ struct LinhaPreVenda {
     Quantity qtd;
     Amount preVenda, preCus, totalItem;
     QString codSitTrib;
-    double percIcms = 0;
+    money::Percent percIcms;
 };
 
 // The product as the coupon reads it for a pre-sale (description and maker joined).
@@ -47,7 +47,7 @@ LinhaPreVenda linhaDoProduto(db::Connection& conexao, const ItemPreVenda& item) 
     if (!p.isNull(QStringLiteral("Tributacao")))
         linha.codSitTrib +=
             QStringLiteral("%1").arg(p.integer(QStringLiteral("Tributacao")), 2, 10, QLatin1Char('0'));
-    linha.percIcms = p.number(QStringLiteral("PerICMS"));
+    linha.percIcms = money::Percent::fromDouble(p.number(QStringLiteral("PerICMS")));
     return linha;
 }
 
@@ -125,7 +125,7 @@ PreVendaGravada GravacaoPreVenda::grava(int codCliente, const QList<ItemPreVenda
                  {QStringLiteral("pTotalItem"), linha.totalItem.toDouble()},
                  {QStringLiteral("pPreCus"), linha.preCus.toDouble()},
                  {QStringLiteral("pCodSitTrib"), linha.codSitTrib},
-                 {QStringLiteral("pPercICMS"), linha.percIcms}});
+                 {QStringLiteral("pPercICMS"), linha.percIcms.toDouble()}});
         }
         transacao.commit();
         gravada.codPreVenda = codPreVenda;

@@ -136,3 +136,41 @@ inline Amount cents(Amount value) {
 }
 
 } // namespace mirovex::money
+
+// Exact values written as numbers in the program's own tables: 24.90_rs, 0.755_qtd,
+// 18_pct. The literal's characters are read at compile time (a point is the decimal
+// point), never through a double; more decimals than the type holds do not compile.
+namespace mirovex::money::literals {
+
+namespace detail {
+template <int Decimals> consteval qint64 unitsOfLiteral(const char* text) {
+    qint64 units = 0;
+    int decimals = -1;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (*c < '0' || *c > '9')
+            throw "not a decimal literal";
+        units = units * 10 + (*c - '0');
+        if (decimals >= 0 && ++decimals > Decimals)
+            throw "more decimals than the type holds";
+    }
+    for (int casa = decimals < 0 ? 0 : decimals; casa < Decimals; ++casa)
+        units *= 10;
+    return units;
+}
+} // namespace detail
+
+consteval Amount operator""_rs(const char* text) {
+    return Amount::fromUnits(detail::unitsOfLiteral<Amount::decimals>(text));
+}
+consteval Quantity operator""_qtd(const char* text) {
+    return Quantity::fromUnits(detail::unitsOfLiteral<Quantity::decimals>(text));
+}
+consteval Percent operator""_pct(const char* text) {
+    return Percent::fromUnits(detail::unitsOfLiteral<Percent::decimals>(text));
+}
+
+} // namespace mirovex::money::literals

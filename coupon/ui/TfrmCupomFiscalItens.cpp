@@ -197,8 +197,8 @@ ItemCupom TfrmCupomFiscal::itemEditado() const {
     item.desconto = money::Amount::fromDouble(aux.number(QStringLiteral("Desconto")));
     item.precus = money::Amount::fromDouble(aux.number(QStringLiteral("Precus")));
     item.iat = venda_.regraDaImpressora();
-    item.estoque = aux.number(QStringLiteral("Estoque"));
-    item.percIcms = aux.number(QStringLiteral("PercICMS"));
+    item.estoque = money::Fixed<4>::fromDouble(aux.number(QStringLiteral("Estoque")));
+    item.percIcms = money::Percent::fromDouble(aux.number(QStringLiteral("PercICMS")));
     return item;
 }
 

@@ -1,4 +1,5 @@
 #include "coupon/RodapeCupom.h"
+#include "support/MoneyLiterals.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -6,13 +7,15 @@
 namespace mirovex {
 namespace {
 
+using namespace testing::literals;
+
 const QDateTime dataConfiguracao(QDate(2026, 3, 7), QTime(14, 5, 9));
 const QString cnpjLoja = QStringLiteral("12345678000195");
 const QString ieLoja = QStringLiteral("110042490118");
 
 struct CasoPrograma {
     const char* uf;
-    double total;
+    money::Amount total;
     int coo;
     const char* cpf;
     const char* esperado;
@@ -30,22 +33,21 @@ TEST_P(MensagemProgramaTest, TextoDoEstado) {
 INSTANTIATE_TEST_SUITE_P(
     Estados, MensagemProgramaTest,
     ::testing::Values(
-        // The cents are truncated: 12,345 prints 1234, and a value whose binary form lies
-        // just below it (0,29) still prints its own cents.
-        CasoPrograma{"MG", 12.345, 81, "", "\nMINAS LEGAL:12345678000195 07032026 1234\n"},
-        CasoPrograma{"MG", 0.29, 81, "", "\nMINAS LEGAL:12345678000195 07032026 29\n"},
-        CasoPrograma{"MG", 19.999, 81, "", "\nMINAS LEGAL:12345678000195 07032026 1999\n"},
-        CasoPrograma{"MG", 1234.5, 81, "52998224725", "\nMINAS LEGAL:12345678000195 07032026 123450\n"},
-        CasoPrograma{"RJ", 10.0, 81, "",
+        // The cents are truncated: 12,345 prints 1234 and 19,999 prints 1999.
+        CasoPrograma{"MG", 12.345_rs, 81, "", "\nMINAS LEGAL:12345678000195 07032026 1234\n"},
+        CasoPrograma{"MG", 0.29_rs, 81, "", "\nMINAS LEGAL:12345678000195 07032026 29\n"},
+        CasoPrograma{"MG", 19.999_rs, 81, "", "\nMINAS LEGAL:12345678000195 07032026 1999\n"},
+        CasoPrograma{"MG", 1234.5_rs, 81, "52998224725", "\nMINAS LEGAL:12345678000195 07032026 123450\n"},
+        CasoPrograma{"RJ", 10.0_rs, 81, "",
                      "\nCUPOM MANIA, CONCORRA A PRÊMIOS\nENVIE SMS P/6789:11004249070326000081001"},
-        CasoPrograma{"RJ", 10.0, 1234567, "",
+        CasoPrograma{"RJ", 10.0_rs, 1234567, "",
                      "\nCUPOM MANIA, CONCORRA A PRÊMIOS\nENVIE SMS P/6789:110042490703261234567001"},
-        CasoPrograma{"PB", 4.56, 81, "",
+        CasoPrograma{"PB", 4.56_rs, 81, "",
                      "\nPARAÍBA LEGAL - RECEITA CIDADÃ\nTORPEDO PREMIADO:12345678000195 07032026 456"},
         CasoPrograma{
-            "PB", 4.56, 81, "52998224725",
+            "PB", 4.56_rs, 81, "52998224725",
             "\nPARAÍBA LEGAL - RECEITA CIDADÃ\nTORPEDO PREMIADO:12345678000195 07032026 456 52998224725"},
-        CasoPrograma{"SP", 12.345, 81, "52998224725", " "}, CasoPrograma{"", 12.345, 81, "", " "}));
+        CasoPrograma{"SP", 12.345_rs, 81, "52998224725", " "}, CasoPrograma{"", 12.345_rs, 81, "", " "}));
 
 struct CasoConsumidor {
     const char* nome;
@@ -107,7 +109,7 @@ TEST_F(TributosIBPTTest, PrefixoMaisCurtoEncontradoDefineAAliquota) {
     } casos[] = {
         {"34022000", 34.11}, {"19059010", 16.20}, {"22030000", 42.69}, {"33061000", 38.53}, {"73239000", 0}};
     for (const auto& caso : casos) {
-        const double total = 100;
+        const money::Amount total = 100_rs;
         const QString texto =
             TextoTributosIBPT(banco.connection(), {{QString::fromLatin1(caso.ncm), total}}, total);
         const QString esperado = caso.aliquota > 0
@@ -121,10 +123,10 @@ TEST_F(TributosIBPTTest, PrefixoMaisCurtoEncontradoDefineAAliquota) {
 TEST_F(TributosIBPTTest, SomaDosItensEPercentualSobreOsItens) {
     // 10,00 × 34,11 % + 5,55 × 16,20 % = 3,411 + 0,8991 = 4,3101; over 15,55: 27,72 %.
     const QString texto = TextoTributosIBPT(banco.connection(),
-                                            {{QStringLiteral("34022000"), 10.00},
-                                             {QStringLiteral("19059010"), 5.55},
-                                             {QStringLiteral("73239000"), 3.00}},
-                                            15.55);
+                                            {{QStringLiteral("34022000"), 10.00_rs},
+                                             {QStringLiteral("19059010"), 5.55_rs},
+                                             {QStringLiteral("73239000"), 3.00_rs}},
+                                            15.55_rs);
     EXPECT_EQ(texto, QStringLiteral("\rVlr.aprox.tributos: R$ 4,31(27,72%) Fonte: IBPT"));
 }
 
@@ -132,17 +134,17 @@ TEST_F(TributosIBPTTest, CupomComMuitosNCMs) {
     // 1600 NCMs unknown to the table: more prefixes than the database takes in one list.
     QList<ItemTributavel> itens;
     for (int i = 0; i < 1600; ++i)
-        itens.append({QStringLiteral("9%1").arg(i, 7, 10, QLatin1Char('0')), 1.0});
-    itens.append({QStringLiteral("34022000"), 100.0});
-    EXPECT_EQ(TextoTributosIBPT(banco.connection(), itens, 1000.0),
+        itens.append({QStringLiteral("9%1").arg(i, 7, 10, QLatin1Char('0')), 1_rs});
+    itens.append({QStringLiteral("34022000"), 100_rs});
+    EXPECT_EQ(TextoTributosIBPT(banco.connection(), itens, 1000_rs),
               QStringLiteral("\rVlr.aprox.tributos: R$ 34,11(3,41%) Fonte: IBPT"));
 }
 
 TEST_F(TributosIBPTTest, SemTributosNaoHaTexto) {
-    EXPECT_EQ(TextoTributosIBPT(banco.connection(), {}, 0), QString());
-    EXPECT_EQ(
-        TextoTributosIBPT(banco.connection(), {{QStringLiteral("73239000"), 12.0}, {QString(), 3.0}}, 15.0),
-        QString());
+    EXPECT_EQ(TextoTributosIBPT(banco.connection(), {}, {}), QString());
+    EXPECT_EQ(TextoTributosIBPT(banco.connection(), {{QStringLiteral("73239000"), 12_rs}, {QString(), 3_rs}},
+                                15_rs),
+              QString());
 }
 
 } // namespace

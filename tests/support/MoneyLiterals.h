@@ -4,21 +4,10 @@
 
 #include <ostream>
 
-// Exact values written as numbers in the tests: 3.50_rs, 0.755_qtd, 18_pct. The
-// literal's own characters are read (a point is the decimal point), never a double.
+// Exact values written as numbers in the tests: 3.50_rs, 0.755_qtd, 18_pct.
 namespace mirovex::testing::literals {
 
-inline money::Amount operator""_rs(const char* texto) {
-    return money::Amount::parse(QString::fromLatin1(texto)).value();
-}
-
-inline money::Quantity operator""_qtd(const char* texto) {
-    return money::Quantity::parse(QString::fromLatin1(texto)).value();
-}
-
-inline money::Percent operator""_pct(const char* texto) {
-    return money::Percent::parse(QString::fromLatin1(texto)).value();
-}
+using namespace money::literals;
 
 } // namespace mirovex::testing::literals
 
