@@ -2,9 +2,10 @@
 // cancelling them, with their rows and stock effects.
 #include "CupomFiscalFixture.h"
 
-#include "database/ui/RecordTableModel.h"
 #include "support/MoneyLiterals.h"
 
+#include <QItemSelectionModel>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
 
@@ -110,6 +111,25 @@ TEST_F(Itens, SavedItemsAreStoredSoldOnThePrinterAndTakenFromTheLedger) {
     EXPECT_FALSE(tela->btnSalvarItem->isEnabled());
     EXPECT_EQ(tela->pgcItens->currentWidget(), tela->tbsGrade);
     EXPECT_EQ(tela->dbgItens->model()->rowCount(), 2);
+}
+
+// A long coupon is not drawn again at every item: a sale adds its own row, selected
+// (the row F5 acts on), and leaves the rows shown alone.
+TEST_F(Itens, SellingAnItemAddsItsRowAloneAndSelectsIt) {
+    vendeItem(refrigerante);
+    const QAbstractItemModel* modelo = tela->dbgItens->model();
+    QSignalSpy inseridas(modelo, &QAbstractItemModel::rowsInserted);
+    QSignalSpy refeito(modelo, &QAbstractItemModel::modelReset);
+    QSignalSpy alteradas(modelo, &QAbstractItemModel::dataChanged);
+    vendeItem(agua);
+    ASSERT_EQ(inseridas.size(), 1);
+    EXPECT_EQ(inseridas.first().at(1).toInt(), 1);
+    EXPECT_EQ(inseridas.first().at(2).toInt(), 1);
+    EXPECT_TRUE(refeito.isEmpty());
+    EXPECT_TRUE(alteradas.isEmpty());
+    EXPECT_EQ(tela->dbgItens->currentIndex().row(), 1);
+    EXPECT_TRUE(tela->dbgItens->selectionModel()->isRowSelected(1));
+    EXPECT_EQ(celula(1, 1), "AGUA MINERAL 500ML");
 }
 
 TEST_F(Itens, TheTaxCodeSentFollowsTheTotalizerRule) {
