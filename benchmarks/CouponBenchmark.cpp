@@ -233,7 +233,7 @@ public:
     // click on "&Fechar" (what the operator waits for once the payments are typed).
     void fechaCupom(Medida& inteiro, Medida& aposDialogo) {
         estacao.system.messages.answer(true);
-        const double total = tela->cdsCupomFiscal().number(QStringLiteral("TOTAL"));
+        const double total = tela->venda().cabecalho().total().toDouble();
         QElapsedTimer desdeFechar;
         double impressoraAntesDeFechar = 0;
         aguardaTecla();

@@ -150,7 +150,7 @@ public:
     QString dadosConsumidor;
 
     // The stored columns by name: the header's in PDVCUPOMFISCAL, an item's in
-    // PDVCUPOMFISCALITENS. The window shows the same names.
+    // PDVCUPOMFISCALITENS.
     static QVariantMap colunas(const CabecalhoCupom& cabecalho);
     static QVariantMap colunas(int codCupom, const ItemCupom& item);
 

@@ -177,9 +177,7 @@ void Startup::wireCouponWindow() {
     hooks.createCouponWindow = [this] { couponWindow(); };
     hooks.couponInProgress = [] {
         TfrmCupomFiscal* window = TfrmCupomFiscal::instancia();
-        if (!window || window->cdsCupomFiscal().isEmpty())
-            return false;
-        return !window->cdsCupomFiscal().isNull(QStringLiteral("CODCUPOM"));
+        return window && window->venda().emAndamento();
     };
     primeiraAtivacao_->cancelaCupomDeixadoAberto = [this] { couponWindow().CancelaUltimoCupom(); };
     primeiraAtivacao_->reconciliaDiario = [this] {

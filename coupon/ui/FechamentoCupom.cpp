@@ -52,7 +52,7 @@ bool FechamentoCupom::confereCupom() {
 }
 
 bool FechamentoCupom::preparaDialogo(TfrmPagamentoCupom& dialogo) {
-    dialogo.preparaCaixas(venda_.subtotal());
+    dialogo.preparaCaixas(venda_.cabecalho(), venda_.subtotal());
     const std::optional<ConsumidorCupom> consumidor = fluxo_.consumidor();
     if (!consumidor)
         return false;

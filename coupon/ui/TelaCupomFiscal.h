@@ -11,12 +11,8 @@ class TfrmPagamentoCupom;
 class RotinasECF;
 class VendaCupom;
 
-namespace db {
-class RecordTable;
-} // namespace db
-
-// What the coupon's closing needs of the coupon window: the sale it shows, the header
-// record the closing dialog reads, and the window's states.
+// What the coupon's closing needs of the coupon window: the sale it shows, the closing
+// dialog, and the window's states.
 class TelaCupomFiscal {
 public:
     virtual ~TelaCupomFiscal() = default;
@@ -24,10 +20,7 @@ public:
     virtual AppContext& contexto() = 0;
     virtual RotinasECF& rotinasECF() = 0;
     virtual VendaCupom& venda() = 0;
-    // The coupon header as shown (cdsCupomFiscal): the closing dialog reads the total,
-    // the client and the pre-sale from it and leaves the change (Troco) in it.
-    virtual db::RecordTable& cdsCupomFiscal() = 0;
-    // The closing dialog over that header, built at the first closing and kept for the
+    // The closing dialog, built at the first closing and kept for the
     // next ones, so that F8 does not build a window each time.
     virtual TfrmPagamentoCupom& dialogoPagamento() = 0;
 

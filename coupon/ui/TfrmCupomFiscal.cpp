@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,18 +45,13 @@ void chama(const std::function<void()>& acao) {
 TfrmCupomFiscal::TfrmCupomFiscal(AppContext& contexto, RotinasECF& rotinas, LigacoesCupomFiscal ligacoes,
                                  QWidget* parent)
     : QDialog(parent), contexto_(contexto), rotinas_(rotinas), ligacoes_(std::move(ligacoes)),
-      venda_(contexto, rotinas, ligacoes_.configuracao), cdsCupomFiscal_(*contexto.connection),
-      modeloItens_(cdsItensAux_) {
+      venda_(contexto, rotinas, ligacoes_.configuracao), modeloItens_(venda_) {
     setAttribute(Qt::WA_DeleteOnClose);
-    pesquisaProduto = [this](db::RecordTable& destino, const QStringList& campos) {
-        return registration::AbrePesquisaProduto(contexto_, &destino, campos, this);
-    };
+    pesquisaProduto = [this] { return registration::PesquisaCodigoProduto(contexto_, this); };
     fechaCupom = [this] { FechamentoCupom(*this).executa(); };
 
     montaTela();
-    defineListas();
-    cdsCupomFiscal_.open();
-    vinculaCampos();
+    ligaGradeItens();
 
     connect(btnNovoCupom, &QPushButton::clicked, this, [this] { executa([this] { btnNovoCupomClick(); }); });
     connect(btnCancelarCupom, &QPushButton::clicked, this,
@@ -225,7 +221,7 @@ bool TfrmCupomFiscal::teclaPressionada(QKeyEvent* tecla) {
         return true;
     }
     if (foco == dbgItens && tecla->key() == Qt::Key_Delete) {
-        if (!cdsCupomFiscal_.isEmpty())
+        if (venda_.emAndamento())
             executa([this] { btnExcluirItemClick(); });
         return true;
     }
@@ -254,8 +250,12 @@ bool TfrmCupomFiscal::eventFilter(QObject* objeto, QEvent* evento) {
         return false;
     if (evento->type() == QEvent::FocusIn) {
         caixa->setStyleSheet(QStringLiteral("QLineEdit { background-color: silver; }"));
-        if (caixa == edtQtd || caixa == edtDescontoItem)
+        if (caixa == edtQtd || caixa == edtDescontoItem) {
             caixaEmEdicao_ = caixa;
+            // the plain value, selected: what is typed replaces it
+            mostraItemEmEdicao();
+            SelecionaAoEntrar(caixa, static_cast<QFocusEvent*>(evento));
+        }
     } else if (evento->type() == QEvent::FocusOut) {
         caixa->setStyleSheet(QString());
         if (caixa == caixaEmEdicao_) {
@@ -284,12 +284,9 @@ void TfrmCupomFiscal::acionaFuncao(const std::function<void()>& acao) {
 
 void TfrmCupomFiscal::ConfiguraTela(bool emAndamento) {
     if (!emAndamento) {
-        const CamposEmEspera espera(campos_);
-        for (db::RecordTable* lista : {&cdsCupomFiscal_, &cdsItensAux_}) {
-            if (lista->state() == db::RecordTable::State::Browse)
-                lista->emptyTable();
-        }
         venda_.encerra();
+        mostraCabecalho();
+        modeloItens_.atualiza();
     }
     // Clearing a box that holds nothing, not even an undo, still lays its document out again.
     const QTextDocument* mensagem = memMensagem->document();
@@ -304,7 +301,7 @@ void TfrmCupomFiscal::ConfiguraTela(bool emAndamento) {
                                btnSangria, btnReducaoZ, btnSair})
         botao->setEnabled(!emAndamento);
     btnCancelarCupom->setEnabled(true);
-    btnFecharCupom->setEnabled(emAndamento && !cdsItensAux_.isEmpty());
+    btnFecharCupom->setEnabled(emAndamento && !venda_.itens().empty());
     btnIncluirItem->setEnabled(false);
     btnExcluirItem->setEnabled(false);
     for (QWidget* controle : controlesDoCabecalho())
@@ -331,7 +328,7 @@ void TfrmCupomFiscal::mostraUltimaVenda(money::Amount total, money::Amount pago,
 
 TfrmPagamentoCupom& TfrmCupomFiscal::dialogoPagamento() {
     if (!dialogoPagamento_)
-        dialogoPagamento_ = new TfrmPagamentoCupom(*contexto_.services.messages, cdsCupomFiscal_, this);
+        dialogoPagamento_ = new TfrmPagamentoCupom(*contexto_.services.messages, this);
     return *dialogoPagamento_;
 }
 
@@ -342,44 +339,22 @@ void TfrmCupomFiscal::trazParaFrente() {
     activateWindow();
 }
 
+// The sale's header holds every required value while a coupon is in progress; with
+// none, the client is the first value missing.
 void TfrmCupomFiscal::ConfereObrigatorios() {
-    static const QList<std::pair<QString, QLineEdit * TfrmCupomFiscal::*>> obrigatorios{
-        {QStringLiteral("CODCLIENTE"), &TfrmCupomFiscal::edtCodCliente},
-        {QStringLiteral("VALITENS"), &TfrmCupomFiscal::edtValItens},
-        {QStringLiteral("DESCONTO"), &TfrmCupomFiscal::edtDesconto},
-        {QStringLiteral("ACRESCIMO"), &TfrmCupomFiscal::edtAcrescimo},
-        {QStringLiteral("TOTAL"), &TfrmCupomFiscal::edtTotal},
-    };
-    for (const auto& [campo, caixa] : obrigatorios) {
-        if (!cdsCupomFiscal_.isNull(campo))
-            continue;
-        (this->*caixa)->setFocus();
-        contexto_.services.messages->warning(QStringLiteral("O campo ") +
-                                             cdsCupomFiscal_.field(campo).displayLabel() +
-                                             QStringLiteral(" deve ser informado!"));
-        throw Abort();
-    }
+    if (venda_.emAndamento())
+        return;
+    edtCodCliente->setFocus();
+    contexto_.services.messages->warning(QStringLiteral("O campo Cliente deve ser informado!"));
+    throw Abort();
 }
 
 // -- showing the sale -----------------------------------------------------------------
 
 void TfrmCupomFiscal::mostraVenda() {
-    const CamposEmEspera espera(campos_);
     mostraCabecalho();
-    mostraUltimoItem(mostraItens());
+    mostraUltimoItem(modeloItens_.atualiza());
 }
-
-namespace {
-
-// A quantity with the decimals it has, at least two: 2,00, 0,755.
-QString quantidade(money::Quantity qtd) {
-    QString texto = qtd.format(3);
-    if (texto.endsWith(QLatin1Char('0')))
-        texto.chop(1);
-    return texto;
-}
-
-} // namespace
 
 void TfrmCupomFiscal::mostraUltimoItem(bool itemNovo) {
     const std::vector<ItemCupom>& itens = venda_.itens();
@@ -387,81 +362,53 @@ void TfrmCupomFiscal::mostraUltimoItem(bool itemNovo) {
         lblItemVendido->clear();
     } else {
         const ItemCupom& item = itens.back();
-        lblItemVendido->setText(
-            QStringLiteral("%1\n%2 x %3 = %4")
-                .arg(item.descricao, quantidade(item.qtd), item.preVenda.format(), item.totalItem.format()));
+        lblItemVendido->setText(QStringLiteral("%1\n%2 x %3 = %4")
+                                    .arg(item.descricao, ModeloItensCupom::textoQuantidade(item.qtd),
+                                         item.preVenda.format(), item.totalItem.format()));
     }
-    if (itemNovo && cdsItensAux_.position() >= 0)
-        dbgItens->scrollTo(modeloItens_.index(cdsItensAux_.position(), 0));
+    if (!itemNovo)
+        return;
+    const QModelIndex ultimo =
+        modeloItens_.index(modeloItens_.rowCount() - 1, qMax(0, dbgItens->currentIndex().column()));
+    dbgItens->selectionModel()->setCurrentIndex(ultimo, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+    dbgItens->scrollTo(ultimo);
 }
 
+namespace {
+
+// A code or number as the header shows it, padded with zeros to its digits; empty
+// while there is none.
+QString numeroDoCabecalho(const QVariant& numero, int digitos = 0) {
+    if (numero.isNull() || numero.toLongLong() == 0)
+        return {};
+    return QStringLiteral("%1").arg(numero.toLongLong(), digitos, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+// A box whose text stays the same is left alone (no repaint, no change signals).
 void TfrmCupomFiscal::mostraCabecalho() {
-    db::RecordTable& cds = cdsCupomFiscal_;
     const CabecalhoCupom& c = venda_.cabecalho();
-    if (cds.isEmpty())
-        cds.append();
-    else if (!cds.isEditing())
-        cds.edit();
-    QVariantMap valores = VendaCupom::colunas(c);
-    valores.insert(QStringLiteral("NOMECLI"), c.nomeCli);
-    valores.insert(QStringLiteral("CPFCLI"), c.cpfCli);
-    valores.insert(QStringLiteral("CNPJCLI"), c.cnpjCli);
-    valores.insert(QStringLiteral("NOMECLIENTE"), c.nomeCliente);
-    cds.setValues(valores);
-    cds.post();
-    cds.mergeChangeLog();
-    lblTotalVenda->setText(QStringLiteral("Total: ") + c.total().format());
-}
-
-// The grid's items, as the sale holds them; the grid keeps its row, or goes to the
-// newest item when one was added. Rows already shown stay (only their cancelled mark
-// may change) and the items sold since are added, so a long coupon is not drawn again
-// at every item.
-bool TfrmCupomFiscal::mostraItens() {
-    const std::vector<ItemCupom>& itens = venda_.itens();
-    const int posicao = cdsItensAux_.position();
-    if (cdsItensAux_.recordCount() > int(itens.size()))
-        cdsItensAux_.emptyTable();
-    for (int i = 0; i < cdsItensAux_.recordCount(); ++i) {
-        const QString cancelado = itens.at(i).cancelado ? QStringLiteral("S") : QStringLiteral("N");
-        if (cdsItensAux_.valueAt(i, QStringLiteral("Cancelado")).toString() == cancelado)
-            continue;
-        cdsItensAux_.moveTo(i);
-        cdsItensAux_.edit();
-        cdsItensAux_.setValue(QStringLiteral("Cancelado"), cancelado);
-        cdsItensAux_.post();
+    const bool emAndamento = venda_.emAndamento();
+    const std::pair<QLineEdit*, QString> caixas[] = {
+        {edtCodPed, numeroDoCabecalho(c.codPed, 10)},
+        {edtNumCupom, numeroDoCabecalho(c.numCupom)},
+        {edtCodCliente, QString::number(c.codCliente)},
+        // the consumer's name once typed, else the client's registered name
+        {dbleNomeCli, c.nomeCliente.isEmpty() ? c.nomeCli : c.nomeCliente},
+        {edtValItens, c.valItens.format()},
+        {edtAcrescimo, c.acrescimo.format()},
+        {edtDesconto, c.desconto.format()},
+        {edtTotal, c.total().format()},
+    };
+    for (const auto& [caixa, texto] : caixas) {
+        const QString mostrado = emAndamento ? texto : QString();
+        if (caixa->text() != mostrado)
+            caixa->setText(mostrado);
     }
-    const bool novos = std::size_t(cdsItensAux_.recordCount()) < itens.size();
-    for (std::size_t i = std::size_t(cdsItensAux_.recordCount()); i < itens.size(); ++i) {
-        const ItemCupom& item = itens.at(i);
-        cdsItensAux_.append();
-        cdsItensAux_.setValues({
-            {QStringLiteral("Item"), item.item},
-            {QStringLiteral("CodPro"), item.codPro},
-            {QStringLiteral("CodProFabr"), item.codProFabr},
-            {QStringLiteral("DescDescPro"), item.descricao},
-            {QStringLiteral("DesFabr"), item.desFabr},
-            {QStringLiteral("CodUn"), item.codUn},
-            {QStringLiteral("Precus"), item.precus.toDouble()},
-            {QStringLiteral("PreVenda"), item.preVenda.toDouble()},
-            {QStringLiteral("Qtd"), item.qtd.toDouble()},
-            {QStringLiteral("Desconto"), item.desconto.toDouble()},
-            {QStringLiteral("TotalItem"), item.totalItem.toDouble()},
-            {QStringLiteral("Estoque"), item.estoque.toDouble()},
-            {QStringLiteral("Cancelado"), item.cancelado ? QStringLiteral("S") : QStringLiteral("N")},
-            {QStringLiteral("PercICMS"), item.percIcms.toDouble()},
-            {QStringLiteral("SitTribut"), item.sitTribut},
-            {QStringLiteral("CodSitTrib"), item.codSitTrib},
-            {QStringLiteral("Ncm"), item.ncm},
-        });
-        cdsItensAux_.post();
-    }
-    cdsItensAux_.mergeChangeLog();
-    if (novos)
-        cdsItensAux_.moveTo(cdsItensAux_.recordCount() - 1);
-    else if (posicao >= 0 && posicao < cdsItensAux_.recordCount())
-        cdsItensAux_.moveTo(posicao);
-    return novos;
+    if (emAndamento)
+        lblTotalVenda->setText(QStringLiteral("Total: ") + c.total().format());
 }
 
 // -- opening a coupon (F4) ----------------------------------------------------------
@@ -519,8 +466,6 @@ bool TfrmCupomFiscal::abreCupom(FluxoCupom& fluxo) {
 // -- cancelling the last coupon (F5) ------------------------------------------------
 
 void TfrmCupomFiscal::btnCancelarCupomClick() {
-    if (cdsCupomFiscal_.state() == db::RecordTable::State::Edit)
-        cdsCupomFiscal_.post();
     if (!contexto_.services.messages->askDefaultNo(QStringLiteral("Deseja cancelar o último cupom?")))
         return;
     const bool cancelado = CancelaUltimoCupom();
@@ -530,12 +475,13 @@ void TfrmCupomFiscal::btnCancelarCupomClick() {
 }
 
 bool TfrmCupomFiscal::CancelaUltimoCupom() {
+    const bool emAndamento = venda_.emAndamento();
     if (!venda_.cancelaUltimoCupom()) {
         if (fechandoSemPapel_)
             tmrSair->start();
         return false;
     }
-    if (!cdsCupomFiscal_.isEmpty())
+    if (emAndamento)
         ConfiguraTela(false);
     btnCancelarCupom->setEnabled(false);
     return true;
@@ -546,8 +492,7 @@ bool TfrmCupomFiscal::CancelaUltimoCupom() {
 void TfrmCupomFiscal::edtDescontoExit(bool acrescimo) {
     if (!venda_.cupomAbertoECF() || !venda_.emAndamento())
         return;
-    const QString campo = acrescimo ? QStringLiteral("ACRESCIMO") : QStringLiteral("DESCONTO");
-    const money::Amount valor = money::Amount::fromDouble(cdsCupomFiscal_.number(campo));
+    const money::Amount valor = acrescimo ? venda_.cabecalho().acrescimo : venda_.cabecalho().desconto;
     (acrescimo ? edtAcrescimo : edtDesconto)->setStyleSheet(QString());
     const bool valido = acrescimo ? venda_.defineAcrescimo(valor) : venda_.defineDesconto(valor);
     mostraCabecalho();

@@ -1,17 +1,14 @@
 #pragma once
 
 #include "coupon/VendaCupom.h"
-#include "coupon/ui/CampoCupom.h"
+#include "coupon/ui/ModeloItensCupom.h"
 #include "coupon/ui/TelaCupomFiscal.h"
-#include "database/RecordTable.h"
-#include "database/ui/RecordTableModel.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
-#include <memory>
-#include <vector>
+#include <optional>
 
 class QFrame;
 class QGroupBox;
@@ -69,16 +66,14 @@ public:
     std::function<void()> sangria;        // F12
     std::function<void()> reducaoZ;       // RZ
 
-    // The product search: copies the named fields of the chosen product into the
-    // table's current record; false when no product was chosen.
-    using PesquisaProduto = std::function<bool(db::RecordTable& destino, const QStringList& campos)>;
+    // The product search: the internal code of the product chosen; nothing when none was.
+    using PesquisaProduto = std::function<std::optional<int>()>;
     PesquisaProduto pesquisaProduto;
 
     // -- TelaCupomFiscal -----------------------------------------------------------
     AppContext& contexto() override { return contexto_; }
     RotinasECF& rotinasECF() override { return rotinas_; }
     VendaCupom& venda() override { return venda_; }
-    db::RecordTable& cdsCupomFiscal() override { return cdsCupomFiscal_; }
     TfrmPagamentoCupom& dialogoPagamento() override;
     void ConfiguraTela(bool emAndamento) override;
     void ConfereObrigatorios() override;
@@ -87,8 +82,7 @@ public:
     void trazParaFrente() override;
     void mostraUltimaVenda(money::Amount total, money::Amount pago, money::Amount troco) override;
 
-    // -- the lists shown: the header and the items of the grid ------------------------
-    db::RecordTable& cdsItensAux() { return cdsItensAux_; }
+    // -- what the screen shows of the sale --------------------------------------------
     // Shows the sale's header and items again.
     void mostraVenda();
 
@@ -175,14 +169,9 @@ private:
     QWidget* montaPaginaItem();
     QWidget* montaUltimaVenda(QWidget* pai);
     QWidget* montaVendaAtual(QWidget* pai);
-    void vinculaCampos();
+    // The item grid over the sale's items, its columns sized to what they show.
+    void ligaGradeItens();
     QList<QWidget*> controlesDoCabecalho() const;
-
-    // record lists
-    void defineListas();
-    void defineCabecalho();
-    void defineItensAux();
-    QColor corDaLinha(int posicao) const;
 
     // window
     bool teclaPressionada(QKeyEvent* tecla);
@@ -198,38 +187,32 @@ private:
     // The header row and the printer coupon; false when the printer stopped answering.
     bool abreCupom(FluxoCupom& fluxo);
     void btnCancelarCupomClick();
-    // The header's boxes and the large total.
+    // The header's boxes and the large total; empty while no coupon is in progress.
     void mostraCabecalho();
-    // Returns whether items were added to the grid.
-    bool mostraItens();
-    // The last item sold in large type; a new one's row in view.
+    // The last item sold in large type; a new one's row selected and in view.
     void mostraUltimoItem(bool itemNovo);
 
     // items
     void btnIncluirItemClick();
-    bool produtoAceito();
+    // The item being included in its boxes: a box being typed into shows the plain value.
+    void mostraItemEmEdicao();
     void btnSalvarItemClick();
     bool itemConfere();
-    // The working item as the sale takes it.
-    ItemCupom itemEditado() const;
-    void gravaItem(const ItemCupom& item);
+    void gravaItem(ItemCupom item);
     // Enter in the code box: the product it names sold at once (F3 when it is empty).
     void vendeCodigoDigitado();
     void btnCancelarItemClick();
     void btnExcluirItemClick();
     void voltaAoCupom();
     void edtQtdExit(QLineEdit* caixa);
-    QString cstDoItem() const;
 
     AppContext& contexto_;
     RotinasECF& rotinas_;
     LigacoesCupomFiscal ligacoes_;
     VendaCupom venda_;
 
-    db::RecordTable cdsCupomFiscal_;
-    db::RecordTable cdsItensAux_;
-    db::RecordTableModel modeloItens_;
-    std::vector<std::unique_ptr<CampoCupom>> campos_;
+    ModeloItensCupom modeloItens_;
+    std::optional<ItemCupom> itemEmEdicao_; // the item being included (F3 to F6 or F7)
     KeyPreview* previa_ = nullptr;
 
     bool fechandoSemPapel_ = false;

@@ -16,58 +16,27 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTimer>
 #include <optional>
 
 namespace mirovex {
 
-namespace {
-
-// The product columns the search copies into the working item.
-const QStringList camposDaPesquisa{
-    QStringLiteral("CodPro"),    QStringLiteral("CodProFabr"), QStringLiteral("DescDescPro"),
-    QStringLiteral("DesFabr"),   QStringLiteral("PreVenda"),   QStringLiteral("Precus"),
-    QStringLiteral("CodUN"),     QStringLiteral("Origem"),     QStringLiteral("Tributacao"),
-    QStringLiteral("SitTribut"), QStringLiteral("CodSitTrib"), QStringLiteral("Estoque"),
-    QStringLiteral("PercIcms"),  QStringLiteral("Ncm"),        QStringLiteral("IAT"),
-};
-
-} // namespace
-
-// The CST: the origin digit followed by the two digits of the taxation; shorter when
-// the product lacks either.
-QString TfrmCupomFiscal::cstDoItem() const {
-    const QVariant origem = cdsItensAux_.value(QStringLiteral("Origem"));
-    const QVariant tributacao = cdsItensAux_.value(QStringLiteral("Tributacao"));
-    QString cst = origem.isNull() ? QString() : QString::number(origem.toInt());
-    if (!tributacao.isNull())
-        cst += QStringLiteral("%1").arg(tributacao.toInt(), 2, 10, QLatin1Char('0'));
-    return cst;
-}
-
 // -- including (F3) -----------------------------------------------------------------
 
+// The product chosen in the search, one unit of it, checked as the sale checks it.
 void TfrmCupomFiscal::btnIncluirItemClick() {
     rotinas_.VerificaImpressora(true);
     ConfereObrigatorios();
-    db::RecordTable& item = cdsItensAux_;
-    item.append();
-    try {
-        if (!pesquisaProduto(item, camposDaPesquisa) || !produtoAceito()) {
-            item.cancel();
-            return;
-        }
-        ampulheta();
-        rotinas_.VerificaImpressora(true);
-    } catch (const std::exception&) {
-        item.cancel();
-        throw;
-    }
-    item.setValue(QStringLiteral("Item"), item.recordCount());
-    item.setValue(QStringLiteral("Qtd"), 1.0);
-    item.setValue(QStringLiteral("Desconto"), 0.0);
-    item.setValue(QStringLiteral("TotalItem"), item.value(QStringLiteral("PreVenda")));
-    item.setValue(QStringLiteral("Cancelado"), QStringLiteral("N"));
+    const std::optional<int> codPro = pesquisaProduto();
+    std::optional<ItemCupom> item = codPro ? venda_.itemDoProduto(*codPro) : std::nullopt;
+    if (!item || !venda_.confereProduto(*item))
+        return;
+    ampulheta();
+    rotinas_.VerificaImpressora(true);
+    item->totalItem = totalDoItem(*item);
+    itemEmEdicao_ = std::move(item);
+    mostraItemEmEdicao();
 
     pgcItens->setCurrentWidget(tbsItem);
     btnIncluirItem->setEnabled(false);
@@ -80,30 +49,78 @@ void TfrmCupomFiscal::btnIncluirItemClick() {
     cursorNormal();
 }
 
-// The checks of a product chosen in the search; each refusal is told to the operator.
-bool TfrmCupomFiscal::produtoAceito() {
-    return venda_.confereProduto(itemEditado());
-}
-
 // -- editing ------------------------------------------------------------------------
 
-// Leaving the quantity or the discount box: the item's total again.
+namespace {
+
+// A number as it is typed: no mask, a decimal comma, no zeros after the last digit.
+template <int Casas> QString textoSimples(money::Fixed<Casas> valor) {
+    QString texto = valor.format(Casas);
+    while (texto.endsWith(QLatin1Char('0')))
+        texto.chop(1);
+    if (texto.endsWith(QLatin1Char(',')))
+        texto.chop(1);
+    return texto;
+}
+
+} // namespace
+
+void TfrmCupomFiscal::mostraItemEmEdicao() {
+    if (!itemEmEdicao_)
+        return;
+    const ItemCupom& item = *itemEmEdicao_;
+    const auto digitado = [](QLineEdit* caixa, auto valor, const QString& mascarado) {
+        return caixa->hasFocus() ? textoSimples(valor) : mascarado;
+    };
+    const std::pair<QLineEdit*, QString> caixas[] = {
+        {edtCodPro, QStringLiteral("%1").arg(item.codPro, 13, 10, QLatin1Char('0'))},
+        {edtCodProFabr, item.codProFabr},
+        {edtNomeDescricao, item.descricao},
+        {edtDescMarca, item.desFabr},
+        {edtEstoque, textoSimples(item.estoque)},
+        {edtPreVenda, item.preVenda.format()},
+        {edtQtd, digitado(edtQtd, item.qtd, ModeloItensCupom::textoQuantidade(item.qtd))},
+        {edtDescontoItem, digitado(edtDescontoItem, item.desconto, item.desconto.format())},
+        {edtTotalItem, item.totalItem.format()},
+    };
+    for (const auto& [caixa, texto] : caixas) {
+        if (caixa->text() != texto)
+            caixa->setText(texto);
+    }
+}
+
+// Leaving the quantity or the discount box: the value typed (empty: one unit, no
+// discount), without its sign, and the item's total again.
 void TfrmCupomFiscal::edtQtdExit(QLineEdit* caixa) {
-    db::RecordTable& item = cdsItensAux_;
-    if (!item.isEditing())
+    if (!itemEmEdicao_)
         return;
     const bool quantidade = caixa == edtQtd;
-    const QString campo = quantidade ? QStringLiteral("Qtd") : QStringLiteral("Desconto");
     const QString texto = caixa->text().trimmed();
-    item.setValue(campo, texto.isEmpty() ? QVariant(quantidade ? 1.0 : 0.0) : QVariant(texto));
-    item.setValue(campo, qAbs(item.number(campo)));
-    item.setValue(QStringLiteral("TotalItem"), totalDoItem(itemEditado()).toDouble());
+    ItemCupom& item = *itemEmEdicao_;
+    if (texto.isEmpty()) {
+        if (quantidade)
+            item.qtd = money::Quantity::whole(1);
+        else
+            item.desconto = money::Amount();
+    } else {
+        // the box's field refuses a value it does not take; the value is then read exactly
+        ModeloItensCupom::campo(quantidade ? QStringLiteral("Qtd") : QStringLiteral("Desconto"))
+            .convert(texto);
+        if (quantidade)
+            item.qtd = money::Quantity::parseRounded(texto).value().abs();
+        else
+            item.desconto = money::Amount::parseRounded(texto).value().abs();
+    }
+    item.totalItem = totalDoItem(item);
+    mostraItemEmEdicao();
     caixa->setStyleSheet(QString());
 }
 
 // -- saving (F6) --------------------------------------------------------------------
 
 void TfrmCupomFiscal::btnSalvarItemClick() {
+    if (!itemEmEdicao_)
+        return;
     if (QLineEdit* caixa = caixaEmEdicao_) {
         caixaEmEdicao_ = nullptr;
         edtQtdExit(caixa);
@@ -113,7 +130,7 @@ void TfrmCupomFiscal::btnSalvarItemClick() {
         return;
     ampulheta();
     rotinas_.VerificaImpressora(true);
-    gravaItem(itemEditado());
+    gravaItem(*itemEmEdicao_);
     voltaAoCupom();
     cursorNormal();
 }
@@ -159,7 +176,7 @@ void TfrmCupomFiscal::vendeCodigoDigitado() {
 // The sale's checks; the focus goes to the box to change.
 bool TfrmCupomFiscal::itemConfere() {
     QLineEdit* caixa = nullptr;
-    switch (venda_.confereItem(itemEditado())) {
+    switch (venda_.confereItem(*itemEmEdicao_)) {
     case VendaCupom::Conferencia::Aceito:
         return true;
     case VendaCupom::Conferencia::Preco:
@@ -181,40 +198,15 @@ bool TfrmCupomFiscal::itemConfere() {
     return false;
 }
 
-ItemCupom TfrmCupomFiscal::itemEditado() const {
-    const db::RecordTable& aux = cdsItensAux_;
-    ItemCupom item;
-    item.codPro = int(aux.integer(QStringLiteral("CodPro")));
-    item.codProFabr = aux.text(QStringLiteral("CodProFabr"));
-    item.descricao = aux.text(QStringLiteral("DescDescPro"));
-    item.desFabr = aux.text(QStringLiteral("DesFabr"));
-    item.codUn = aux.text(QStringLiteral("CodUn"));
-    item.sitTribut = aux.text(QStringLiteral("SitTribut"));
-    item.codSitTrib = cstDoItem();
-    item.ncm = aux.text(QStringLiteral("Ncm"));
-    item.qtd = money::Quantity::fromDouble(aux.number(QStringLiteral("Qtd")));
-    item.preVenda = money::Amount::fromDouble(aux.number(QStringLiteral("PreVenda")));
-    item.desconto = money::Amount::fromDouble(aux.number(QStringLiteral("Desconto")));
-    item.precus = money::Amount::fromDouble(aux.number(QStringLiteral("Precus")));
-    item.iat = venda_.regraDaImpressora();
-    item.estoque = money::Fixed<4>::fromDouble(aux.number(QStringLiteral("Estoque")));
-    item.percIcms = money::Percent::fromDouble(aux.number(QStringLiteral("PercICMS")));
-    return item;
-}
-
 // The sale sells the item on the printer and stores it; the grid shows what the sale
 // holds afterwards, so an item the printer or the database refused is gone from it.
-// The boxes wait until the sale is shown: they change once, not at every step.
-void TfrmCupomFiscal::gravaItem(const ItemCupom& item) {
-    std::optional<CamposEmEspera> espera(std::in_place, campos_);
-    if (cdsItensAux_.isEditing())
-        cdsItensAux_.cancel();
+void TfrmCupomFiscal::gravaItem(ItemCupom item) {
+    itemEmEdicao_.reset();
     pgcItens->setCurrentWidget(tbsGrade);
     try {
-        venda_.vendeItem(item);
+        venda_.vendeItem(std::move(item));
     } catch (const std::exception& erro) {
         mostraVenda();
-        espera.reset();
         cursorNormal();
         contexto_.services.messages->showError(erro);
         return;
@@ -226,7 +218,7 @@ void TfrmCupomFiscal::gravaItem(const ItemCupom& item) {
 
 void TfrmCupomFiscal::btnCancelarItemClick() {
     caixaEmEdicao_ = nullptr;
-    cdsItensAux_.cancel();
+    itemEmEdicao_.reset();
     voltaAoCupom();
 }
 
@@ -243,10 +235,11 @@ void TfrmCupomFiscal::voltaAoCupom() {
 // -- cancelling a saved item (item F5, Delete in the grid) ----------------------------
 
 void TfrmCupomFiscal::btnExcluirItemClick() {
-    if (cdsItensAux_.isEmpty())
+    const int numero = modeloItens_.itemDaLinha(dbgItens->currentIndex().row());
+    if (numero == 0)
         return;
     try {
-        if (!venda_.cancelaItem(int(cdsItensAux_.integer(QStringLiteral("Item")))))
+        if (!venda_.cancelaItem(numero))
             return;
     } catch (const std::exception&) {
         mostraVenda();

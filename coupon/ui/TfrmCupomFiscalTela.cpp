@@ -15,8 +15,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace mirovex {
 
@@ -59,6 +61,26 @@ QWidget* comLegenda(const QString& legenda, QWidget* controle, QWidget* pai) {
     layout->addWidget(controle);
     return bloco;
 }
+
+// A cancelled item's row struck through, selected or not (the selection's colours
+// hide the red of its text).
+class RiscaCancelados : public QStyledItemDelegate {
+public:
+    RiscaCancelados(QObject* pai, std::function<bool(int linha)> cancelado)
+        : QStyledItemDelegate(pai), cancelado_(std::move(cancelado)) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        if (!cancelado_(indice.row()))
+            return;
+        opcao->font.setStrikeOut(true);
+        opcao->palette.setColor(QPalette::HighlightedText, QColor(255, 190, 190));
+    }
+
+private:
+    std::function<bool(int)> cancelado_;
+};
 
 } // namespace
 
@@ -282,36 +304,16 @@ QWidget* TfrmCupomFiscal::montaPaginaItem() {
     return pagina;
 }
 
-void TfrmCupomFiscal::vinculaCampos() {
-    auto vincula = [this](QLineEdit* caixa, db::RecordTable& tabela, const QString& campo,
-                          CampoCupom::Texto texto = {}) {
-        campos_.push_back(std::make_unique<CampoCupom>(caixa, tabela, campo, std::move(texto)));
-    };
-    vincula(edtCodPed, cdsCupomFiscal_, QStringLiteral("CODPED"));
-    vincula(edtNumCupom, cdsCupomFiscal_, QStringLiteral("NUMCUPOM"));
-    vincula(edtCodCliente, cdsCupomFiscal_, QStringLiteral("CODCLIENTE"));
-    // the consumer's name once typed, else the client's registered name
-    vincula(dbleNomeCli, cdsCupomFiscal_, QStringLiteral("NOMECLIENTE"), [this] {
-        const QString nome = cdsCupomFiscal_.text(QStringLiteral("NOMECLIENTE"));
-        return nome.isEmpty() ? cdsCupomFiscal_.text(QStringLiteral("NOMECLI")) : nome;
-    });
-    vincula(edtValItens, cdsCupomFiscal_, QStringLiteral("VALITENS"));
-    vincula(edtAcrescimo, cdsCupomFiscal_, QStringLiteral("ACRESCIMO"));
-    vincula(edtDesconto, cdsCupomFiscal_, QStringLiteral("DESCONTO"));
-    vincula(edtTotal, cdsCupomFiscal_, QStringLiteral("TOTAL"));
-    vincula(edtCodPro, cdsItensAux_, QStringLiteral("CodPro"));
-    vincula(edtCodProFabr, cdsItensAux_, QStringLiteral("CodProFabr"));
-    vincula(edtNomeDescricao, cdsItensAux_, QStringLiteral("DescDescPro"));
-    vincula(edtDescMarca, cdsItensAux_, QStringLiteral("DesFabr"));
-    vincula(edtEstoque, cdsItensAux_, QStringLiteral("Estoque"));
-    vincula(edtPreVenda, cdsItensAux_, QStringLiteral("PreVenda"));
-    vincula(edtQtd, cdsItensAux_, QStringLiteral("Qtd"));
-    vincula(edtDescontoItem, cdsItensAux_, QStringLiteral("Desconto"));
-    vincula(edtTotalItem, cdsItensAux_, QStringLiteral("TotalItem"));
-    modeloItens_.attachTo(dbgItens);
+void TfrmCupomFiscal::ligaGradeItens() {
+    dbgItens->setModel(&modeloItens_);
+    modeloItens_.defineLinhaDestacada(
+        [this](int linha) { return dbgItens->hasFocus() && dbgItens->currentIndex().row() == linha; });
+    dbgItens->setItemDelegate(
+        new RiscaCancelados(dbgItens, [this](int linha) { return modeloItens_.cancelado(linha); }));
     // every column in view at the window's size; the description takes what is left
-    new ColunasDaGrade(dbgItens, modeloItens_, QStringLiteral("DescDescPro"),
-                       {{QStringLiteral("DescDescPro"), 40}});
+    new ColunasDaGrade(dbgItens, modeloItens_,
+                       [](int coluna) { return ModeloItensCupom::colunas().at(std::size_t(coluna)); },
+                       QStringLiteral("DescDescPro"), {{QStringLiteral("DescDescPro"), 40}});
 }
 
 } // namespace mirovex

@@ -1,6 +1,5 @@
 #include "coupon/ui/TfrmPagamentoCupom.h"
 
-#include "database/RecordTable.h"
 #include "platform/Error.h"
 #include "platform/MessageService.h"
 #include "platform/Money.h"
@@ -35,9 +34,9 @@ void pintaTexto(QWidget* controle, const QColor& cor) {
 
 } // namespace
 
-TfrmPagamentoCupom::TfrmPagamentoCupom(MessageService& messages, db::RecordTable& cabecalho, QWidget* parent)
+TfrmPagamentoCupom::TfrmPagamentoCupom(MessageService& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), messages_(messages),
-      cabecalho_(cabecalho), regras_(messages) {
+      regras_(messages) {
     setObjectName(QStringLiteral("frmPagamentoCupom"));
     setWindowTitle(QStringLiteral("Fechamento do cupom"));
     setFixedSize(630, 450);
@@ -154,7 +153,8 @@ QLineEdit* TfrmPagamentoCupom::criaCaixaPagamento(const QString& nome, const QSt
     return caixa;
 }
 
-void TfrmPagamentoCupom::preparaCaixas(money::Amount subtotal) {
+void TfrmPagamentoCupom::preparaCaixas(const CabecalhoCupom& cabecalho, money::Amount subtotal) {
+    cabecalho_ = cabecalho;
     for (QLineEdit* caixa : caixas_) {
         caixa->setText(zero);
         caixa->setEnabled(true);
@@ -209,14 +209,14 @@ void TfrmPagamentoCupom::showEvent(QShowEvent* event) {
 }
 
 void TfrmPagamentoCupom::PreparaFechamento() {
-    const bool consumidorAberto = cabecalho_.integer(QStringLiteral("CODCLIENTE")) == 0;
+    const bool consumidorAberto = cabecalho_.codCliente == 0;
     for (QWidget* controle : {static_cast<QWidget*>(edtNomeCliente_), static_cast<QWidget*>(edtCPF_),
                               static_cast<QWidget*>(edtCNPJ_), static_cast<QWidget*>(lblNomeCliente_),
                               static_cast<QWidget*>(lblCPF_), static_cast<QWidget*>(lblCNPJ_),
                               static_cast<QWidget*>(memEndereco_)})
         controle->setEnabled(consumidorAberto);
-    edtNomeCliente_->setText(cabecalho_.text(QStringLiteral("NOMECLI")));
-    lblValorTotal_->setText(money::Amount::fromDouble(cabecalho_.number(QStringLiteral("TOTAL"))).format());
+    edtNomeCliente_->setText(cabecalho_.nomeCli);
+    lblValorTotal_->setText(cabecalho_.total().format());
     defineFoco(RegrasPagamento::Foco::Dinheiro);
 }
 
@@ -231,15 +231,14 @@ RegrasPagamento::Consumidor TfrmPagamentoCupom::consumidor() const {
     RegrasPagamento::Consumidor quem;
     quem.nome = nomeCliente();
     quem.documentoDigitado = !cpf().isEmpty() || !cnpj().isEmpty();
-    quem.temPreVenda = !cabecalho_.isNull(QStringLiteral("CODPREVENDA")) &&
-                       cabecalho_.integer(QStringLiteral("CODPREVENDA")) != 0;
+    quem.temPreVenda = !cabecalho_.codPreVenda.isNull() && cabecalho_.codPreVenda.toLongLong() != 0;
     return quem;
 }
 
 void TfrmPagamentoCupom::edtDinheiroExit(Caixa caixa) {
     RegrasPagamento::Caixas textos = textosCaixas();
-    const RegrasPagamento::Resultado resultado = regras_.saida(
-        caixa, textos, money::Amount::fromDouble(cabecalho_.number(QStringLiteral("TOTAL"))), consumidor());
+    const RegrasPagamento::Resultado resultado =
+        regras_.saida(caixa, textos, cabecalho_.total(), consumidor());
     // Only a box whose text the rules changed is written: writing would drop the
     // selection of the box the focus just reached, and what is typed would be
     // appended to its "0,00".
@@ -254,24 +253,12 @@ void TfrmPagamentoCupom::edtDinheiroExit(Caixa caixa) {
         edtResto_->setText(resultado.resto.abs().format());
         btnFechar_->setEnabled(resultado.fecharHabilitado);
         mostraResto(resultado.resto);
-        guardaTroco(resultado.resto);
     }
     // A box whose rule stopped the operation holds what the operator must change
     // first: the dialog cannot be closed on it.
     if (resultado.interrompido)
         btnFechar_->setEnabled(false);
     defineFoco(resultado.foco);
-}
-
-void TfrmPagamentoCupom::guardaTroco(money::Amount resto) {
-    if (!cabecalho_.hasField(QStringLiteral("Troco")))
-        return;
-    const bool editava = cabecalho_.isEditing();
-    if (!editava)
-        cabecalho_.edit();
-    cabecalho_.setValue(QStringLiteral("Troco"), resto.toDouble());
-    if (!editava)
-        cabecalho_.post();
 }
 
 void TfrmPagamentoCupom::mostraResto(money::Amount resto) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coupon/ItemCupom.h"
 #include "coupon/RegrasPagamento.h"
 
 #include <QDialog>
@@ -18,14 +19,10 @@ namespace mirovex {
 
 class MessageService;
 
-namespace db {
-class RecordTable;
-}
-
 // The closing dialog "Fechamento do cupom": who the consumer is and how the coupon is
 // paid. It has no close box and is left through "&Fechar", which is enabled only while
-// the payments cover the coupon's total. It reads the coupon header for the total, the
-// client and the pre-sale, and gives it back the change (Troco). A payment box selects
+// the payments cover the coupon's total. It reads the sale's header for the total, the
+// client and the pre-sale; the rest box shows the change. A payment box selects
 // its text as it is entered (typing replaces the "0,00") and takes only money.
 class TfrmPagamentoCupom : public QDialog {
     Q_OBJECT
@@ -33,11 +30,12 @@ class TfrmPagamentoCupom : public QDialog {
 public:
     using Caixa = RegrasPagamento::Caixa;
 
-    TfrmPagamentoCupom(MessageService& messages, db::RecordTable& cabecalho, QWidget* parent = nullptr);
+    explicit TfrmPagamentoCupom(MessageService& messages, QWidget* parent = nullptr);
 
-    // Before showing: the payment boxes back to "0,00", the rest to the printer's
-    // subtotal still missing, the consumer's documents and address cleared.
-    void preparaCaixas(money::Amount subtotal);
+    // Before showing, for the coupon with this header: the payment boxes back to "0,00",
+    // the rest to the printer's subtotal still missing, the consumer's documents and
+    // address cleared.
+    void preparaCaixas(const CabecalhoCupom& cabecalho, money::Amount subtotal);
     // The registered client's documents and address.
     void preencheCliente(const QString& cpf, const QString& cnpj, const QStringList& endereco);
 
@@ -75,8 +73,6 @@ private:
     void confereDocumento(bool (*valida)(QLineEdit*), QLineEdit* documento, QLineEdit* outro);
     void btnFecharClick();
     void mostraResto(money::Amount resto);
-    // The header's change (Troco), when the header has the field.
-    void guardaTroco(money::Amount resto);
     void defineFoco(RegrasPagamento::Foco foco);
     // Runs a box's exit once the focus has settled on the next control.
     void aoSair(const std::function<void()>& acao);
@@ -86,7 +82,7 @@ private:
     RegrasPagamento::Consumidor consumidor() const;
 
     MessageService& messages_;
-    db::RecordTable& cabecalho_;
+    CabecalhoCupom cabecalho_; // the coupon being closed
     RegrasPagamento regras_;
 
     QFrame* pnlFechamentoCupom_ = nullptr;

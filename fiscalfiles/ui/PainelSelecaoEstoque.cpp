@@ -28,16 +28,7 @@ PainelSelecaoEstoque::PainelSelecaoEstoque(AppContext& contexto, const QString& 
     cdsSelEstoque_.defineField(descricao);
     cdsSelEstoque_.createTable();
 
-    pesquisaProduto = [this]() -> std::optional<int> {
-        db::RecordTable escolhido;
-        escolhido.defineField(db::FieldDef::of(QStringLiteral("CodPro"), QMetaType::Int));
-        escolhido.createTable();
-        escolhido.append();
-        if (!registration::AbrePesquisaProduto(contexto_, &escolhido, {QStringLiteral("CodPro")}, this) ||
-            escolhido.isNull(QStringLiteral("CodPro")))
-            return std::nullopt;
-        return int(escolhido.integer(QStringLiteral("CodPro")));
-    };
+    pesquisaProduto = [this] { return registration::PesquisaCodigoProduto(contexto_, this); };
 
     dbgSelEstoque_->setObjectName(QStringLiteral("dbgSelEstoque"));
     dbgSelEstoque_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -542,4 +542,15 @@ bool AbrePesquisaProduto(AppContext& context, db::RecordTable* target, const QSt
     return true;
 }
 
+std::optional<int> PesquisaCodigoProduto(AppContext& context, QWidget* parent) {
+    db::RecordTable escolhido;
+    escolhido.defineField(db::FieldDef::of(QStringLiteral("CodPro"), QMetaType::Int));
+    escolhido.createTable();
+    escolhido.append();
+    if (!AbrePesquisaProduto(context, &escolhido, {QStringLiteral("CodPro")}, parent) ||
+        escolhido.isNull(QStringLiteral("CodPro")))
+        return std::nullopt;
+    return int(escolhido.integer(QStringLiteral("CodPro")));
+}
+
 } // namespace mirovex::registration

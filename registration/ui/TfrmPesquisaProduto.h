@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -118,5 +119,8 @@ private:
 // product was copied into a target; a null target only looks products up.
 bool AbrePesquisaProduto(AppContext& context, db::RecordTable* target, const QStringList& fields,
                          QWidget* parent = nullptr);
+// Shows the product search modally: the internal code of the product picked, nothing
+// when none was.
+std::optional<int> PesquisaCodigoProduto(AppContext& context, QWidget* parent = nullptr);
 
 } // namespace mirovex::registration

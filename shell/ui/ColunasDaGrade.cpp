@@ -1,6 +1,5 @@
 #include "shell/ui/ColunasDaGrade.h"
 
-#include "database/RecordField.h"
 #include "database/ui/RecordTableModel.h"
 
 #include <QEvent>
@@ -38,20 +37,38 @@ bool mascaraNumerica(const QString& mascara) {
 
 } // namespace
 
-ColunasDaGrade::ColunasDaGrade(QTableView* grade, db::RecordTableModel& modelo, const QString& campoElastico,
-                               QHash<QString, int> caracteres)
-    : QObject(grade), grade_(grade), modelo_(modelo), campoElastico_(campoElastico),
-      caracteres_(std::move(caracteres)) {
+ColunasDaGrade::ColunasDaGrade(QTableView* grade, QAbstractItemModel& modelo, CampoDaColuna campoDaColuna,
+                               const QString& campoElastico, QHash<QString, int> caracteres)
+    : QObject(grade), grade_(grade), modelo_(modelo), campoDaColuna_(std::move(campoDaColuna)),
+      campoElastico_(campoElastico), caracteres_(std::move(caracteres)) {
     grade_->horizontalHeader()->setStretchLastSection(false);
     grade_->viewport()->installEventFilter(this);
     // A reset of the model rebuilds the grid's sections at their default width: the
     // widths they had come back.
     connect(&modelo_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         for (int coluna = 0; coluna < modelo_.columnCount(); ++coluna)
-            larguras_.insert(modelo_.fieldAt(coluna), grade_->columnWidth(coluna));
+            larguras_.insert(nomeDaColuna(coluna), grade_->columnWidth(coluna));
     });
     connect(&modelo_, &QAbstractItemModel::modelReset, this, &ColunasDaGrade::aplica);
     aplica();
+}
+
+ColunasDaGrade::ColunasDaGrade(QTableView* grade, db::RecordTableModel& modelo, const QString& campoElastico,
+                               QHash<QString, int> caracteres)
+    : ColunasDaGrade(
+          grade, modelo, [&modelo](int coluna) { return modelo.table().field(modelo.fieldAt(coluna)); },
+          campoElastico, std::move(caracteres)) {}
+
+QString ColunasDaGrade::nomeDaColuna(int coluna) const {
+    return campoDaColuna_(coluna).name;
+}
+
+int ColunasDaGrade::colunaDoCampo(const QString& nome) const {
+    for (int coluna = 0; coluna < modelo_.columnCount(); ++coluna) {
+        if (nomeDaColuna(coluna) == nome)
+            return coluna;
+    }
+    return -1;
 }
 
 int ColunasDaGrade::larguraDoCampo(const db::FieldDef& campo) const {
@@ -81,10 +98,10 @@ int ColunasDaGrade::larguraDoTitulo(int coluna) const {
 }
 
 void ColunasDaGrade::aplica() {
-    const db::RecordTable& tabela = modelo_.table();
     larguraElastica_ = 0;
     for (int coluna = 0; coluna < modelo_.columnCount(); ++coluna) {
-        const QString nome = modelo_.fieldAt(coluna);
+        const db::FieldDef campo = campoDaColuna_(coluna);
+        const QString& nome = campo.name;
         const auto anterior = larguras_.constFind(nome);
         // Measuring the texts is the costly part: a column that had a width keeps it,
         // so only the elastic one is measured again.
@@ -92,7 +109,7 @@ void ColunasDaGrade::aplica() {
             grade_->setColumnWidth(coluna, *anterior);
             continue;
         }
-        const int largura = qMax(larguraDoCampo(tabela.field(nome)), larguraDoTitulo(coluna));
+        const int largura = qMax(larguraDoCampo(campo), larguraDoTitulo(coluna));
         if (nome == campoElastico_)
             larguraElastica_ = largura;
         grade_->setColumnWidth(coluna, anterior != larguras_.cend() ? *anterior : largura);
@@ -112,7 +129,7 @@ void ColunasDaGrade::segueConteudo() {
 void ColunasDaGrade::ajustaAoConteudo() {
     const QAbstractItemView* vista = grade_;
     for (int coluna = 0; coluna < modelo_.columnCount(); ++coluna) {
-        if (modelo_.fieldAt(coluna) != campoElastico_)
+        if (nomeDaColuna(coluna) != campoElastico_)
             grade_->setColumnWidth(coluna, qMax(vista->sizeHintForColumn(coluna), larguraDoTitulo(coluna)));
     }
     ajustaElastica();
@@ -121,7 +138,7 @@ void ColunasDaGrade::ajustaAoConteudo() {
 int ColunasDaGrade::larguraNecessaria() const {
     int soma = 0;
     for (int coluna = 0; coluna < modelo_.columnCount(); ++coluna)
-        soma += modelo_.fieldAt(coluna) == campoElastico_ ? larguraElastica_ : grade_->columnWidth(coluna);
+        soma += nomeDaColuna(coluna) == campoElastico_ ? larguraElastica_ : grade_->columnWidth(coluna);
     const int barra = grade_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade_);
     // measured before the grid shows too: the indicator column as it will be
     const QHeaderView* indicador = grade_->verticalHeader();
@@ -130,7 +147,7 @@ int ColunasDaGrade::larguraNecessaria() const {
 }
 
 void ColunasDaGrade::ajustaElastica() {
-    const int elastica = modelo_.columnOf(campoElastico_);
+    const int elastica = colunaDoCampo(campoElastico_);
     if (elastica < 0)
         return;
     int outras = 0;

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "database/RecordField.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <functional>
 
-class QFontMetrics;
+class QAbstractItemModel;
 class QTableView;
 
 namespace mirovex {
 
 namespace db {
-struct FieldDef;
 class RecordTableModel;
 } // namespace db
 
-// Column widths of a grid over a record table drawn from what its fields hold: a text
+// Column widths of a grid drawn from what its columns' fields hold: a text
 // field is as wide as its size in characters (or the width given for it), a number as
 // its display mask, and no column narrower than its title. One column (the
 // elastic one) takes whatever width the grid has left, never less than its title, so
@@ -23,7 +25,13 @@ class RecordTableModel;
 class ColunasDaGrade : public QObject {
     Q_OBJECT
 public:
+    // The field a column of the model shows: its name, type, size and display mask.
+    using CampoDaColuna = std::function<db::FieldDef(int coluna)>;
+
     // `caracteres`: the width in characters of the named fields, in place of their size.
+    ColunasDaGrade(QTableView* grade, QAbstractItemModel& modelo, CampoDaColuna campoDaColuna,
+                   const QString& campoElastico, QHash<QString, int> caracteres = {});
+    // A grid over a record table: its columns show the table's fields.
     ColunasDaGrade(QTableView* grade, db::RecordTableModel& modelo, const QString& campoElastico,
                    QHash<QString, int> caracteres = {});
 
@@ -45,12 +53,15 @@ protected:
 
 private:
     int larguraDoTitulo(int coluna) const;
+    QString nomeDaColuna(int coluna) const;
+    int colunaDoCampo(const QString& nome) const;
     // The elastic column gets what the grid's viewport leaves of its width.
     void ajustaElastica();
     void ajustaAoConteudo();
 
     QTableView* grade_;
-    db::RecordTableModel& modelo_;
+    QAbstractItemModel& modelo_;
+    CampoDaColuna campoDaColuna_;
     QString campoElastico_;
     QHash<QString, int> caracteres_;
     int larguraElastica_ = 0;      // what the elastic field's values need

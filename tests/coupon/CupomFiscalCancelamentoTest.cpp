@@ -64,7 +64,7 @@ TEST_F(Cancelamento, CancellingACouponMadeFromADavRevertsTheDavAndItsReserve) {
     EXPECT_EQ(movimento.text(QStringLiteral("Usuario")), "CAIXA");
     EXPECT_EQ(movimento.value(QStringLiteral("Data")).toDate(), sistema.clock.today());
     // the screen is idle again
-    EXPECT_TRUE(tela->cdsCupomFiscal().isEmpty());
+    EXPECT_TRUE(tela->edtCodCliente->text().isEmpty());
     EXPECT_TRUE(tela->btnNovoCupom->isEnabled());
     EXPECT_TRUE(tela->btnCancelarCupom->isEnabled());
     EXPECT_FALSE(tela->pnlBotoesItens->isVisible());

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -152,7 +153,19 @@ protected:
         return banco.connection().scalar(sql, params);
     }
 
-    int codCupom() const { return int(tela->cdsCupomFiscal().integer(QStringLiteral("CODCUPOM"))); }
+    int codCupom() const { return tela->venda().cabecalho().codCupom; }
+
+    // The text of a cell of the item grid, as the operator reads it.
+    QString celula(int linha, int coluna) const {
+        const QAbstractItemModel* modelo = tela->dbgItens->model();
+        return modelo->index(linha, coluna).data().toString();
+    }
+
+    // The grid's row selected (where the item F5 and Delete act) and the grid focused.
+    void selecionaItem(int linha) {
+        tela->dbgItens->setFocus();
+        tela->dbgItens->selectRow(linha);
+    }
 
     void controlaEstoque(bool sim) {
         banco.connection().execute(QStringLiteral("UPDATE Config SET HabEstoqueF = :p"),

@@ -80,7 +80,8 @@ TEST_F(Tela, F4OpensACouponOnThePrinterAndStoresItOpen) {
     // the key asked; the answer was "Não": nothing opened
     EXPECT_EQ(sistema.messages.texts(), QStringList{"Deseja abrir um novo cupom?"});
     EXPECT_EQ(impressora->Estado(), estLivre);
-    EXPECT_TRUE(t.cdsCupomFiscal().isEmpty());
+    EXPECT_FALSE(t.venda().emAndamento());
+    EXPECT_TRUE(t.edtCodCliente->text().isEmpty());
     EXPECT_EQ(umValor(QStringLiteral("SELECT COUNT(*) FROM PDVCupomFiscal")).toInt(), 0);
 
     sistema.messages.clear();
@@ -105,6 +106,10 @@ TEST_F(Tela, F4OpensACouponOnThePrinterAndStoresItOpen) {
     EXPECT_EQ(t.venda().cabecalho().gnf, impressora->NumGNF());
     EXPECT_EQ(t.dbleNomeCli->text(), "CONSUMIDOR FINAL");
     EXPECT_EQ(t.edtNumCupom->text(), QString::number(impressora->NumCupom()));
+    EXPECT_EQ(t.edtCodCliente->text(), "0");
+    EXPECT_EQ(t.edtCodPed->text(), "");
+    for (QLineEdit* valor : {t.edtValItens, t.edtAcrescimo, t.edtDesconto, t.edtTotal})
+        EXPECT_EQ(valor->text(), "0,00") << valor->objectName().toStdString();
     // the daily stock stamp moved to today
     EXPECT_EQ(umValor(QStringLiteral("SELECT Data FROM PDVAtualizaEstoque")).toDateTime(),
               sistema.clock.now());
@@ -214,25 +219,17 @@ TEST_F(Tela, ShowingTheScreenCancelsACouponLeftOpenOnThePrinter) {
     EXPECT_FALSE(tela->btnCancelarCupom->isEnabled());
 }
 
+// An open coupon's header holds every required value; without a coupon the client is
+// the first one missing, named, and the operation is abandoned.
 TEST_F(Tela, RequiredHeaderFieldsAreNamedAndAbandonTheOperation) {
     TfrmCupomFiscal& t = abreTela();
-    abreCupom();
-    EXPECT_NO_THROW(t.ConfereObrigatorios());
-    db::RecordTable& cabecalho = t.cdsCupomFiscal();
-    cabecalho.edit();
-    cabecalho.setValue(QStringLiteral("DESCONTO"), QVariant());
-    cabecalho.setValue(QStringLiteral("TOTAL"), QVariant());
     sistema.messages.clear();
     EXPECT_THROW(t.ConfereObrigatorios(), Abort);
-    EXPECT_EQ(sistema.messages.texts(), QStringList{"O campo Desconto deve ser informado!"});
+    EXPECT_EQ(sistema.messages.texts(), QStringList{"O campo Cliente deve ser informado!"});
     EXPECT_EQ(sistema.messages.shown().last().kind, MessageKind::Warning);
-    EXPECT_EQ(t.focusWidget(), t.edtDesconto);
 
-    // F3 stops there, before the product search
-    sistema.messages.clear();
-    t.btnIncluirItem->click();
-    EXPECT_EQ(sistema.messages.texts(), QStringList{"O campo Desconto deve ser informado!"});
-    EXPECT_TRUE(t.cdsItensAux().isEmpty());
+    abreCupom();
+    EXPECT_NO_THROW(t.ConfereObrigatorios());
 }
 
 TEST_F(Tela, ARefusedHeaderLosesTheHeadingOfTheDatabaseException) {

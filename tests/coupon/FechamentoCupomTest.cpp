@@ -85,7 +85,7 @@ protected:
         EXPECT_EQ(tela.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("O"));
         EXPECT_TRUE(linhasPagamento().empty());
         EXPECT_EQ(tela.vezesConfiguraTelaOcioso, 0);
-        EXPECT_FALSE(tela.cabecalho.isEmpty());
+        EXPECT_TRUE(tela.venda().emAndamento());
     }
 
     TelaCupomFalsa tela;
@@ -121,7 +121,7 @@ TEST_F(FechamentoCupomTest, DinheiroEChequeComTroco) {
     // The screen goes back to idle, in front, and the grand total is recorded.
     EXPECT_EQ(tela.vezesConfiguraTelaOcioso, 1);
     EXPECT_EQ(tela.vezesTrazidaParaFrente, 1);
-    EXPECT_TRUE(tela.cabecalho.isEmpty());
+    EXPECT_FALSE(tela.venda().emAndamento());
     EXPECT_TRUE(tela.venda().itens().empty());
     EXPECT_EQ(tela.status, QString());
     EXPECT_EQ(Decifra(EcfXml::load(tela.rotinas->caminhoEcfXml()).GRANDETOTAL),
@@ -231,7 +231,6 @@ TEST_F(FechamentoCupomTest, DocumentoDeOrigemRecebeCOOECCF) {
     vendeDoisItens();
     tela.venda().cabecalho().codPed = 900;
     tela.venda().cabecalho().codPreVenda = 700;
-    tela.mostraVenda();
     const int coo = tela.impressora->NumCupom();
     const int ccf = tela.impressora->NumCCF();
 
@@ -255,7 +254,6 @@ TEST_F(FechamentoCupomTest, PreVendaRecebeCOOECCF) {
         QStringLiteral("Insert Into PDVPreVenda (CodPreVenda, CodCliente, Status) Values (700, 0, 'C')"));
     vendeDoisItens();
     tela.venda().cabecalho().codPreVenda = 700;
-    tela.mostraVenda();
     const int coo = tela.impressora->NumCupom();
 
     // A pre-sale needs no document even for a named consumer.
@@ -618,7 +616,7 @@ TEST_F(FechamentoCupomTest, TEFIndisponivelRecusaCartaoOuChequeSemNadaFazer) {
             EXPECT_EQ(outra.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("O"))
                 << caso.descricao;
             EXPECT_EQ(outra.vezesConfiguraTelaOcioso, 0) << caso.descricao;
-            EXPECT_FALSE(outra.cabecalho.isEmpty()) << caso.descricao;
+            EXPECT_TRUE(outra.venda().emAndamento()) << caso.descricao;
         } else {
             EXPECT_EQ(outra.sistema.messages.texts(), QStringList{perguntaFechar}) << caso.descricao;
             EXPECT_EQ(outra.colunaCabecalho(QStringLiteral("Status")).toString(), QStringLiteral("P"))

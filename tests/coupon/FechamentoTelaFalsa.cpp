@@ -25,21 +25,13 @@ TelaCupomFalsa::TelaCupomFalsa() {
             .first();
     controlaEstoque(banco.connection().scalar(QStringLiteral("Select HabEstoqueF From Config")).toString() ==
                     QLatin1String("S"));
-    for (const db::FieldDef& campo : {db::FieldDef::of(QStringLiteral("CODCUPOM"), QMetaType::Int),
-                                      db::FieldDef::of(QStringLiteral("CODCLIENTE"), QMetaType::Int),
-                                      db::FieldDef::of(QStringLiteral("NOMECLI"), QMetaType::QString, 70),
-                                      db::FieldDef::of(QStringLiteral("CODPREVENDA"), QMetaType::Int),
-                                      db::FieldDef::of(QStringLiteral("TOTAL"), QMetaType::Double),
-                                      db::FieldDef::of(QStringLiteral("Troco"), QMetaType::Double)})
-        cabecalho.defineField(campo);
-    cabecalho.createTable();
 }
 
 TelaCupomFalsa::~TelaCupomFalsa() = default;
 
 TfrmPagamentoCupom& TelaCupomFalsa::dialogoPagamento() {
     if (!dialogo_)
-        dialogo_ = std::make_unique<TfrmPagamentoCupom>(*estacao.context.services.messages, cabecalho);
+        dialogo_ = std::make_unique<TfrmPagamentoCupom>(*estacao.context.services.messages);
     return *dialogo_;
 }
 
@@ -50,24 +42,9 @@ void TelaCupomFalsa::controlaEstoque(bool sim) {
                                           [this](const QString& campo) { return configuracao(campo); });
 }
 
-void TelaCupomFalsa::mostraVenda() {
-    const CabecalhoCupom& c = venda_->cabecalho();
-    if (cabecalho.isEmpty())
-        cabecalho.append();
-    else
-        cabecalho.edit();
-    cabecalho.setValue(QStringLiteral("CODCUPOM"), c.codCupom);
-    cabecalho.setValue(QStringLiteral("CODCLIENTE"), c.codCliente);
-    cabecalho.setValue(QStringLiteral("NOMECLI"), c.nomeCli);
-    cabecalho.setValue(QStringLiteral("CODPREVENDA"), c.codPreVenda);
-    cabecalho.setValue(QStringLiteral("TOTAL"), c.total().toDouble());
-    cabecalho.post();
-}
-
 void TelaCupomFalsa::abreCupom() {
     ASSERT_EQ(venda_->abre(venda_->novoCabecalho()), VendaCupom::Abertura::Aberto);
     codCupom_ = venda_->cabecalho().codCupom;
-    mostraVenda();
 }
 
 void TelaCupomFalsa::vendeItem(int codPro, double qtd, double desconto) {
@@ -77,19 +54,16 @@ void TelaCupomFalsa::vendeItem(int codPro, double qtd, double desconto) {
     item.qtd = money::Quantity::fromDouble(qtd);
     item.desconto = money::Amount::fromDouble(desconto);
     ASSERT_TRUE(venda_->vendeItem(item));
-    mostraVenda();
 }
 
 void TelaCupomFalsa::cancelaItem(int item) {
     sistema.messages.answer(true); // "Deseja excluir esse item do cupom fiscal?"
     ASSERT_TRUE(venda_->cancelaItem(item));
-    mostraVenda();
 }
 
 void TelaCupomFalsa::defineAjuste(double desconto, double acrescimo) {
     venda_->cabecalho().desconto = money::Amount::fromDouble(desconto);
     venda_->cabecalho().acrescimo = money::Amount::fromDouble(acrescimo);
-    mostraVenda();
 }
 
 void TelaCupomFalsa::noDialogo(const std::function<void(TfrmPagamentoCupom&)>& acao) {
@@ -140,18 +114,13 @@ void TelaCupomFalsa::ConfiguraTela(bool emAndamento) {
     if (emAndamento)
         return;
     ++vezesConfiguraTelaOcioso;
-    if (cabecalho.state() == db::RecordTable::State::Browse)
-        cabecalho.emptyTable();
     venda_->encerra();
 }
 
 void TelaCupomFalsa::ConfereObrigatorios() {
-    for (const QString& campo : {QStringLiteral("CODCLIENTE"), QStringLiteral("TOTAL")}) {
-        if (cabecalho.isNull(campo)) {
-            sistema.messages.warning(QStringLiteral("O campo ") + campo +
-                                     QStringLiteral(" deve ser informado!"));
-            throw Abort();
-        }
+    if (!venda_->emAndamento()) {
+        sistema.messages.warning(QStringLiteral("O campo Cliente deve ser informado!"));
+        throw Abort();
     }
 }
 

@@ -22,8 +22,8 @@ class TfrmPagamentoCupom;
 namespace mirovex::testing {
 
 // A coupon screen without a screen, for the closing: on a workstation ready to sell
-// (demo store, virtual printer, its routines and ECF.xml), the sale (VendaCupom) and the
-// header record the closing dialog reads. Coupons are opened and items sold through
+// (demo store, virtual printer, its routines and ECF.xml) and the sale (VendaCupom) whose
+// header the closing dialog reads. Coupons are opened and items sold through
 // the sale, as the coupon screen does.
 class TelaCupomFalsa : public TelaCupomFiscal {
 public:
@@ -38,8 +38,6 @@ public:
     void cancelaItem(int item);
     // The header's coupon adjustment, as a document flow leaves it.
     void defineAjuste(double desconto, double acrescimo);
-    // The header record again from the sale.
-    void mostraVenda();
     // Config.HabEstoqueF, read by a new sale.
     void controlaEstoque(bool sim);
 
@@ -61,7 +59,6 @@ public:
     Session& sessao = estacao.session;
     std::unique_ptr<VirtualFiscalPrinter>& impressora = estacao.impressora;
     std::unique_ptr<RotinasECF>& rotinas = estacao.rotinas;
-    db::RecordTable cabecalho;
     // Values of the store configuration that a test changes (UF, CF, ...).
     QHash<QString, QVariant> configuracaoAlterada;
     int vezesConfiguraTelaOcioso = 0;
@@ -72,7 +69,6 @@ public:
     AppContext& contexto() override { return estacao.context; }
     RotinasECF& rotinasECF() override { return *rotinas; }
     VendaCupom& venda() override { return *venda_; }
-    db::RecordTable& cdsCupomFiscal() override { return cabecalho; }
     TfrmPagamentoCupom& dialogoPagamento() override;
     void ConfiguraTela(bool emAndamento) override;
     void ConfereObrigatorios() override;

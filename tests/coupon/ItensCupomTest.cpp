@@ -2,9 +2,10 @@
 // cancelling them, with their rows and stock effects.
 #include "CupomFiscalFixture.h"
 
-#include "database/ui/RecordTableModel.h"
 #include "support/MoneyLiterals.h"
 
+#include <QItemSelectionModel>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
 
@@ -45,11 +46,6 @@ protected:
         return banco.connection().select(QStringLiteral("SELECT Tipo, QtdMov, Historico FROM ProdutosMov2 "
                                                         "WHERE CodPro = :p AND Tipo = 2 ORDER BY CodMov"),
                                          {{QStringLiteral("p"), codPro}});
-    }
-
-    void selecionaItem(int posicao) {
-        tela->cdsItensAux().moveTo(posicao);
-        tela->dbgItens->setFocus();
     }
 
     QString bobina() const {
@@ -117,6 +113,25 @@ TEST_F(Itens, SavedItemsAreStoredSoldOnThePrinterAndTakenFromTheLedger) {
     EXPECT_EQ(tela->dbgItens->model()->rowCount(), 2);
 }
 
+// A long coupon is not drawn again at every item: a sale adds its own row, selected
+// (the row F5 acts on), and leaves the rows shown alone.
+TEST_F(Itens, SellingAnItemAddsItsRowAloneAndSelectsIt) {
+    vendeItem(refrigerante);
+    const QAbstractItemModel* modelo = tela->dbgItens->model();
+    QSignalSpy inseridas(modelo, &QAbstractItemModel::rowsInserted);
+    QSignalSpy refeito(modelo, &QAbstractItemModel::modelReset);
+    QSignalSpy alteradas(modelo, &QAbstractItemModel::dataChanged);
+    vendeItem(agua);
+    ASSERT_EQ(inseridas.size(), 1);
+    EXPECT_EQ(inseridas.first().at(1).toInt(), 1);
+    EXPECT_EQ(inseridas.first().at(2).toInt(), 1);
+    EXPECT_TRUE(refeito.isEmpty());
+    EXPECT_TRUE(alteradas.isEmpty());
+    EXPECT_EQ(tela->dbgItens->currentIndex().row(), 1);
+    EXPECT_TRUE(tela->dbgItens->selectionModel()->isRowSelected(1));
+    EXPECT_EQ(celula(1, 1), "AGUA MINERAL 500ML");
+}
+
 TEST_F(Itens, TheTaxCodeSentFollowsTheTotalizerRule) {
     const struct {
         const char* sitTribut;
@@ -150,7 +165,8 @@ TEST_F(Itens, ThePrinterGetsTwentyNineCharactersAndTheQuantityAsTheRowKeepsIt) {
     const db::Record linha = linhasDoCupom().first();
     EXPECT_DOUBLE_EQ(linha.number(QStringLiteral("Qtd")), 1.255);
     EXPECT_DOUBLE_EQ(linha.number(QStringLiteral("TotalItem")), 11.91);
-    EXPECT_DOUBLE_EQ(tela->cdsCupomFiscal().number(QStringLiteral("VALITENS")), 11.91);
+    EXPECT_EQ(tela->edtValItens->text(), "11,91");
+    EXPECT_EQ(celula(0, 5), "1,255");
     EXPECT_EQ(impressora->Subtotal(), 11.91_rs);
     EXPECT_DOUBLE_EQ(razao(refrigerante).first().number(QStringLiteral("QtdMov")), -1.255);
 }
@@ -165,8 +181,14 @@ TEST_F(Itens, AnItemIsTotalledByThePrintersRuleNotTheProducts) {
     vendeItem(refrigerante, QStringLiteral("0,755"));
 
     EXPECT_DOUBLE_EQ(linhasDoCupom().first().number(QStringLiteral("TotalItem")), 12.76);
-    EXPECT_DOUBLE_EQ(tela->cdsCupomFiscal().number(QStringLiteral("VALITENS")), 12.76);
     EXPECT_EQ(impressora->Subtotal(), 12.76_rs);
+    // the screen shows what the printer computed, the quantity with its three decimals
+    EXPECT_EQ(tela->edtValItens->text(), "12,76");
+    EXPECT_EQ(tela->edtTotal->text(), "12,76");
+    const QStringList linha{celula(0, 0), celula(0, 1), celula(0, 2), celula(0, 3),
+                            celula(0, 4), celula(0, 5), celula(0, 6), celula(0, 7)};
+    EXPECT_EQ(linha, (QStringList{"0000000000014", "REFRIGERANTE COLA 2L", "060", "UN", "16,90", "0,755",
+                                  "0,00", "12,76"}));
 }
 
 TEST_F(Itens, EditingTheQuantityAndDiscountRecalculatesTheItem) {
@@ -195,7 +217,7 @@ TEST_F(Itens, EditingTheQuantityAndDiscountRecalculatesTheItem) {
     EXPECT_EQ(t.edtQtd->text(), "2,5");
     t.edtQtd->clear();
     t.btnSalvarItem->setFocus();
-    EXPECT_DOUBLE_EQ(t.cdsItensAux().number(QStringLiteral("Qtd")), 1);
+    EXPECT_EQ(t.edtQtd->text(), "1,00");
     EXPECT_EQ(t.edtTotalItem->text(), "8,24");
     EXPECT_TRUE(sistema.messages.shown().isEmpty());
 }
@@ -224,13 +246,14 @@ TEST_F(Itens, F3RefusesProductsTheCouponCannotSell) {
         incluiItem(refrigerante);
         if (*caso.mensagem) {
             EXPECT_EQ(sistema.messages.texts(), QStringList{QString::fromUtf8(caso.mensagem)}) << caso.caso;
-            EXPECT_TRUE(tela->cdsItensAux().isEmpty()) << caso.caso;
+            EXPECT_EQ(tela->pgcItens->currentWidget(), tela->tbsGrade) << caso.caso;
             EXPECT_TRUE(tela->btnIncluirItem->isEnabled()) << caso.caso;
         } else {
             EXPECT_TRUE(sistema.messages.shown().isEmpty()) << caso.caso;
-            EXPECT_EQ(tela->cdsItensAux().integer(QStringLiteral("Item")), 1) << caso.caso;
+            EXPECT_EQ(tela->pgcItens->currentWidget(), tela->tbsItem) << caso.caso;
+            EXPECT_EQ(tela->edtCodPro->text(), "0000000000014") << caso.caso;
             tela->btnCancelarItem->click();
-            EXPECT_TRUE(tela->cdsItensAux().isEmpty()) << caso.caso;
+            EXPECT_EQ(tela->pgcItens->currentWidget(), tela->tbsGrade) << caso.caso;
         }
     }
 }
@@ -289,7 +312,7 @@ TEST_F(Itens, AStoreControllingStockAsksWhenTheLedgerBalanceIsShort) {
     sistema.messages.answer(false);
     vendeItem(refrigerante, QStringLiteral("43,001"));
     EXPECT_EQ(sistema.messages.texts(), QStringList{pergunta});
-    EXPECT_TRUE(tela->cdsItensAux().isEmpty());
+    EXPECT_EQ(tela->dbgItens->model()->rowCount(), 0);
     EXPECT_EQ(tela->pgcItens->currentWidget(), tela->tbsGrade);
     EXPECT_TRUE(linhasDoCupom().isEmpty());
 
@@ -306,7 +329,7 @@ TEST_F(Itens, AStoreControllingStockAsksWhenTheLedgerBalanceIsShort) {
 TEST_F(Itens, F7DropsTheItemBeingIncluded) {
     incluiItem(refrigerante);
     tecla(Qt::Key_F7);
-    EXPECT_TRUE(tela->cdsItensAux().isEmpty());
+    EXPECT_EQ(tela->dbgItens->model()->rowCount(), 0);
     EXPECT_EQ(tela->pgcItens->currentWidget(), tela->tbsGrade);
     EXPECT_FALSE(tela->btnSalvarItem->isEnabled());
     EXPECT_FALSE(tela->btnCancelarItem->isEnabled());
@@ -324,7 +347,7 @@ TEST_F(Itens, CancellingAnItemMarksItRedStoredAndBackInTheLedger) {
     sistema.messages.clear();
 
     selecionaItem(0);
-    const QString descricao = tela->cdsItensAux().text(QStringLiteral("DescDescPro"));
+    const QString descricao = celula(0, 1);
     ASSERT_FALSE(descricao.isEmpty());
     sistema.messages.answer(true);
     tecla(Qt::Key_Delete);
@@ -335,8 +358,10 @@ TEST_F(Itens, CancellingAnItemMarksItRedStoredAndBackInTheLedger) {
         sistema.messages.askedDefaultNo("Deseja excluir esse item do cupom fiscal?\nItem 1 - " + descricao));
     EXPECT_EQ(linhasDoCupom().at(0).text(QStringLiteral("Cancelado")), "S");
     EXPECT_EQ(linhasDoCupom().at(1).text(QStringLiteral("Cancelado")), "N");
-    EXPECT_EQ(tela->cdsItensAux().text(QStringLiteral("Cancelado")), "S");
     EXPECT_TRUE(tela->venda().item(1)->cancelado);
+    // the cancelled row keeps showing what was sold
+    EXPECT_EQ(celula(0, 5), "2,00");
+    EXPECT_EQ(celula(0, 7), "18,98");
     EXPECT_EQ(tela->edtValItens->text(), "6,87");
     EXPECT_EQ(tela->edtTotal->text(), "6,87");
     EXPECT_EQ(impressora->Subtotal(), 6.87_rs);
@@ -348,7 +373,7 @@ TEST_F(Itens, CancellingAnItemMarksItRedStoredAndBackInTheLedger) {
 
     // the grid paints the cancelled row red, the selected row of the focused grid white
     QAbstractItemModel* modelo = tela->dbgItens->model();
-    tela->cdsItensAux().moveTo(1);
+    tela->dbgItens->selectRow(1);
     tela->btnIncluirItem->setFocus();
     EXPECT_EQ(modelo->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_EQ(modelo->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
@@ -406,7 +431,7 @@ TEST_F(Itens, RunningOutOfPaperClosesTheScreenAndTheNextOneCancelsTheCoupon) {
     EXPECT_TRUE(sistema.messages.last().toUpper().contains(QLatin1String("SEM PAPEL")));
     // the item the printer did not sell is stored nowhere
     EXPECT_EQ(linhasDoCupom().size(), 1);
-    EXPECT_DOUBLE_EQ(tela->cdsCupomFiscal().number(QStringLiteral("VALITENS")), 9.49);
+    EXPECT_EQ(tela->edtValItens->text(), "9,49");
     EXPECT_TRUE(razao(agua).isEmpty());
     liberaJanelasFechadas();
     EXPECT_TRUE(tela.isNull());
@@ -420,32 +445,25 @@ TEST_F(Itens, RunningOutOfPaperClosesTheScreenAndTheNextOneCancelsTheCoupon) {
 }
 
 TEST_F(Itens, AProductWithoutOriginOrTaxationFailsTheCstCheck) {
-    // a chooser handing over the product's row as stored, empty columns included
+    // the product as stored, empty columns included, chosen in the search
     const struct {
         QVariant origem, tributacao;
-        bool aceito;
-    } casos[] = {{QVariant(), 60, false}, {0, QVariant(), false}, {0, 0, true}, {2, 41, true}};
+        const char* cst; // empty: refused
+    } casos[] = {{QVariant(), 60, ""}, {0, QVariant(), ""}, {0, 0, "000"}, {2, 41, "241"}};
+    tela->pesquisaProduto = [] { return std::optional<int>(refrigerante); };
     for (const auto& caso : casos) {
-        tela->pesquisaProduto = [&](db::RecordTable& destino, const QStringList& campos) {
-            EXPECT_TRUE(campos.contains(QStringLiteral("Origem")));
-            EXPECT_TRUE(campos.contains(QStringLiteral("Tributacao")));
-            destino.setValue(QStringLiteral("CodPro"), refrigerante);
-            destino.setValue(QStringLiteral("PreVenda"), 9.49);
-            destino.setValue(QStringLiteral("Estoque"), 43.0);
-            destino.setValue(QStringLiteral("SitTribut"), QStringLiteral("FF"));
-            destino.setValue(QStringLiteral("Origem"), caso.origem);
-            destino.setValue(QStringLiteral("Tributacao"), caso.tributacao);
-            return true;
-        };
+        alteraProduto(refrigerante, QStringLiteral("Origem = :o, Tributacao = :t"),
+                      {{QStringLiteral("o"), caso.origem}, {QStringLiteral("t"), caso.tributacao}});
         sistema.messages.clear();
         tela->btnIncluirItem->click();
-        if (caso.aceito) {
+        if (*caso.cst) {
             EXPECT_TRUE(sistema.messages.shown().isEmpty());
-            tela->btnCancelarItem->click();
+            tela->btnSalvarItem->click();
+            EXPECT_EQ(celula(tela->dbgItens->model()->rowCount() - 1, 2), caso.cst);
         } else {
             EXPECT_EQ(sistema.messages.texts(), QStringList{"Produto com erro na CST!"});
+            EXPECT_EQ(tela->pgcItens->currentWidget(), tela->tbsGrade);
         }
-        EXPECT_TRUE(tela->cdsItensAux().isEmpty());
     }
 }
 
@@ -457,7 +475,7 @@ TEST_F(Itens, ARefusedItemRowLeavesTheListsAsBefore) {
     ASSERT_EQ(sistema.messages.shown().size(), 1);
     EXPECT_TRUE(sistema.messages.last().contains(QLatin1String("Item recusado")));
     EXPECT_FALSE(sistema.messages.last().contains(QLatin1String("exception"), Qt::CaseInsensitive));
-    EXPECT_EQ(tela->cdsItensAux().recordCount(), 1);
+    EXPECT_EQ(tela->dbgItens->model()->rowCount(), 1);
     EXPECT_EQ(tela->venda().itens().size(), 1U);
     EXPECT_EQ(impressora->vendidos.size(), 1);
     EXPECT_EQ(linhasDoCupom().size(), 1);
@@ -481,9 +499,8 @@ TEST_F(Itens, ARefusedStockMovementUndoesTheItemsLedgerRowAndGrandTotalRowWithIt
     EXPECT_TRUE(razao(agua).isEmpty());
     EXPECT_EQ(banco.connection().scalar(QStringLiteral("Select GrandeTotal From PDVConfigECF")),
               totalGravado);
-    EXPECT_EQ(tela->cdsItensAux().recordCount(), 2);
-    EXPECT_EQ(money::Amount::fromDouble(tela->cdsCupomFiscal().number(QStringLiteral("VALITENS"))),
-              impressora->Subtotal());
+    EXPECT_EQ(tela->dbgItens->model()->rowCount(), 2);
+    EXPECT_EQ(tela->edtValItens->text(), impressora->Subtotal().format());
 }
 
 } // namespace

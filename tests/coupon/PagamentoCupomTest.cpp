@@ -1,5 +1,4 @@
 #include "coupon/ui/TfrmPagamentoCupom.h"
-#include "database/RecordTable.h"
 #include "support/ScriptedMessageService.h"
 
 #include <QApplication>
@@ -15,23 +14,13 @@ namespace {
 
 using Caixa = RegrasPagamento::Caixa;
 
-// The closing dialog over a header in memory: client 0, total 10,00.
+// The closing dialog over a sale's header: client 0, total 10,00.
 class PagamentoCupomTest : public ::testing::Test {
 protected:
     PagamentoCupomTest() {
-        for (const db::FieldDef& campo :
-             {db::FieldDef::of(QStringLiteral("CODCLIENTE"), QMetaType::Int),
-              db::FieldDef::of(QStringLiteral("NOMECLI"), QMetaType::QString, 70),
-              db::FieldDef::of(QStringLiteral("CODPREVENDA"), QMetaType::Int),
-              db::FieldDef::of(QStringLiteral("TOTAL"), QMetaType::Double),
-              db::FieldDef::of(QStringLiteral("Troco"), QMetaType::Double).calculated()})
-            cabecalho.defineField(campo);
-        cabecalho.createTable();
-        cabecalho.append();
-        cabecalho.setValue(QStringLiteral("CODCLIENTE"), 0);
-        cabecalho.setValue(QStringLiteral("NOMECLI"), QStringLiteral("CONSUMIDOR FINAL"));
-        cabecalho.setValue(QStringLiteral("TOTAL"), 10.0);
-        cabecalho.post();
+        cabecalho.codCliente = 0;
+        cabecalho.nomeCli = QStringLiteral("CONSUMIDOR FINAL");
+        cabecalho.valItens = money::Amount::whole(10);
     }
 
     template <typename T> T* controle(const char* nome) {
@@ -42,7 +31,7 @@ protected:
 
     // Shown and active, so that the focus moves as the operator moves it.
     void mostra() {
-        dialogo.preparaCaixas(money::Amount::whole(10));
+        dialogo.preparaCaixas(cabecalho, money::Amount::whole(10));
         dialogo.show();
         dialogo.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
@@ -58,8 +47,8 @@ protected:
     static void assenta() { QCoreApplication::processEvents(); }
 
     testing::ScriptedMessageService messages;
-    db::RecordTable cabecalho;
-    TfrmPagamentoCupom dialogo{messages, cabecalho};
+    CabecalhoCupom cabecalho;
+    TfrmPagamentoCupom dialogo{messages};
 };
 
 TEST_F(PagamentoCupomTest, JanelaEControles) {
@@ -99,10 +88,9 @@ TEST_F(PagamentoCupomTest, JanelaEControles) {
 
 TEST_F(PagamentoCupomTest, ConsumidorAbertoSomenteParaOClientePadrao) {
     for (const int cliente : {0, 6}) {
-        cabecalho.edit();
-        cabecalho.setValue(QStringLiteral("CODCLIENTE"), cliente);
-        cabecalho.setValue(QStringLiteral("NOMECLI"), QStringLiteral("CLIENTE %1").arg(cliente));
-        cabecalho.post();
+        cabecalho.codCliente = cliente;
+        cabecalho.nomeCli = QStringLiteral("CLIENTE %1").arg(cliente);
+        dialogo.preparaCaixas(cabecalho, money::Amount::whole(10));
         dialogo.PreparaFechamento();
         for (const char* nome :
              {"edtNomeCliente", "edtCPF", "edtCNPJ", "lblNomeCliente", "lblCPF", "lblCNPJ", "memEndereco"})
@@ -117,7 +105,7 @@ TEST_F(PagamentoCupomTest, PreparaCaixasMostraOQueFaltaSemSinal) {
     dialogo.caixa(RegrasPagamento::Cheque)->setText(QStringLiteral("5,00"));
     dialogo.caixa(RegrasPagamento::Cheque)->setEnabled(false);
 
-    dialogo.preparaCaixas(money::Amount::fromUnits(123000));
+    dialogo.preparaCaixas(cabecalho, money::Amount::fromUnits(123000));
 
     EXPECT_EQ(dialogo.textoCaixa(RegrasPagamento::Cheque), QStringLiteral("0,00"));
     EXPECT_TRUE(dialogo.caixa(RegrasPagamento::Cheque)->isEnabled());
@@ -169,7 +157,6 @@ TEST_F(PagamentoCupomTest, DigitandoPagamentoComTeclado) {
     EXPECT_EQ(controle<QLabel>("lblResto")->text(), QStringLiteral("Troco"));
     EXPECT_EQ(controle<QLabel>("lblResto")->palette().color(QPalette::WindowText), QColor(Qt::blue));
     EXPECT_TRUE(controle<QPushButton>("btnFechar")->hasFocus());
-    EXPECT_DOUBLE_EQ(cabecalho.number(QStringLiteral("Troco")), 0.0);
 
     // Up goes back to the box before.
     dialogo.caixa(RegrasPagamento::Cartao)->setFocus();
@@ -185,7 +172,6 @@ TEST_F(PagamentoCupomTest, FecharSoComPagamentoCoberto) {
     QTest::keyClick(dinheiro, Qt::Key_Tab);
     assenta();
     EXPECT_EQ(dialogo.textoResto(), QStringLiteral("2,00"));
-    EXPECT_DOUBLE_EQ(cabecalho.number(QStringLiteral("Troco")), 2.0);
     auto* fechar = controle<QPushButton>("btnFechar");
     ASSERT_TRUE(fechar->isEnabled());
 
@@ -225,8 +211,8 @@ TEST_F(PagamentoCupomTest, SaidaQueInterrompeNaoDeixaFechar) {
     };
     for (const auto& caso : casos) {
         messages.clear();
-        TfrmPagamentoCupom janela(messages, cabecalho);
-        janela.preparaCaixas(money::Amount::whole(10));
+        TfrmPagamentoCupom janela(messages);
+        janela.preparaCaixas(cabecalho, money::Amount::whole(10));
         janela.show();
         janela.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));

@@ -109,11 +109,13 @@ TEST_F(TecladoCupom, TheCodeBoxSellsWhatItsGrammarSays) {
         tecla(Qt::Key_Return);
         ASSERT_EQ(impressora->vendidos.size(), antes + 1) << caso.digitado;
         EXPECT_EQ(impressora->vendidos.last().qtd, money::Quantity::fromDouble(caso.qtd)) << caso.digitado;
-        EXPECT_EQ(tela->cdsItensAux().integer(QStringLiteral("CodPro")), caso.codPro) << caso.digitado;
+        const QModelIndex atual = tela->dbgItens->currentIndex();
+        EXPECT_EQ(atual.row(), tela->dbgItens->model()->rowCount() - 1) << caso.digitado;
+        EXPECT_EQ(celula(atual.row(), 0).toInt(), caso.codPro) << caso.digitado;
         EXPECT_TRUE(tela->edtCodigo->text().isEmpty()) << caso.digitado;
         EXPECT_EQ(QApplication::focusWidget(), tela->edtCodigo) << caso.digitado;
     }
-    EXPECT_EQ(tela->cdsItensAux().displayText(QStringLiteral("TotalItem")), QStringLiteral("12,75"));
+    EXPECT_EQ(celula(tela->dbgItens->currentIndex().row(), 7), QStringLiteral("12,75"));
     EXPECT_TRUE(tela->lblItemVendido->text().endsWith(QStringLiteral("1,344 x 9,49 = 12,75")))
         << tela->lblItemVendido->text().toStdString();
     EXPECT_TRUE(sistema.messages.shown().isEmpty());

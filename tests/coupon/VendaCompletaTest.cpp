@@ -41,15 +41,14 @@ TEST_F(VendaCompleta, DaAberturaAoFechamentoComDinheiroEChequeComTroco) {
     sistema.messages.answer(true);
     tecla(Qt::Key_F4);
     ASSERT_EQ(sistema.messages.texts(), QStringList{QStringLiteral("Deseja abrir um novo cupom?")});
-    codCupom = int(tela->cdsCupomFiscal().integer(QStringLiteral("CODCUPOM")));
+    codCupom = tela->venda().cabecalho().codCupom;
     const int coo = impressora->NumCupom();
     const int ccf = impressora->NumCCF();
 
     vendeItem(arroz);
     vendeItem(refrigerante, QStringLiteral("2"));
     vendeItem(agua);
-    tela->cdsItensAux().moveTo(2);
-    tela->dbgItens->setFocus();
+    selecionaItem(2);
     sistema.messages.answer(true);
     tela->btnExcluirItem->click();
     ativaTela();
@@ -158,8 +157,8 @@ TEST_F(VendaCompleta, DaAberturaAoFechamentoComDinheiroEChequeComTroco) {
     EXPECT_EQ(impressora->Estado(), estLivre);
 
     // The screen is idle again.
-    EXPECT_TRUE(tela->cdsCupomFiscal().isEmpty());
-    EXPECT_TRUE(tela->cdsItensAux().isEmpty());
+    EXPECT_TRUE(tela->edtTotal->text().isEmpty());
+    EXPECT_EQ(tela->dbgItens->model()->rowCount(), 0);
     EXPECT_TRUE(tela->btnNovoCupom->isEnabled());
     EXPECT_FALSE(tela->btnFecharCupom->isEnabled());
 }
