@@ -295,7 +295,9 @@ public:
     // the event loop (repaints, layouts) is done.
     static void aguardaTecla() { QApplication::processEvents(); }
 
-    EstacaoDeTeste estacao;
+    // The database writes every commit through to the disk, as the store's does: the
+    // program's steps and the raw statements both pay for it.
+    EstacaoDeTeste estacao{TestDatabase::Writes::Forced};
     ImpressoraCronometrada* cronometrada = nullptr;
     QVariantMap configuracao;
     std::unique_ptr<TfrmCupomFiscal> tela;

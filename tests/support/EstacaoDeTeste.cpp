@@ -7,7 +7,9 @@
 
 namespace mirovex::testing {
 
-EstacaoDeTeste::EstacaoDeTeste() : context{system.services(), &db.connection(), &session} {
+EstacaoDeTeste::EstacaoDeTeste(TestDatabase::Writes escrita)
+    : db(TestDatabase::Content::DemoStore, {}, escrita), context{system.services(), &db.connection(),
+                                                                 &session} {
     impressora = std::make_unique<VirtualFiscalPrinter>(
         system.clock, QDir(pasta()).filePath("ecf-memoria.json"), QDir(pasta()).filePath("bobina.txt"));
     impressora->Ativar();

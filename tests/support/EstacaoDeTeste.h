@@ -15,7 +15,7 @@ namespace mirovex::testing {
 // and paper roll in the program folder, clock from the fixed clock), this
 // computer's printer row and ECF.xml, and the printer routines over them.
 struct EstacaoDeTeste {
-    EstacaoDeTeste();
+    explicit EstacaoDeTeste(TestDatabase::Writes escrita = TestDatabase::Writes::Cached);
     ~EstacaoDeTeste();
 
     // The paper roll printed so far.
@@ -23,7 +23,7 @@ struct EstacaoDeTeste {
     QString pasta() const { return system.environment.programFolder(); }
 
     FakeSystem system;
-    TestDatabase db{TestDatabase::Content::DemoStore};
+    TestDatabase db;
     Session session;
     AppContext context;
     std::unique_ptr<VirtualFiscalPrinter> impressora;

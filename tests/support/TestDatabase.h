@@ -14,10 +14,13 @@ namespace mirovex::testing {
 class TestDatabase {
 public:
     enum class Content { Empty, Schema, DemoStore };
+    // Tests leave the database's pages to the system's cache; a benchmark writes every
+    // commit through to the disk, as the store's database does (forced writes).
+    enum class Writes { Cached, Forced };
 
     explicit TestDatabase(Content content = Content::DemoStore);
     // The demo store with options of its own, such as a larger catalogue for benchmarks.
-    TestDatabase(Content content, const db::DemoStore::Options& options);
+    TestDatabase(Content content, const db::DemoStore::Options& options, Writes writes = Writes::Cached);
 
     db::Connection& connection() { return *connection_; }
     // A second, independent connection to the same database.
