@@ -5,6 +5,7 @@
 #include "coupon/CupomFiscalFixture.h"
 #include "coupon/ui/TfrmPagamentoCupom.h"
 #include "database/StoreConfiguration.h"
+#include "support/LojaDemoDeVenda.h"
 #include "support/ProgramasConstruidos.h"
 
 #include <QFileInfo>
@@ -140,17 +141,8 @@ public:
     }
 };
 
-class FluxoCupomTest : public ::testing::Test {
+class FluxoCupomTest : public LojaDemoDeVenda {
 protected:
-    void SetUp() override {
-        if (!QFileInfo::exists(programa("mirovex-demo")) || !QFileInfo::exists(programa("mirovex-venda")))
-            GTEST_SKIP() << "mirovex-demo and mirovex-venda are not built";
-        const Execucao demo = executa("mirovex-demo", {"--folder", pasta.path(), "--products", "20"});
-        ASSERT_EQ(demo.saida, 0) << demo.erros.toStdString();
-        qputenv("MIROVEX_VENDA_SENHA", "segredo1");
-    }
-    void TearDown() override { qunsetenv("MIROVEX_VENDA_SENHA"); }
-
     // The case's script on the demo folder; a refused one leaves its coupon open for
     // the next start to cancel.
     Desfecho vende(const Caso& caso) {
@@ -162,26 +154,13 @@ protected:
             comandos +=
                 QStringLiteral("paga %1 %2\n").arg(QLatin1String(pago.meio), QLatin1String(pago.valor));
         comandos += QStringLiteral("fecha\n");
-        const QString caminho = QDir(pasta.path()).filePath("roteiro.txt");
-        QFile arquivo(caminho);
-        EXPECT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        arquivo.write(comandos.toUtf8());
-        arquivo.close();
-        const Execucao execucao =
-            executa("mirovex-venda", {"--pasta", pasta.path(), "--usuario", "caixa", "--roteiro", caminho});
+        const Execucao execucao = roteiro(comandos);
         Desfecho desfecho;
         if (execucao.saida != 0)
             desfecho.recusa = execucao.erros.section(u'\n', 0, 0).remove(QRegularExpression("^Linha \\d+: "));
         desfecho.status = statusDoUltimoCupom(*banco());
         return desfecho;
     }
-
-    std::unique_ptr<db::Connection> banco() {
-        return db::Connection::open(
-            db::ConnectionSettings::fromIni(QDir(pasta.path()).filePath("MirovexPDV.ini")));
-    }
-
-    QTemporaryDir pasta;
 };
 
 TEST_F(FluxoCupomTest, TheWindowAndTheDriverRefuseAndAcceptTheSameClosings) {

@@ -1,5 +1,6 @@
 #include "database/Connection.h"
 #include "ecf/EmissaoReducaoZ.h"
+#include "support/LojaDemoDeVenda.h"
 #include "support/OpenSslEad.h"
 #include "support/ProgramasConstruidos.h"
 #include "support/TestFiles.h"
@@ -19,34 +20,7 @@ using namespace mirovex::testing;
 namespace {
 
 // A demo store whose workstation sells from scripts.
-class MirovexVendaDiasTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!QFileInfo::exists(programa("mirovex-demo")) || !QFileInfo::exists(programa("mirovex-venda")))
-            GTEST_SKIP() << "mirovex-demo and mirovex-venda are not built";
-        const Execucao demo = executa("mirovex-demo", {"--folder", pasta.path(), "--products", "20"});
-        ASSERT_EQ(demo.saida, 0) << demo.erros.toStdString();
-        qputenv("MIROVEX_VENDA_SENHA", "segredo1");
-    }
-    void TearDown() override { qunsetenv("MIROVEX_VENDA_SENHA"); }
-
-    Execucao roteiro(const QString& comandos) {
-        const QString caminho = QDir(pasta.path()).filePath("roteiro.txt");
-        QFile arquivo(caminho);
-        EXPECT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        arquivo.write(comandos.toUtf8());
-        arquivo.close();
-        return executa("mirovex-venda",
-                       {"--pasta", pasta.path(), "--usuario", "caixa", "--roteiro", caminho});
-    }
-
-    std::unique_ptr<db::Connection> banco() {
-        return db::Connection::open(
-            db::ConnectionSettings::fromIni(QDir(pasta.path()).filePath("MirovexPDV.ini")));
-    }
-
-    QTemporaryDir pasta;
-};
+using MirovexVendaDiasTest = LojaDemoDeVenda;
 
 QFile::Permissions permissoes(const QString& caminho) {
     return QFile::permissions(caminho) &

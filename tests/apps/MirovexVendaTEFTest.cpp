@@ -1,4 +1,5 @@
 #include "database/Connection.h"
+#include "support/LojaDemoDeVenda.h"
 #include "support/ProgramasConstruidos.h"
 #include "support/TestFiles.h"
 
@@ -19,21 +20,12 @@ namespace {
 
 // A demo store with TEF on, its simulated payment manager (mirovex-tefsim) answering
 // in the store's exchange folders, and scripts sold through mirovex-venda.
-class MirovexVendaTEFTest : public ::testing::Test {
+class MirovexVendaTEFTest : public LojaDemoDeVenda {
 protected:
-    void SetUp() override {
-        for (const char* nome : {"mirovex-demo", "mirovex-venda", "mirovex-tefsim"})
-            if (!QFileInfo::exists(programa(QLatin1String(nome))))
-                GTEST_SKIP() << nome << " is not built";
-        const Execucao demo =
-            executa("mirovex-demo", {"--folder", pasta.path(), "--products", "20", "--tef"});
-        ASSERT_EQ(demo.saida, 0) << demo.erros.toStdString();
-        // the cashier's password, taken by the account at its first run
-        qputenv("MIROVEX_VENDA_SENHA", "segredo1");
-    }
+    MirovexVendaTEFTest() : LojaDemoDeVenda({QStringLiteral("--tef")}, {QStringLiteral("mirovex-tefsim")}) {}
 
     void TearDown() override {
-        qunsetenv("MIROVEX_VENDA_SENHA");
+        LojaDemoDeVenda::TearDown();
         if (gerenciador.state() != QProcess::NotRunning) {
             gerenciador.terminate();
             gerenciador.waitForFinished(10000);
@@ -54,19 +46,6 @@ protected:
         return QString::fromUtf8(readFile(QDir(pasta.path()).filePath("ecf-virtual/bobina.txt")));
     }
 
-    QStringList argumentos(const QString& comandos) {
-        const QString caminho = QDir(pasta.path()).filePath("roteiro.txt");
-        writeFile(caminho, comandos.toUtf8());
-        return {"--pasta", pasta.path(), "--usuario", "caixa", "--roteiro", caminho};
-    }
-    Execucao roteiro(const QString& comandos) { return executa("mirovex-venda", argumentos(comandos)); }
-
-    std::unique_ptr<db::Connection> banco() {
-        return db::Connection::open(
-            db::ConnectionSettings::fromIni(QDir(pasta.path()).filePath("MirovexPDV.ini")));
-    }
-
-    QTemporaryDir pasta;
     QProcess gerenciador;
 };
 
